@@ -1,0 +1,159 @@
+// zorvell-fit: refits points from scripts, printing what the window would show.
+//
+//   zorvell-fit [--degree N] [--margins XMIN XMAX YMIN YMAX] [--curve] [--points FILE|-]
+//
+// Exit codes: 0 success, 1 a floating-point failure of the fit, 2 bad input.
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/degree_rules.h"
+#include "core/fp_environment.h"
+#include "core/number_text.h"
+#include "core/point_table.h"
+#include "points_reader.h"
+#include "view/recalculation.h"
+
+namespace zorvell {
+namespace {
+
+constexpr int kExitFitFailed = 1;
+constexpr int kExitBadInput = 2;
+
+const char kUsage[] =
+    "使い方: zorvell-fit [--degree N] [--margins XMIN XMAX YMIN YMAX] [--curve] [--points FILE|-]\n";
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Options {
+    std::optional<int> degree;
+    MarginPositions margins;
+    bool curve = false;
+    std::optional<std::string> pointsPath;
+};
+
+int ParseInteger(std::string_view text, int low, int high, const char* what) {
+    int value = 0;
+    bool any = false;
+    for (char c : text) {
+        if (c < '0' || c > '9' || value > 100000) throw UsageError(std::string(what) + " が不正です: '" + std::string(text) + "'");
+        value = value * 10 + (c - '0');
+        any = true;
+    }
+    if (!any || value < low || value > high) {
+        throw UsageError(std::string(what) + " は " + std::to_string(low) + " ～ " +
+                         std::to_string(high) + " の整数です: '" + std::string(text) + "'");
+    }
+    return value;
+}
+
+Options ParseOptions(int argc, char** argv) {
+    Options o;
+    auto need = [&](int i, int count, const char* name) {
+        if (i + count >= argc) throw UsageError(std::string(name) + " に値がありません");
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--degree") {
+            need(i, 1, "--degree");
+            o.degree = ParseInteger(argv[++i], 1, kMaxCoefs - 1, "--degree");
+        } else if (arg == "--margins") {
+            need(i, 4, "--margins");
+            o.margins.xMin = static_cast<std::int16_t>(ParseInteger(argv[++i], 0, kMarginPositionMax, "XMIN"));
+            o.margins.xMax = static_cast<std::int16_t>(ParseInteger(argv[++i], 0, kMarginPositionMax, "XMAX"));
+            o.margins.yMin = static_cast<std::int16_t>(ParseInteger(argv[++i], 0, kMarginPositionMax, "YMIN"));
+            o.margins.yMax = static_cast<std::int16_t>(ParseInteger(argv[++i], 0, kMarginPositionMax, "YMAX"));
+        } else if (arg == "--curve") {
+            o.curve = true;
+        } else if (arg == "--points") {
+            need(i, 1, "--points");
+            o.pointsPath = argv[++i];
+        } else {
+            throw UsageError("不明な引数です: '" + std::string(arg) + "'");
+        }
+    }
+    return o;
+}
+
+void LoadPoints(const Options& o, PointTable& t) {
+    if (!o.pointsPath) {
+        t.LoadDefaultData();
+        return;
+    }
+    if (*o.pointsPath == "-") {
+        ReadPoints(std::cin, t);
+    } else {
+        std::ifstream in(*o.pointsPath, std::ios::binary);
+        if (!in) throw UsageError(*o.pointsPath + " を開けません");
+        try {
+            ReadPoints(in, t);
+        } catch (const PointsError& e) {
+            throw PointsError(*o.pointsPath + ": " + e.what());
+        }
+    }
+    t.CoefCount = 2;  // plain points start at degree 1
+}
+
+// Choosing a degree sets the count and then lowers it to what the points allow.
+void ApplyDegree(const Options& o, PointTable& t) {
+    if (o.degree) t.CoefCount = *o.degree + 1;
+    ClampCoefCount(t, CoefLimit(t));
+}
+
+void PrintLine(std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
+void Print(const Recalculation& r, bool curve) {
+    std::string line;
+    for (int k = 0; k < kMaxCoefs; ++k) {
+        line = std::to_string(k) + "次\t" + r.coefText[k];
+        PrintLine(line);
+    }
+    line = "view\t" + FormatNumber(r.range.xMin) + "\t" + FormatNumber(r.range.xMax) + "\t" +
+           FormatNumber(r.range.yMin) + "\t" + FormatNumber(r.range.yMax);
+    PrintLine(line);
+    if (!curve) return;
+    for (int i = 0; i < r.curveCount; ++i) {
+        line = "curve\t" + FormatNumber(r.curve[i].x) + "\t" + FormatNumber(r.curve[i].y);
+        PrintLine(line);
+    }
+}
+
+int Run(int argc, char** argv) {
+    SetupFloatingPointEnvironment();
+    auto table = std::make_unique<PointTable>();
+    auto result = std::make_unique<Recalculation>();
+    try {
+        const Options options = ParseOptions(argc, argv);
+        LoadPoints(options, *table);
+        ApplyDegree(options, *table);
+        Recalculate(*table, options.margins, *result);
+        Print(*result, options.curve);
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "zorvell-fit: %s\n%s", e.what(), kUsage);
+        return kExitBadInput;
+    } catch (const PointsError& e) {
+        std::fprintf(stderr, "zorvell-fit: %s\n", e.what());
+        return kExitBadInput;
+    } catch (const FloatingPointError& e) {
+        std::fprintf(stderr, "zorvell-fit: %s\n", e.what());
+        return kExitFitFailed;
+    }
+    return std::fflush(stdout) == 0 ? 0 : kExitBadInput;
+}
+
+}  // namespace
+}  // namespace zorvell
+
+int main(int argc, char** argv) { return zorvell::Run(argc, argv); }

@@ -1,0 +1,71 @@
+#include "points_reader.h"
+
+#include <string_view>
+
+#include "core/number_text.h"
+
+namespace zorvell {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+[[noreturn]] void Fail(long lineNumber, const std::string& what) {
+    throw PointsError(std::to_string(lineNumber) + " 行目: " + what);
+}
+
+// Splits a line into its two fields: at the one comma if there is one,
+// otherwise at the run of blanks and tabs between them.
+bool SplitFields(std::string_view line, std::string_view& x, std::string_view& y) {
+    const size_t comma = line.find(',');
+    if (comma != std::string_view::npos) {
+        if (line.find(',', comma + 1) != std::string_view::npos) return false;
+        x = Trim(line.substr(0, comma));
+        y = Trim(line.substr(comma + 1));
+        return !x.empty() && !y.empty();
+    }
+    size_t end = 0;
+    while (end < line.size() && !IsBlank(line[end])) ++end;
+    if (end == line.size()) return false;
+    x = line.substr(0, end);
+    y = Trim(line.substr(end));
+    return !y.empty();
+}
+
+}  // namespace
+
+void ReadPoints(std::istream& in, PointTable& t) {
+    std::string raw;
+    long lineNumber = 0;
+    int count = 0;
+    while (std::getline(in, raw)) {
+        ++lineNumber;
+        const std::string_view line = Trim(raw);
+        if (line.empty() || line.front() == '#') continue;
+        std::string_view xs, ys;
+        if (!SplitFields(line, xs, ys)) {
+            Fail(lineNumber, "x と y の 2 つの数値が必要です: '" + std::string(line) + "'");
+        }
+        long double x, y;
+        if (!TryParseNumber(xs, x)) Fail(lineNumber, ConversionError(xs).what());
+        if (!TryParseNumber(ys, y)) Fail(lineNumber, ConversionError(ys).what());
+        if (count == kMaxPoints) {
+            Fail(lineNumber, "点が多すぎます (最大 " + std::to_string(kMaxPoints) + " 点)");
+        }
+        ++count;
+        t.SetX(count, x);
+        t.SetY(count, y);
+    }
+    if (count < kMinPoints) {
+        throw PointsError("点が少なすぎます: " + std::to_string(count) + " 点 (2 点以上必要です)");
+    }
+    t.ParamCount = count;
+}
+
+}  // namespace zorvell

@@ -1,0 +1,43 @@
+#pragma once
+// The floating-point unit as the fit expects it: 64-bit significand,
+// round to nearest, and the three failures the user is told about
+// (overflow, division by zero, invalid operation) turned into exceptions.
+//
+// The hardware exceptions stay masked; the code tests the sticky flags where
+// an operation may raise one and throws a FloatingPointError instead.
+
+#include <stdexcept>
+#include <string>
+
+namespace zorvell {
+
+enum class FloatingPointFault { Overflow, DivideByZero, InvalidOperation };
+
+class FloatingPointError : public std::runtime_error {
+public:
+    explicit FloatingPointError(FloatingPointFault fault);
+    FloatingPointFault fault() const noexcept { return fault_; }
+
+private:
+    FloatingPointFault fault_;
+};
+
+// The message the user sees for a fault.
+const char* FloatingPointMessage(FloatingPointFault fault) noexcept;
+
+// Sets the x87 control word (64-bit precision, round to nearest, all
+// exceptions masked) and the SSE rounding mode. Call once before computing.
+void SetupFloatingPointEnvironment() noexcept;
+
+// Clears the sticky overflow, divide-by-zero and invalid flags.
+void ClearFloatingPointFlags() noexcept;
+
+// Throws when one of the three flags is set. An overflow can only be followed
+// by an invalid operation (inf - inf), never the other way round, so the
+// overflow is reported first; likewise division by zero before invalid.
+void ThrowOnFloatingPointFlags();
+
+// Throws the fault unconditionally.
+[[noreturn]] void ThrowFloatingPoint(FloatingPointFault fault);
+
+}  // namespace zorvell

@@ -1,0 +1,27 @@
+#pragma once
+// Polynomial least squares by modified Gram-Schmidt with single-precision
+// running sums. Every rounding is deliberate: the shown digits depend on them.
+// Nothing here allocates.
+
+#include "point_table.h"
+
+namespace zorvell {
+
+// Step 1: Coef[0..20] := 0.
+void ClearCoefficients(PointTable& t);
+// Step 2: column 1 := 1, column c := x^(c-1); rounds each x to double.
+void BuildDesignMatrix(PointTable& t);
+// Step 3: orthonormalise the design-matrix columns into OrthoBasis/UpperFactor.
+void Orthonormalize(PointTable& t);
+// Steps 3 and 4: Orthonormalize, project y, back-substitute into Coef.
+void SolveCoefficients(PointTable& t);
+// Steps 1 to 4. Throws FloatingPointError; after a failure Coef holds zeros
+// except for coefficients already back-substituted.
+void FitPolynomial(PointTable& t);
+
+// The column-at-a-time form of Orthonormalize, checking the flags after every
+// loop. Same bits as Orthonormalize on success; Orthonormalize falls back on it
+// whenever a flag is raised, so a failure leaves the state this form leaves.
+void OrthonormalizeByColumns(PointTable& t);
+
+}  // namespace zorvell

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Zorvell needs to build, test and run.
+# Does nothing when everything is present already.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ make pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
+  libgtest-dev libbenchmark-dev
+  xvfb xauth imagemagick
+  fonts-ipafont-gothic locales
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+# The number-text tests compare output under a German locale, whose decimal
+# separator is a comma; the locale has to exist for that comparison to mean anything.
+need_locale=0
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  need_locale=1
+fi
+
+if [ ${#missing[@]} -eq 0 ] && [ $need_locale -eq 0 ]; then
+  exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Zorvell needs packages that are not installed. Run as root:" >&2
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
+  fi
+  if [ $need_locale -eq 1 ]; then
+    echo "  sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen && locale-gen" >&2
+  fi
+  exit 1
+fi
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  apt-get update
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+if [ $need_locale -eq 1 ] || ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  if grep -q 'de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
+  else
+    echo 'de_DE.UTF-8 UTF-8' >> /etc/locale.gen
+  fi
+  locale-gen
+fi

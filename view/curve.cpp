@@ -1,0 +1,35 @@
+#include "curve.h"
+
+#include "core/power.h"
+
+namespace zorvell {
+
+namespace {
+constexpr long double kPercent = 0.01L;
+}
+
+long double EvaluatePolynomial(const long double* coef, int coefCount, long double u) {
+    long double p = coef[0];
+    for (int k = 1; k < coefCount; ++k) p = Power(u, k) * coef[k] + p;
+    return p;
+}
+
+int SampleCurve(const long double* coef, int coefCount, long double xMin, long double xMax,
+                PlotPoint* out) {
+    const long double step = (xMax - xMin) * kPercent;
+    long double u = xMin;
+    int count = 0;
+    while (u <= xMax && count < kMaxCurveSamples) {
+        out[count].x = static_cast<double>(u);
+        out[count].y = static_cast<double>(EvaluatePolynomial(coef, coefCount, u));
+        ++count;
+        const long double next = step + u;
+        // A zero-width range, or one so narrow against its ends that the step
+        // is lost in rounding, would never reach its end: one sample is all it has.
+        if (!(next > u)) break;
+        u = next;
+    }
+    return count;
+}
+
+}  // namespace zorvell

@@ -1,0 +1,27 @@
+#pragma once
+// Sampling the fitted polynomial across the visible x range.
+
+#include "core/point_table.h"
+
+namespace zorvell {
+
+struct PlotPoint {
+    double x = 0, y = 0;
+};
+
+// Normal ranges give 100 or 101 samples. The capacity bounds the rare ranges
+// where rounding makes the steps shorter than a hundredth.
+constexpr int kMaxCurveSamples = 256;
+
+// Samples from xMin in steps of (xMax - xMin) * 0.01 while u <= xMax.
+// A range whose step does not move u (zero width, or tiny against the
+// magnitude of its ends) gives the single sample at xMin.
+// Writes at most kMaxCurveSamples points and returns their number.
+// Throws FloatingPointError when a power leaves the double range.
+int SampleCurve(const long double* coef, int coefCount, long double xMin, long double xMax,
+                PlotPoint* out);
+
+// Coef[0] + x*Coef[1] + ... evaluated term by term as the chart needs it.
+long double EvaluatePolynomial(const long double* coef, int coefCount, long double u);
+
+}  // namespace zorvell
