@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct FitRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs zorvell-fit through the shell, as a user's script would.
+FitRun Fit(const std::string& args, const std::string& env = "") {
+    const std::string errPath = ::testing::TempDir() + "zorvell_fit_stderr.txt";
+    const std::string command = env + " " ZORVELL_FIT " " + args + " 2>" + errPath;
+    FitRun r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
+    const int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.err = Slurp(errPath);
+    return r;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::stringstream s(text);
+    std::string line;
+    while (std::getline(s, line)) lines.push_back(line);
+    return lines;
+}
+
+std::string Data(const char* name) { return std::string(ZORVELL_TEST_DATA) + "/cli/" + name; }
+
+// Writes a throwaway points file and returns its path.
+std::string Temp(const std::string& name, const std::string& content) {
+    const std::string path = ::testing::TempDir() + "zorvell_" + name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+}
+
+TEST(ZorvellFit, SampleDataWithoutArguments) {
+    const FitRun r = Fit("");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 22u);
+    const char* expected[] = {"0次\t-1.10120495313144", "1次\t91.9250395107449", "2次\t-1.16721159279743",
+                              "3次\t-21.4368641024069", "4次\t5.42953019923425", "5次\t-0.358927106089294"};
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(lines[k], expected[k]);
+    for (int k = 6; k <= 20; ++k) EXPECT_EQ(lines[k], std::to_string(k) + "次\t0");
+    EXPECT_EQ(lines[21], "view\t-7\t13\t-96\t248");
+}
+
+TEST(ZorvellFit, CurveHas101SamplesAcrossTheView) {
+    const FitRun r = Fit("--curve");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 22u + 101u);
+    EXPECT_EQ(lines[22].rfind("curve\t-7\t", 0), 0u) << lines[22];
+    EXPECT_EQ(lines.back().rfind("curve\t13\t", 0), 0u) << lines.back();
+}
+
+TEST(ZorvellFit, SameOutputUnderAGermanLocale) {
+    const FitRun c = Fit("--curve", "LC_ALL=C");
+    const FitRun de = Fit("--curve", "LC_ALL=de_DE.UTF-8");
+    ASSERT_EQ(c.exitCode, 0);
+    EXPECT_EQ(de.exitCode, 0);
+    EXPECT_EQ(de.out, c.out);
+    const FitRun file = Fit("--points " + Data("line.txt"), "LC_ALL=de_DE.UTF-8");
+    EXPECT_EQ(file.exitCode, 0) << file.err;
+}
+
+TEST(ZorvellFit, PlainPointsFromFileOrStandardInput) {
+    // Blanks, a comma, a tab, a comment, an empty line and a CR LF ending.
+    const FitRun fromFile = Fit("--points " + Data("line.txt"));
+    ASSERT_EQ(fromFile.exitCode, 0) << fromFile.err;
+    const std::vector<std::string> lines = Lines(fromFile.out);
+    ASSERT_GE(lines.size(), 22u);
+    // Plain points start at degree 1: y = 1 + 2x.
+    EXPECT_EQ(lines[2], "2次\t0");
+    EXPECT_EQ(lines[21], "view\t-1.5\t4.5\t-2\t10");
+    const FitRun fromStdin = Fit("--points - < " + Data("line.txt"));
+    EXPECT_EQ(fromStdin.out, fromFile.out);
+}
+
+TEST(ZorvellFit, DegreeIsLoweredToWhatThePointsAllow) {
+    const FitRun r = Fit("--degree 20 --points " + Data("line.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    EXPECT_NE(lines[3], "3次\t0");  // four points allow degree 3
+    EXPECT_EQ(lines[4], "4次\t0");
+}
+
+TEST(ZorvellFit, MarginsMoveTheView) {
+    // Positions, as the up-downs hold them: udXMin and udYMin count backwards.
+    const std::pair<const char*, const char*> cases[] = {
+        {"4950 0 4950 0", "view\t-2\t8\t-10\t162"},
+        {"0 0 0 0", "view\t-497\t8\t-8524\t162"},
+        {"0 4950 0 4950", "view\t-497\t503\t-8524\t8676"},
+    };
+    for (const auto& [margins, view] : cases) {
+        const FitRun r = Fit(std::string("--margins ") + margins);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(Lines(r.out)[21], view) << margins;
+    }
+}
+
+TEST(ZorvellFit, BadInputExitsWithTwoAndAMessage) {
+    struct Case { std::string args; std::string inMessage; };
+    const std::vector<Case> cases = {
+        {"--degree 0", "--degree"},
+        {"--degree 21", "--degree"},
+        {"--degree", "--degree"},
+        {"--margins 0 0 0", "--margins"},
+        {"--margins 0 0 0 4951", "YMAX"},
+        {"--bogus", "--bogus"},
+        {"--points /nonexistent/points.txt", "/nonexistent/points.txt"},
+        {"--points " + Data("bad_line.txt"), "2 行目"},
+        {"--points - < /dev/null", "点が少なすぎます"},
+        {"--points " + Temp("one.txt", "1 2\n"), "点が少なすぎます"},
+        {"--points " + Temp("three.txt", "1 2 3\n"), "1 行目"},
+        {"--points - < " + Temp("inf.txt", "0 1\ninf 2\n"), "2 行目: 'inf' は浮動小数点数ではありません"},
+        {"--points " + Temp("commas.txt", "1,2,3\n"), "1 行目"},
+    };
+    for (const Case& c : cases) {
+        const FitRun r = Fit(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args;
+        EXPECT_NE(r.err.find(c.inMessage), std::string::npos) << c.args << " → " << r.err;
+        EXPECT_TRUE(r.out.empty()) << c.args;
+    }
+}
+
+TEST(ZorvellFit, TooManyPointsAreRefused) {
+    const std::string path = ::testing::TempDir() + "zorvell_1001.txt";
+    {
+        std::ofstream out(path);
+        for (int i = 0; i < 1001; ++i) out << i << " " << i % 7 << "\n";
+    }
+    const FitRun r = Fit("--points " + path);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("1001 行目"), std::string::npos) << r.err;
+}
+
+TEST(ZorvellFit, FitFailureExitsWithOne) {
+    const FitRun dup = Fit("--degree 3 --points " + Temp("dup.txt", "0 1\n1 2\n1 3\n1 4\n"));
+    EXPECT_EQ(dup.exitCode, 1) << dup.err;
+    EXPECT_TRUE(dup.err.find("0 による浮動小数点数除算") != std::string::npos ||
+                dup.err.find("不正な浮動小数点数演算命令") != std::string::npos)
+        << dup.err;
+    std::string near100;
+    for (int i = 0; i < 25; ++i) near100 += std::to_string(100 + i) + " 1\n";
+    const FitRun big = Fit("--degree 20 --points " + Temp("near100.txt", near100));
+    EXPECT_EQ(big.exitCode, 1);
+    EXPECT_NE(big.err.find("浮動小数点数のオーバーフロー"), std::string::npos) << big.err;
+}
+
+TEST(ZorvellFit, NeverCrashesOnBinaryInput) {
+    const FitRun r = Fit("--points /bin/sh");
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+}
+
+}  // namespace

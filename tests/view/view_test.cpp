@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "core/fp_environment.h"
+#include "core/number_text.h"
+#include "view/curve.h"
+#include "view/recalculation.h"
+#include "view/view_range.h"
+
+using namespace zorvell;
+
+namespace {
+
+class ViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetupFloatingPointEnvironment();
+        t = std::make_unique<PointTable>();
+        t->LoadDefaultData();
+        r = std::make_unique<Recalculation>();
+    }
+    void LoadXs(const std::vector<long double>& xs) {
+        t->ParamCount = static_cast<int>(xs.size());
+        for (size_t i = 0; i < xs.size(); ++i) {
+            t->SetX(static_cast<int>(i) + 1, xs[i]);
+            t->SetY(static_cast<int>(i) + 1, static_cast<long double>(i));
+        }
+    }
+    static MarginPositions AllMargins(int percent) {
+        MarginPositions p;
+        p.xMin = static_cast<std::int16_t>(4950 - percent);
+        p.xMax = static_cast<std::int16_t>(percent);
+        p.yMin = static_cast<std::int16_t>(4950 - percent);
+        p.yMax = static_cast<std::int16_t>(percent);
+        return p;
+    }
+    std::unique_ptr<PointTable> t;
+    std::unique_ptr<Recalculation> r;
+};
+
+TEST_F(ViewTest, SampleRangesForTheMarginCommands) {
+    struct Case { int percent; long double xMin, xMax, yMin, yMax; };
+    const Case cases[] = {
+        {50, -7, 13, -96, 248},       // start-up
+        {0, -2, 8, -10, 162},         // maximum
+        {4950, -497, 503, -8524, 8676},  // minimum
+        {25, -4.5L, 10.5L, -53, 205},  // one enlargement from start-up
+    };
+    for (const Case& c : cases) {
+        const ViewRange v = ComputeViewRange(*t, AllMargins(c.percent));
+        EXPECT_EQ(FormatNumber(v.xMin), FormatNumber(c.xMin)) << c.percent;
+        EXPECT_EQ(FormatNumber(v.xMax), FormatNumber(c.xMax)) << c.percent;
+        EXPECT_EQ(FormatNumber(v.yMin), FormatNumber(c.yMin)) << c.percent;
+        EXPECT_EQ(FormatNumber(v.yMax), FormatNumber(c.yMax)) << c.percent;
+    }
+}
+
+TEST_F(ViewTest, EachMarginGovernsItsOwnEnd) {
+    MarginPositions p = AllMargins(0);
+    p.xMin = 4950 - 100;  // 100 % left of the smallest x only
+    const ViewRange v = ComputeViewRange(*t, p);
+    EXPECT_EQ(v.xMin, -12);
+    EXPECT_EQ(v.xMax, 8);
+    EXPECT_EQ(v.yMin, -10);
+    EXPECT_EQ(v.yMax, 162);
+}
+
+TEST_F(ViewTest, EqualValuesGiveAZeroWidthRange) {
+    LoadXs({3, 3, 3});
+    const ViewRange v = ComputeViewRange(*t, AllMargins(4950));
+    EXPECT_EQ(v.xMin, 3);
+    EXPECT_EQ(v.xMax, 3);
+}
+
+TEST_F(ViewTest, StartUpCurveHas101SamplesFromMinus7To13) {
+    Recalculate(*t, MarginPositions{}, *r);
+    ASSERT_EQ(r->curveCount, 101);
+    EXPECT_EQ(r->curve[0].x, -7);
+    EXPECT_EQ(r->curve[100].x, 13);
+    EXPECT_EQ(FormatNumber(r->curve[1].x), "-6.8");
+    EXPECT_EQ(r->pointCount, 8);
+    EXPECT_EQ(r->points[4].x, 4);
+    EXPECT_EQ(r->points[4].y, -10);
+    EXPECT_STREQ(r->coefText[0], "-1.10120495313144");
+    EXPECT_STREQ(r->coefText[6], "0");
+}
+
+TEST_F(ViewTest, CurveSampleCountsDependOnHowTheStepsRound) {
+    struct Case { std::vector<long double> xs; int count; double last; };
+    const Case cases[] = {
+        {{0, 10}, 100, 9.9},   // the hundredth step lands just above the end
+        {{-2, 8}, 101, 8},
+    };
+    for (const Case& c : cases) {
+        LoadXs(c.xs);
+        t->CoefCount = 2;
+        Recalculate(*t, AllMargins(0), *r);
+        ASSERT_EQ(r->curveCount, c.count);
+        EXPECT_NEAR(r->curve[c.count - 1].x, c.last, 1e-12);
+    }
+}
+
+TEST_F(ViewTest, ConstantFitDrawsAHorizontalLine) {
+    t->CoefCount = 1;
+    Recalculate(*t, MarginPositions{}, *r);
+    for (int i = 0; i < r->curveCount; ++i) EXPECT_EQ(r->curve[i].y, static_cast<double>(t->Coef[0]));
+    for (int i = 1; i < kMaxCoefs; ++i) EXPECT_STREQ(r->coefText[i], "0");
+}
+
+TEST(SampleCurve, EndsOnRangesItCannotStepThrough) {
+    SetupFloatingPointEnvironment();
+    const long double coef[2] = {1, 2};
+    PlotPoint out[kMaxCurveSamples];
+    struct Case { long double xMin, xMax; int count; };
+    const Case cases[] = {
+        {5, 5, 1},                                // zero width: the one x there is
+        {1e20L, 1e20L * (1 + 1e-19L), 1},         // the step is lost in rounding
+        {2, 1, 0},                                // reversed: nothing to sample
+        {NAN, 1, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SampleCurve(coef, 2, c.xMin, c.xMax, out), c.count) << static_cast<double>(c.xMin);
+    }
+}
+
+TEST(SampleCurve, ZeroWidthRangeSamplesItsValue) {
+    SetupFloatingPointEnvironment();
+    const long double coef[2] = {1, 2};
+    PlotPoint out[kMaxCurveSamples];
+    ASSERT_EQ(SampleCurve(coef, 2, 5, 5, out), 1);
+    EXPECT_EQ(out[0].x, 5);
+    EXPECT_EQ(out[0].y, 11);
+}
+
+TEST(SampleCurve, NeverWritesBeyondItsCapacity) {
+    SetupFloatingPointEnvironment();
+    const long double coef[1] = {0};
+    PlotPoint out[kMaxCurveSamples];
+    // Steps of 0.6 ulp round up to a whole ulp; steps of 1.4 ulp round down.
+    for (long double factor : {0.6L, 1.4L, 1.49L, 2.6L}) {
+        const long double u = 1;
+        const long double ulp = nextafterl(u, 2) - u;
+        const int count = SampleCurve(coef, 1, u, u + 100 * factor * ulp, out);
+        EXPECT_GT(count, 0);
+        EXPECT_LE(count, kMaxCurveSamples);
+    }
+}
+
+}  // namespace
