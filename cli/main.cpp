@@ -1,6 +1,7 @@
 // zorvell-fit: refits points from scripts, printing what the window would show.
 //
-//   zorvell-fit [--degree N] [--margins XMIN XMAX YMIN YMAX] [--curve] [--points FILE|-]
+//   zorvell-fit [--degree N] [--margins XMIN XMAX YMIN YMAX] [--curve]
+//               [--points FILE|-] [--write OUT] [DATAFILE]
 //
 // Exit codes: 0 success, 1 a floating-point failure of the fit, 2 bad input.
 
@@ -17,6 +18,8 @@
 #include "core/fp_environment.h"
 #include "core/number_text.h"
 #include "core/point_table.h"
+#include "io/data_file.h"
+#include "io/profile_file.h"
 #include "points_reader.h"
 #include "view/recalculation.h"
 
@@ -27,7 +30,8 @@ constexpr int kExitFitFailed = 1;
 constexpr int kExitBadInput = 2;
 
 const char kUsage[] =
-    "使い方: zorvell-fit [--degree N] [--margins XMIN XMAX YMIN YMAX] [--curve] [--points FILE|-]\n";
+    "使い方: zorvell-fit [--degree N] [--margins XMIN XMAX YMIN YMAX] [--curve]\n"
+    "                    [--points FILE|-] [--write OUT] [DATAFILE]\n";
 
 class UsageError : public std::runtime_error {
 public:
@@ -39,6 +43,8 @@ struct Options {
     MarginPositions margins;
     bool curve = false;
     std::optional<std::string> pointsPath;
+    std::optional<std::string> dataFile;
+    std::optional<std::string> writePath;
 };
 
 int ParseInteger(std::string_view text, int low, int high, const char* what) {
@@ -77,14 +83,58 @@ Options ParseOptions(int argc, char** argv) {
         } else if (arg == "--points") {
             need(i, 1, "--points");
             o.pointsPath = argv[++i];
-        } else {
+        } else if (arg == "--write") {
+            need(i, 1, "--write");
+            o.writePath = argv[++i];
+        } else if (arg.size() > 1 && arg[0] == '-') {
             throw UsageError("不明な引数です: '" + std::string(arg) + "'");
+        } else if (!o.dataFile) {
+            o.dataFile = std::string(arg);
+        } else {
+            throw UsageError("データファイルは 1 つだけ指定できます: '" + std::string(arg) + "'");
         }
+    }
+    if (o.dataFile && o.pointsPath) {
+        throw UsageError("--points とデータファイルは同時に指定できません");
     }
     return o;
 }
 
-void LoadPoints(const Options& o, PointTable& t) {
+// The chart's titles and colours as the window starts with them.
+DataFileState LayoutState() {
+    DataFileState s;
+    s.TitleLines = {"最小二乗法による近似式解析プログラム"};
+    s.BottomAxisTitle = "入力 x";
+    s.LeftAxisTitle = "出力 y";
+    return s;
+}
+
+// Opening a data file: its points and degree, its titles and colours for a
+// later save. A refused file is bad input.
+void LoadDataFile(const std::string& path, PointTable& t, DataFileState& state) {
+    DataFileContent content;
+    try {
+        content = ReadDataFile(QString::fromLocal8Bit(path.c_str()));
+    } catch (const DataFileError& e) {
+        throw PointsError(path + ": " + e.what());
+    }
+    t.ParamCount = content.ParamCount;
+    t.CoefCount = content.CoefCount;
+    for (int i = 1; i <= content.ParamCount; ++i) {
+        t.SetX(i, content.X[static_cast<size_t>(i - 1)]);
+        t.SetY(i, content.Y[static_cast<size_t>(i - 1)]);
+    }
+    state.TitleLines = content.TitleLines;
+    state.BottomAxisTitle = content.BottomAxisTitle;
+    state.LeftAxisTitle = content.LeftAxisTitle;
+    state.Colours = content.Colours;
+}
+
+void LoadPoints(const Options& o, PointTable& t, DataFileState& state) {
+    if (o.dataFile) {
+        LoadDataFile(*o.dataFile, t, state);
+        return;
+    }
     if (!o.pointsPath) {
         t.LoadDefaultData();
         return;
@@ -107,6 +157,24 @@ void LoadPoints(const Options& o, PointTable& t) {
 void ApplyDegree(const Options& o, PointTable& t) {
     if (o.degree) t.CoefCount = *o.degree + 1;
     ClampCoefCount(t, CoefLimit(t));
+}
+
+// Save As: the tables' texts, which are the number texts of the points and
+// of the coefficients of the fit.
+void WriteState(const std::string& path, const PointTable& t, const Recalculation& r,
+                DataFileState state) {
+    state.ParamCount = t.ParamCount;
+    state.CoefCount = t.CoefCount;
+    for (int i = 1; i <= t.ParamCount; ++i) {
+        state.XTexts.push_back(FormatNumber(t.X(i)));
+        state.YTexts.push_back(FormatNumber(t.Y(i)));
+    }
+    for (int k = 0; k < t.CoefCount; ++k) state.CoefTexts.emplace_back(r.coefText[k]);
+    try {
+        WriteDataFile(QString::fromLocal8Bit(path.c_str()), state);
+    } catch (const FileWriteError& e) {
+        throw PointsError(e.what());
+    }
 }
 
 void PrintLine(std::string_view line) {
@@ -136,9 +204,11 @@ int Run(int argc, char** argv) {
     auto result = std::make_unique<Recalculation>();
     try {
         const Options options = ParseOptions(argc, argv);
-        LoadPoints(options, *table);
+        DataFileState state = LayoutState();
+        LoadPoints(options, *table, state);
         ApplyDegree(options, *table);
         Recalculate(*table, options.margins, *result);
+        if (options.writePath) WriteState(*options.writePath, *table, *result, state);
         Print(*result, options.curve);
     } catch (const UsageError& e) {
         std::fprintf(stderr, "zorvell-fit: %s\n%s", e.what(), kUsage);

@@ -177,3 +177,44 @@ TEST(ZorvellFit, NeverCrashesOnBinaryInput) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ZorvellFitDataFiles, WriteIntoANewFileGivesTheSaveAsBytes) {
+    const std::string path = ::testing::TempDir() + "zorvell_written.csv";
+    std::remove(path.c_str());
+    const FitRun r = Fit("--write " + path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Slurp(path), Slurp(Data("sample_written.csv")));
+}
+
+TEST(ZorvellFitDataFiles, ReadingAFileFitsItsPointsAsOpenDoes) {
+    const FitRun sample = Fit("");
+    const FitRun fromFile = Fit(Data("sample_written.csv"));
+    ASSERT_EQ(fromFile.exitCode, 0) << fromFile.err;
+    EXPECT_EQ(fromFile.out, sample.out);
+
+    // Two points allow degree 1 only, whatever degree the file holds.
+    const FitRun lowered = Fit(Data("two_points_degree5.csv"));
+    ASSERT_EQ(lowered.exitCode, 0) << lowered.err;
+    const std::vector<std::string> lines = Lines(lowered.out);
+    EXPECT_EQ(lines[2], "2次\t0");
+    EXPECT_NE(lines[1], "1次\t0");
+}
+
+TEST(ZorvellFitDataFiles, RefusedOrUnwritableFilesExitWithTwo) {
+    const FitRun refused = Fit(Data("no_basic_section.csv"));
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("ﾊﾟﾗﾒｰﾀ数"), std::string::npos) << refused.err;
+    EXPECT_TRUE(refused.out.empty());
+
+    // A folder where the file should be: no write can succeed, even as root.
+    const FitRun unwritable = Fit("--write " + ::testing::TempDir());
+    EXPECT_EQ(unwritable.exitCode, 2);
+    EXPECT_NE(unwritable.err.find("に書き込めません"), std::string::npos) << unwritable.err;
+
+    const FitRun both = Fit("--points " + Data("line.txt") + " " + Data("sample_written.csv"));
+    EXPECT_EQ(both.exitCode, 2);
+}
+
+}  // namespace
