@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -25,7 +26,10 @@ std::string Slurp(const std::string& path) {
 
 // Runs zorvell-fit through the shell, as a user's script would.
 FitRun Fit(const std::string& args, const std::string& env = "") {
-    const std::string errPath = ::testing::TempDir() + "zorvell_fit_stderr.txt";
+    // ctest runs the tests in parallel processes: each run gets its own file.
+    static int runs = 0;
+    const std::string errPath = ::testing::TempDir() + "zorvell_fit_stderr_" +
+                                std::to_string(getpid()) + "_" + std::to_string(++runs) + ".txt";
     const std::string command = env + " " ZORVELL_FIT " " + args + " 2>" + errPath;
     FitRun r;
     FILE* pipe = popen(command.c_str(), "r");
@@ -51,7 +55,7 @@ std::string Data(const char* name) { return std::string(ZORVELL_TEST_DATA) + "/c
 
 // Writes a throwaway points file and returns its path.
 std::string Temp(const std::string& name, const std::string& content) {
-    const std::string path = ::testing::TempDir() + "zorvell_" + name;
+    const std::string path = ::testing::TempDir() + "zorvell_" + std::to_string(getpid()) + "_" + name;
     std::ofstream(path, std::ios::binary) << content;
     return path;
 }
@@ -148,7 +152,7 @@ TEST(ZorvellFit, BadInputExitsWithTwoAndAMessage) {
 }
 
 TEST(ZorvellFit, TooManyPointsAreRefused) {
-    const std::string path = ::testing::TempDir() + "zorvell_1001.txt";
+    const std::string path = ::testing::TempDir() + "zorvell_1001_" + std::to_string(getpid()) + ".txt";
     {
         std::ofstream out(path);
         for (int i = 0; i < 1001; ++i) out << i << " " << i % 7 << "\n";
@@ -181,7 +185,7 @@ TEST(ZorvellFit, NeverCrashesOnBinaryInput) {
 namespace {
 
 TEST(ZorvellFitDataFiles, WriteIntoANewFileGivesTheSaveAsBytes) {
-    const std::string path = ::testing::TempDir() + "zorvell_written.csv";
+    const std::string path = ::testing::TempDir() + "zorvell_written_" + std::to_string(getpid()) + ".csv";
     std::remove(path.c_str());
     const FitRun r = Fit("--write " + path);
     ASSERT_EQ(r.exitCode, 0) << r.err;
