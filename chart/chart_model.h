@@ -1,0 +1,202 @@
+#pragma once
+// What the chart shows: titles, axes, walls, background, 3D options and the
+// series. Every mutation emits ChartModel::changed(); a batch of mutations
+// between beginUpdate() and endUpdate() emits it once at the end.
+
+#include "chart/colour.h"
+
+#include <QFont>
+#include <QObject>
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace zorvell::chart {
+
+class ChartModel;
+
+class AxisRangeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct TextStyle {
+    QFont font;
+    Colour colour = clBlack;
+};
+
+// A manual axis. Lives inside its ChartModel and tells it about every change.
+class Axis {
+public:
+    Axis(const Axis&) = delete;
+    Axis& operator=(const Axis&) = delete;
+
+    double minimum() const { return minimum_; }
+    double maximum() const { return maximum_; }
+    // Refuses a minimum above the current maximum (AxisRangeError).
+    void setMinimum(double v);
+    // Refuses a maximum below the current minimum (AxisRangeError).
+    void setMaximum(double v);
+    // Sets both ends in the order the checks above accept; throws only when
+    // minimum > maximum.
+    void setRange(double minimum, double maximum);
+
+    bool automatic() const { return automatic_; }
+    void setAutomatic(bool on);
+
+    QString title() const { return title_; }
+    void setTitle(const QString& title);
+    TextStyle titleStyle() const { return titleStyle_; }
+    void setTitleStyle(const TextStyle& style);
+    TextStyle labelsStyle() const { return labelsStyle_; }
+    void setLabelsStyle(const TextStyle& style);
+
+    Colour titleColour() const { return titleStyle_.colour; }
+    void setTitleColour(Colour c);
+    Colour labelsColour() const { return labelsStyle_.colour; }
+    void setLabelsColour(Colour c);
+
+private:
+    friend class ChartModel;
+    explicit Axis(ChartModel* owner);
+
+    ChartModel* owner_;
+    double minimum_ = 0.0;
+    double maximum_ = 100.0;
+    bool automatic_ = false;
+    QString title_;
+    TextStyle titleStyle_;
+    TextStyle labelsStyle_;
+};
+
+// A series of points kept in ascending x order (equal x keep the order they
+// were added in). Points are appended as they come and sorted once, lazily,
+// when somebody reads or draws them.
+class Series {
+public:
+    enum class Kind { Line, Points };  // Points: rectangle markers
+
+    Series(const Series&) = delete;
+    Series& operator=(const Series&) = delete;
+
+    Kind kind() const { return kind_; }
+    QString title() const { return title_; }
+    void setTitle(const QString& title);
+    Colour colour() const { return colour_; }
+    void setColour(Colour c);
+
+    void clear();
+    void addPoint(double x, double y);
+    int count() const { return static_cast<int>(points_.size()); }
+    QPointF point(int i) const;
+    // All points in ascending x order; valid until the next mutation.
+    const std::vector<QPointF>& points() const;
+
+private:
+    friend class ChartModel;
+    Series(ChartModel* owner, Kind kind, const QString& title, Colour colour);
+
+    ChartModel* owner_;
+    Kind kind_;
+    QString title_;
+    Colour colour_;
+    mutable std::vector<QPointF> points_;
+    mutable bool sorted_ = true;
+};
+
+class ChartModel : public QObject {
+    Q_OBJECT
+public:
+    explicit ChartModel(QObject* parent = nullptr);
+    ~ChartModel() override;
+
+    QStringList titleLines() const { return titleLines_; }
+    void setTitleLines(const QStringList& lines);
+    TextStyle titleStyle() const { return titleStyle_; }
+    void setTitleStyle(const TextStyle& style);
+    Colour titleColour() const { return titleStyle_.colour; }
+    void setTitleColour(Colour c);
+
+    Axis& bottomAxis() { return bottomAxis_; }
+    const Axis& bottomAxis() const { return bottomAxis_; }
+    Axis& leftAxis() { return leftAxis_; }
+    const Axis& leftAxis() const { return leftAxis_; }
+
+    TextStyle legendStyle() const { return legendStyle_; }
+    void setLegendStyle(const TextStyle& style);
+
+    // Fills the chart behind everything when the gradient is off.
+    Colour backgroundColour() const { return background_; }
+    void setBackgroundColour(Colour c);
+
+    bool gradientVisible() const { return gradientVisible_; }
+    void setGradientVisible(bool on);
+    Colour gradientStartColour() const { return gradientStart_; }  // bottom
+    void setGradientStartColour(Colour c);
+    Colour gradientEndColour() const { return gradientEnd_; }  // top
+    void setGradientEndColour(Colour c);
+
+    Colour backWallColour() const { return backWall_; }
+    void setBackWallColour(Colour c);
+    Colour bottomWallColour() const { return bottomWall_; }
+    void setBottomWallColour(Colour c);
+    Colour leftWallColour() const { return leftWall_; }
+    void setLeftWallColour(Colour c);
+
+    bool view3D() const { return view3D_; }
+    void setView3D(bool on);
+    int elevation() const { return elevation_; }  // degrees
+    void setElevation(int degrees);
+    int rotation() const { return rotation_; }  // degrees
+    void setRotation(int degrees);
+    int depthPercent() const { return depthPercent_; }
+    void setDepthPercent(int percent);
+    bool orthogonal() const { return orthogonal_; }
+    void setOrthogonal(bool on);
+
+    // Series are drawn in the order they were added.
+    Series& addSeries(Series::Kind kind, const QString& title, Colour colour);
+    int seriesCount() const { return static_cast<int>(series_.size()); }
+    Series& series(int i) { return *series_.at(static_cast<std::size_t>(i)); }
+    const Series& series(int i) const { return *series_.at(static_cast<std::size_t>(i)); }
+
+    // Nestable; changed() is emitted once by the outermost endUpdate() if
+    // anything changed in between.
+    void beginUpdate();
+    void endUpdate();
+
+signals:
+    void changed();
+
+private:
+    friend class Axis;
+    friend class Series;
+    void notify();
+
+    QStringList titleLines_;
+    TextStyle titleStyle_;
+    Axis bottomAxis_{this};
+    Axis leftAxis_{this};
+    TextStyle legendStyle_;
+    Colour background_ = 0xF0F0F0;
+    bool gradientVisible_ = true;
+    Colour gradientStart_ = clLime;
+    Colour gradientEnd_ = clYellow;
+    Colour backWall_ = clWall;
+    Colour bottomWall_ = clWall;
+    Colour leftWall_ = clWall;
+    bool view3D_ = false;
+    int elevation_ = 345;
+    int rotation_ = 345;
+    int depthPercent_ = 10;
+    bool orthogonal_ = false;
+    std::vector<std::unique_ptr<Series>> series_;
+    int updateDepth_ = 0;
+    bool pending_ = false;
+};
+
+}  // namespace zorvell::chart
