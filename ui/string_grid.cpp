@@ -1,0 +1,337 @@
+#include "ui/string_grid.h"
+
+#include <QAbstractButton>
+#include <QAbstractTableModel>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
+#include <QVector>
+
+#include <algorithm>
+
+namespace zorvell::ui {
+
+namespace {
+
+// Sizes of a new grid, as the window toolkit had them.
+constexpr int kInitialCount = 5;
+constexpr int kInitialColWidth = 64;
+constexpr int kInitialRowHeight = 24;
+// Grid line between two cells; it lies outside the cell size the program sets.
+constexpr int kLine = 1;
+
+}  // namespace
+
+// All texts of the grid, fixed cells included, row by row. The view sees the
+// non-fixed part as its table; the fixed row and column come out as header data.
+class StringGridModel : public QAbstractTableModel {
+public:
+    explicit StringGridModel(QObject* parent) : QAbstractTableModel(parent) {
+        texts_.resize(cols_ * rows_);
+    }
+
+    int cols() const { return cols_; }
+    int rows() const { return rows_; }
+    bool editable = true;
+
+    QString text(int col, int row) const {
+        if (col < 0 || col >= cols_ || row < 0 || row >= rows_) return {};
+        return texts_[row * cols_ + col];
+    }
+
+    void setText(int col, int row, const QString& value) {
+        if (col < 0 || col >= cols_ || row < 0 || row >= rows_) return;
+        QString& slot = texts_[row * cols_ + col];
+        if (slot == value) return;
+        slot = value;
+        if (batchDepth_ > 0) {
+            batchDirty_ = true;
+            return;
+        }
+        if (row > 0 && col > 0) {
+            const QModelIndex i = index(row - 1, col - 1);
+            emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
+        } else if (row == 0 && col > 0) {
+            emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
+        } else if (col == 0 && row > 0) {
+            emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
+        }
+    }
+
+    void setRows(int n) {
+        n = std::max(n, 1);
+        if (n > rows_) {
+            beginInsertRows({}, rows_ - 1, n - 2);
+            rows_ = n;
+            texts_.resize(cols_ * rows_);
+            endInsertRows();
+        } else if (n < rows_) {
+            beginRemoveRows({}, n - 1, rows_ - 2);
+            rows_ = n;
+            texts_.resize(cols_ * rows_);
+            endRemoveRows();
+        }
+    }
+
+    void setCols(int n) {
+        n = std::max(n, 1);
+        if (n == cols_) return;
+        QVector<QString> texts(n * rows_);
+        const int kept = std::min(n, cols_);
+        for (int r = 0; r < rows_; ++r)
+            for (int c = 0; c < kept; ++c) texts[r * n + c] = std::move(texts_[r * cols_ + c]);
+        if (n > cols_) {
+            beginInsertColumns({}, cols_ - 1, n - 2);
+            cols_ = n;
+            texts_ = std::move(texts);
+            endInsertColumns();
+        } else {
+            beginRemoveColumns({}, n - 1, cols_ - 2);
+            cols_ = n;
+            texts_ = std::move(texts);
+            endRemoveColumns();
+        }
+    }
+
+    void beginBatch() { ++batchDepth_; }
+
+    // Returns true when the batch changed any text.
+    bool endBatch() {
+        if (batchDepth_ == 0 || --batchDepth_ > 0 || !batchDirty_) return false;
+        batchDirty_ = false;
+        if (rows_ > 1 && cols_ > 1) emit dataChanged(index(0, 0), index(rows_ - 2, cols_ - 2));
+        if (cols_ > 1) emit headerDataChanged(Qt::Horizontal, 0, cols_ - 2);
+        if (rows_ > 1) emit headerDataChanged(Qt::Vertical, 0, rows_ - 2);
+        return true;
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : rows_ - 1;
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : cols_ - 1;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+        return text(index.column() + 1, index.row() + 1);
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role != Qt::DisplayRole) return {};
+        return orientation == Qt::Horizontal ? text(section + 1, 0) : text(0, section + 1);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid()) return Qt::NoItemFlags;
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (editable) f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+private:
+    int cols_ = kInitialCount;
+    int rows_ = kInitialCount;
+    QVector<QString> texts_;
+    int batchDepth_ = 0;
+    bool batchDirty_ = false;
+};
+
+// The in-place editor: a frameless line edit over the cell. The cell takes every
+// change at once, so closing the editor has nothing left to write back.
+class StringGridDelegate : public QStyledItemDelegate {
+public:
+    explicit StringGridDelegate(StringGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
+        auto* editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        grid_->editorOpened(editor, index);
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* line = static_cast<QLineEdit*>(editor);
+        const QString text = index.data(Qt::EditRole).toString();
+        // Storing a keystroke into the cell comes back here; leave the editor (its
+        // cursor and undo history) alone when it already shows the text.
+        if (line->text() != text) line->setText(text);
+    }
+
+    void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex&) const override {
+        editor->setGeometry(option.rect);
+    }
+
+private:
+    StringGrid* grid_;
+};
+
+StringGrid::StringGrid(QWidget* parent) : QTableView(parent), model_(new StringGridModel(this)) {
+    setModel(model_);
+    setItemDelegate(new StringGridDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setTabKeyNavigation(true);
+    setShowGrid(true);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+
+    for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+        header->setSectionResizeMode(QHeaderView::Fixed);
+        header->setSectionsClickable(false);
+        header->setHighlightSections(false);
+        header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        header->setMinimumSectionSize(1);
+    }
+
+    // The corner holds cell (0, 0); draw it like the other fixed cells, with its text.
+    corner_ = findChild<QAbstractButton*>();
+    if (corner_) corner_->installEventFilter(this);
+
+    setEditable(true);
+    setDefaultColWidth(kInitialColWidth);
+    setRowHeight(kInitialRowHeight);
+    ensureCurrentCell();
+}
+
+StringGrid::~StringGrid() = default;
+
+int StringGrid::colCount() const { return model_->cols(); }
+
+void StringGrid::setColCount(int n) {
+    model_->setCols(n);
+    ensureCurrentCell();
+}
+
+int StringGrid::rowCount() const { return model_->rows(); }
+
+void StringGrid::setRowCount(int n) {
+    model_->setRows(n);
+    ensureCurrentCell();
+}
+
+QString StringGrid::cell(int col, int row) const { return model_->text(col, row); }
+
+void StringGrid::setCell(int col, int row, const QString& text) {
+    model_->setText(col, row, text);
+    if (col == 0 && row == 0 && corner_) corner_->update();
+}
+
+void StringGrid::setColWidth(int col, int px) {
+    px = std::max(px, 0);
+    if (col == 0) {
+        fixedColWidth_ = px;
+        verticalHeader()->setFixedWidth(px + kLine);
+    } else if (col > 0 && col < colCount()) {
+        horizontalHeader()->resizeSection(col - 1, px + kLine);
+    }
+}
+
+int StringGrid::colWidth(int col) const {
+    if (col == 0) return fixedColWidth_;
+    if (col > 0 && col < colCount()) return horizontalHeader()->sectionSize(col - 1) - kLine;
+    return 0;
+}
+
+void StringGrid::setDefaultColWidth(int px) {
+    px = std::max(px, 0);
+    // Like the toolkit's grid, a new default width applies to every column.
+    horizontalHeader()->setDefaultSectionSize(px + kLine);
+    for (int c = 1; c < colCount(); ++c) horizontalHeader()->resizeSection(c - 1, px + kLine);
+    setColWidth(0, px);
+}
+
+void StringGrid::setRowHeight(int px) {
+    px = std::max(px, 0);
+    verticalHeader()->setDefaultSectionSize(px + kLine);
+    horizontalHeader()->setFixedHeight(px + kLine);
+}
+
+void StringGrid::setEditable(bool on) {
+    editable_ = on;
+    model_->editable = on;
+    setEditTriggers(on ? (QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                          QAbstractItemView::EditKeyPressed)
+                       : QAbstractItemView::NoEditTriggers);
+}
+
+int StringGrid::currentRow() const {
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() + 1 : -1;
+}
+
+int StringGrid::currentCol() const {
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.column() + 1 : -1;
+}
+
+void StringGrid::setCurrentCell(int col, int row) {
+    const QModelIndex i = model_->index(row - 1, col - 1);
+    if (i.isValid()) setCurrentIndex(i);
+}
+
+QLineEdit* StringGrid::inplaceEditor() const {
+    // A closed editor is hidden at once and deleted later.
+    return editor_ && !editor_->isHidden() ? editor_.data() : nullptr;
+}
+
+void StringGrid::beginUpdate() { model_->beginBatch(); }
+
+void StringGrid::endUpdate() {
+    if (!model_->endBatch()) return;
+    if (corner_) corner_->update();
+}
+
+void StringGrid::keyboardSearch(const QString&) {}
+
+bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == corner_ && event->type() == QEvent::Paint) {
+        paintCorner(corner_);
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void StringGrid::editorOpened(QLineEdit* editor, const QModelIndex& cell) {
+    editor_ = editor;
+    const QPersistentModelIndex index(cell);
+    connect(editor, &QLineEdit::textEdited, this, [this, index](const QString& text) {
+        if (!index.isValid()) return;
+        const int col = index.column() + 1;
+        const int row = index.row() + 1;
+        model_->setText(col, row, text);
+        emit setEditText(col, row, text);
+    });
+}
+
+void StringGrid::ensureCurrentCell() {
+    // The grid always has a current cell, the first non-fixed one to begin with.
+    if (!currentIndex().isValid() && model_->rowCount() > 0 && model_->columnCount() > 0)
+        setCurrentIndex(model_->index(0, 0));
+}
+
+void StringGrid::paintCorner(QWidget* corner) {
+    // The corner button itself stays disabled (it would select everything), so
+    // take the grid's state for the look.
+    QStyleOptionHeader opt;
+    opt.initFrom(this);
+    opt.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+    opt.rect = corner->rect();
+    opt.position = QStyleOptionHeader::OnlyOneSection;
+    opt.orientation = Qt::Horizontal;
+    opt.text = cell(0, 0);
+    opt.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    QPainter painter(corner);
+    painter.setFont(font());
+    opt.fontMetrics = painter.fontMetrics();
+    style()->drawControl(QStyle::CE_Header, &opt, &painter, corner);
+}
+
+}  // namespace zorvell::ui

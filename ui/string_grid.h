@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QTableView>
+
+class QLineEdit;
+
+namespace zorvell::ui {
+
+class StringGridModel;
+
+// A small string grid: plain texts in a model. Row 0 and column 0 are the fixed
+// header cells (drawn as the table's headers, so they never scroll away and are not
+// editable). Cells are addressed (col, row) from 0, the fixed ones included.
+// Sizes are those of a cell; the grid line adds one pixel to each row and column.
+class StringGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit StringGrid(QWidget* parent = nullptr);
+    ~StringGrid() override;
+
+    int colCount() const;
+    void setColCount(int n);  // including the fixed column 0
+    int rowCount() const;
+    void setRowCount(int n);  // including the fixed row 0; keeps existing texts
+
+    QString cell(int col, int row) const;
+    void setCell(int col, int row, const QString& text);  // emits no setEditText
+
+    void setColWidth(int col, int px);
+    int colWidth(int col) const;
+    void setDefaultColWidth(int px);  // all columns, the fixed one included
+    void setRowHeight(int px);        // all rows, the fixed one included
+
+    void setEditable(bool on);  // in-place editing of the non-fixed cells
+    bool isEditable() const { return editable_; }
+
+    int currentRow() const;  // grid coordinates: >= 1 for a non-fixed cell, -1 when none
+    int currentCol() const;
+    void setCurrentCell(int col, int row);
+
+    QLineEdit* inplaceEditor() const;  // the open in-place editor, or nullptr
+
+    // Bracket many setCell calls so the grid repaints once.
+    void beginUpdate();
+    void endUpdate();
+
+    // Typing on a read-only cell must not jump to another row.
+    void keyboardSearch(const QString& search) override;
+
+signals:
+    // Every text change the user makes in the in-place editor, raised after the
+    // new text has been stored in the cell.
+    void setEditText(int col, int row, const QString& value);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class StringGridDelegate;
+    void editorOpened(QLineEdit* editor, const QModelIndex& index);
+    void ensureCurrentCell();
+    void paintCorner(QWidget* corner);
+
+    StringGridModel* model_;
+    QPointer<QLineEdit> editor_;
+    QWidget* corner_ = nullptr;
+    int fixedColWidth_ = 64;
+    bool editable_ = true;
+};
+
+}  // namespace zorvell::ui

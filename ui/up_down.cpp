@@ -1,0 +1,157 @@
+#include "ui/up_down.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace zorvell::ui {
+
+namespace {
+
+// Holding an arrow down repeats it, after a pause, like a key.
+constexpr int kRepeatDelayMs = 400;
+constexpr int kRepeatIntervalMs = 60;
+
+}  // namespace
+
+UpDown::UpDown(Qt::Orientation arrows, QWidget* parent)
+    : QWidget(parent), orientation_(arrows), repeat_(new QTimer(this)) {
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(repeat_, &QTimer::timeout, this, &UpDown::repeatStep);
+}
+
+void UpDown::setMinimum(int value) {
+    minimum_ = value;
+    maximum_ = std::max(maximum_, minimum_);
+    position_ = std::clamp(position_, minimum_, maximum_);
+}
+
+void UpDown::setMaximum(int value) {
+    maximum_ = value;
+    minimum_ = std::min(minimum_, maximum_);
+    position_ = std::clamp(position_, minimum_, maximum_);
+}
+
+void UpDown::setPosition(int value) { position_ = std::clamp(value, minimum_, maximum_); }
+
+void UpDown::setIncrement(int value) { increment_ = value; }
+
+QSize UpDown::sizeHint() const {
+    return orientation_ == Qt::Vertical ? QSize(17, 33) : QSize(33, 17);
+}
+
+QSize UpDown::minimumSizeHint() const {
+    return orientation_ == Qt::Vertical ? QSize(8, 12) : QSize(12, 8);
+}
+
+QRect UpDown::partRect(Part part) const {
+    const QRect r = rect();
+    if (orientation_ == Qt::Vertical) {
+        // Up arrow on top; the lower half gets the odd pixel.
+        const int half = r.height() / 2;
+        return part == Part::Up ? QRect(0, 0, r.width(), half)
+                                : QRect(0, half, r.width(), r.height() - half);
+    }
+    // Left (lowering) arrow first.
+    const int half = r.width() / 2;
+    return part == Part::Down ? QRect(0, 0, half, r.height())
+                              : QRect(half, 0, r.width() - half, r.height());
+}
+
+UpDown::Part UpDown::partAt(const QPoint& pos) const {
+    if (partRect(Part::Up).contains(pos)) return Part::Up;
+    if (partRect(Part::Down).contains(pos)) return Part::Down;
+    return Part::None;
+}
+
+void UpDown::step(bool up) {
+    const long long target = static_cast<long long>(position_) + (up ? increment_ : -increment_);
+    const int next = static_cast<int>(std::clamp<long long>(target, minimum_, maximum_));
+    if (next == position_) return;
+    position_ = next;
+    emit click(up);
+}
+
+void UpDown::repeatStep() {
+    repeat_->setInterval(kRepeatIntervalMs);
+    // While the mouse is held outside the pressed arrow, repeating pauses.
+    if (pressed_ != Part::None && hovered_ == pressed_) step(pressed_ == Part::Up);
+}
+
+void UpDown::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !isEnabled()) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    pressed_ = partAt(event->position().toPoint());
+    hovered_ = pressed_;
+    update();
+    if (pressed_ == Part::None) return;
+    repeat_->start(kRepeatDelayMs);
+    step(pressed_ == Part::Up);
+}
+
+void UpDown::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    repeat_->stop();
+    pressed_ = Part::None;
+    update();
+}
+
+void UpDown::mouseMoveEvent(QMouseEvent* event) {
+    const Part part = partAt(event->position().toPoint());
+    if (part != hovered_) {
+        hovered_ = part;
+        update();
+    }
+}
+
+void UpDown::leaveEvent(QEvent* event) {
+    hovered_ = Part::None;
+    update();
+    QWidget::leaveEvent(event);
+}
+
+void UpDown::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) {
+        repeat_->stop();
+        pressed_ = Part::None;
+    }
+    QWidget::changeEvent(event);
+}
+
+void UpDown::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    for (Part part : {Part::Down, Part::Up}) {
+        QStyleOptionButton button;
+        button.initFrom(this);
+        button.rect = partRect(part);
+        button.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+        const bool down = pressed_ == part && hovered_ == part;
+        button.state |= down ? QStyle::State_Sunken : QStyle::State_Raised;
+        if (hovered_ == part && isEnabled()) button.state |= QStyle::State_MouseOver;
+        style()->drawControl(QStyle::CE_PushButtonBevel, &button, &painter, this);
+
+        QStyleOption arrow(button);
+        arrow.rect = button.rect.adjusted(2, 2, -2, -2);
+        if (down) arrow.rect.translate(1, 1);
+        QStyle::PrimitiveElement element;
+        if (orientation_ == Qt::Vertical)
+            element = part == Part::Up ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown;
+        else
+            element = part == Part::Up ? QStyle::PE_IndicatorArrowRight : QStyle::PE_IndicatorArrowLeft;
+        style()->drawPrimitive(element, &arrow, &painter, this);
+    }
+}
+
+}  // namespace zorvell::ui

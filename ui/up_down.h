@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QWidget>
+
+class QTimer;
+
+namespace zorvell::ui {
+
+// Up-down control without a companion edit box: two arrow buttons moving a position
+// within minimum..maximum by the increment, without wrap-around.
+class UpDown : public QWidget {
+    Q_OBJECT
+public:
+    // Qt::Vertical: up/down arrows stacked; Qt::Horizontal: left/right arrows side by side.
+    explicit UpDown(Qt::Orientation arrows, QWidget* parent = nullptr);
+
+    Qt::Orientation orientation() const { return orientation_; }
+
+    int minimum() const { return minimum_; }
+    void setMinimum(int value);
+    int maximum() const { return maximum_; }
+    void setMaximum(int value);
+    int position() const { return position_; }
+    void setPosition(int value);  // clamped to minimum..maximum; emits nothing
+    int increment() const { return increment_; }
+    void setIncrement(int value);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    // An arrow moved the position; `up` is true for the arrow that raises it (up / right).
+    // Not raised when the position is already at the bound.
+    void click(bool up);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    enum class Part { None, Down, Up };
+    Part partAt(const QPoint& pos) const;
+    QRect partRect(Part part) const;
+    void step(bool up);
+    void repeatStep();
+
+    Qt::Orientation orientation_;
+    int minimum_ = 0;
+    int maximum_ = 100;
+    int position_ = 0;
+    int increment_ = 5;
+    Part pressed_ = Part::None;
+    Part hovered_ = Part::None;
+    QTimer* repeat_;
+};
+
+}  // namespace zorvell::ui
