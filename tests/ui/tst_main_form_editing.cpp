@@ -1,0 +1,540 @@
+// Editing the points in the parameter table, the row commands and the
+// degree choice, driven as a user drives them: keys into the in-place editor,
+// menu items, tool buttons and the degree combo.
+
+#include "tst_main_form_support.h"
+
+#include "core/number_text.h"
+
+#include <QAbstractItemModel>
+#include <QSignalSpy>
+#include <QToolBar>
+
+using namespace zorvell;
+using namespace zorvell::ui;
+using namespace zorvell::ui::testing;
+
+class TstMainFormEditing : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    // Degree choice
+    void sampleDataOffersDegreesOneToSeven();
+    void coincidentPointsAllowOnlyAConstant();
+    void offeredDegreesFollowTheXValues_data();
+    void offeredDegreesFollowTheXValues();
+    void choosingADegreeMovesCheckAndSelectionTogether();
+    void degreeCommandsLeaveModifiedAlone();
+    void failingFitShowsErrorAndKeepsPreviousResult_data();
+    void failingFitShowsErrorAndKeepsPreviousResult();
+
+    // Typing into the table
+    void minusAloneMarksModifiedWithoutRefit();
+    void emptiedCellKeepsItsOldValue();
+    void rowsAreReadInOrderUpToTheFirstBadCell();
+    void typingSwallowsAFailingFit();
+    void keystrokeDoesNotRebuildTheGrid();
+
+    // Row commands
+    void addRowAppendsAZeroRowWithoutRefit();
+    void insertRowPutsAZeroRowAtTheCurrentRow();
+    void deleteRowRemovesTheCurrentRow();
+    void deleteThatLowersTheLimitClampsTheDegree();
+    void rowButtonsFollowTheCount();
+    void rowCommandsAtTheLimitsChangeNothing_data();
+    void rowCommandsAtTheLimitsChangeNothing();
+
+private:
+    std::unique_ptr<TMainForm> form_;
+    ErrorRecorder errors_;
+};
+
+void TstMainFormEditing::initTestCase()
+{
+    SetupFloatingPointEnvironment();
+    QuietenOffscreenPlatform();
+}
+
+void TstMainFormEditing::init()
+{
+    errors_.install();
+    form_ = NewShownForm();
+}
+
+void TstMainFormEditing::cleanup()
+{
+    form_.reset();
+    ErrorRecorder::uninstall();
+}
+
+void TstMainFormEditing::sampleDataOffersDegreesOneToSeven()
+{
+    QComboBox* combo = DegreeCombo(form_.get());
+    QCOMPARE(ComboItems(combo), Range(1, 7));
+    QCOMPARE(combo->currentText(), QStringLiteral("5"));
+    QCOMPARE(EnabledDegreeItems(form_.get()), (QList<int>{1, 2, 3, 4, 5, 6, 7}));
+    QCOMPARE(CheckedDegreeItems(form_.get()), QList<int>{5});
+}
+
+void TstMainFormEditing::coincidentPointsAllowOnlyAConstant()
+{
+    SetPoints(*form_, {0, 0}, {4, 8});
+    form_->Recalculate();
+
+    QComboBox* combo = DegreeCombo(form_.get());
+    QCOMPARE(form_->coefCount(), 1);
+    QVERIFY(ComboItems(combo).isEmpty());
+    QCOMPARE(combo->currentIndex(), -1);
+    QVERIFY(EnabledDegreeItems(form_.get()).isEmpty());
+    QVERIFY(CheckedDegreeItems(form_.get()).isEmpty());
+
+    // x = 1 in row 2 allows degree 1, but the count is never raised by itself:
+    // the fit stays a constant, the mean of the y values.
+    TypeIntoCell(ParamGrid(form_.get()), 1, 2, QStringLiteral("1"));
+    QCOMPARE(form_->points().X(2), 1.0L);
+    QCOMPARE(ComboItems(combo), QStringList{"1"});
+    QCOMPARE(combo->currentIndex(), -1);
+    QCOMPARE(form_->coefCount(), 1);
+    QCOMPARE(EnabledDegreeItems(form_.get()), QList<int>{1});
+    QVERIFY(CheckedDegreeItems(form_.get()).isEmpty());
+    const QStringList constant = ResultTexts(form_.get());
+    QVERIFY2(qAbs(constant[0].toDouble() - 6.0) < 1e-6, qPrintable(constant[0]));
+    QCOMPARE(constant[1], QStringLiteral("0"));
+    const QList<QPointF> line = SeriesPoints(form_->calculatedSeries());
+    QVERIFY(line.size() > 1);
+    for (const QPointF& p : line)
+        QCOMPARE(p.y(), line.first().y());
+
+    // Picking degree 1 fits the line through both points.
+    Action(form_.get(), "mnuDim1")->trigger();
+    QCOMPARE(form_->coefCount(), 2);
+    const QStringList straight = ResultTexts(form_.get());
+    QVERIFY2(qAbs(straight[0].toDouble() - 4.0) < 1e-6, qPrintable(straight[0]));
+    QVERIFY2(qAbs(straight[1].toDouble() - 4.0) < 1e-6, qPrintable(straight[1]));
+    QCOMPARE(straight[2], QStringLiteral("0"));
+    QVERIFY(errors_.messages.isEmpty());
+}
+
+void TstMainFormEditing::offeredDegreesFollowTheXValues_data()
+{
+    QTest::addColumn<QList<double>>("xs");
+    QTest::addColumn<int>("highestDegree");
+
+    QList<double> distinct;
+    for (int i = 0; i < 25; ++i)
+        distinct << i * 0.5;
+    // Points repeating another x than the first point's count again.
+    QTest::newRow("0 1 1 1") << QList<double>{0, 1, 1, 1} << 3;
+    // A point repeating the first point's x does not count.
+    QTest::newRow("1 1 2 3") << QList<double>{1, 1, 2, 3} << 2;
+    QTest::newRow("25 distinct") << distinct << 20;
+    QTest::newRow("all equal") << QList<double>{5, 5, 5} << 0;
+}
+
+void TstMainFormEditing::offeredDegreesFollowTheXValues()
+{
+    QFETCH(QList<double>, xs);
+    QFETCH(int, highestDegree);
+
+    // Start from degree 20 so that no lowering hides what is offered.
+    PointTable& t = form_->points();
+    t.Reset();
+    t.ParamCount = static_cast<std::int32_t>(xs.size());
+    for (int i = 1; i <= xs.size(); ++i) {
+        t.SetX(i, xs[i - 1]);
+        t.SetY(i, i);
+    }
+    t.CoefCount = 21;
+    form_->FillParamGrid();
+    form_->RebuildDegreeList();
+
+    QList<int> degrees;
+    for (int k = 1; k <= highestDegree; ++k)
+        degrees << k;
+    QCOMPARE(ComboItems(DegreeCombo(form_.get())), Range(1, highestDegree));
+    QCOMPARE(EnabledDegreeItems(form_.get()), degrees);
+    // Lowered to the limit: the highest degree offered is the one selected.
+    QCOMPARE(form_->coefCount(), highestDegree + 1);
+    QCOMPARE(DegreeCombo(form_.get())->currentIndex(), highestDegree - 1);
+    QCOMPARE(CheckedDegreeItems(form_.get()),
+             highestDegree > 0 ? QList<int>{highestDegree} : QList<int>{});
+}
+
+void TstMainFormEditing::choosingADegreeMovesCheckAndSelectionTogether()
+{
+    QComboBox* combo = DegreeCombo(form_.get());
+
+    Action(form_.get(), "mnuDim3")->trigger();
+    QCOMPARE(form_->coefCount(), 4);
+    QCOMPARE(combo->currentText(), QStringLiteral("3"));
+    QCOMPARE(CheckedDegreeItems(form_.get()), QList<int>{3});
+    // The fit now has four coefficients.
+    const QStringList cubic = ResultTexts(form_.get());
+    QVERIFY(cubic[3] != QLatin1String("0"));
+    QCOMPARE(cubic.mid(4), QStringList(17, QStringLiteral("0")));
+    // Setting the selection from the program raised no combo event.
+    QCOMPARE(QByteArray(form_->lastHandler()), QByteArray("mnuDim1Click"));
+
+    // The user's pick in the combo: one step down the list.
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(QByteArray(form_->lastHandler()), QByteArray("cmbDimChange"));
+    QCOMPARE(combo->currentText(), QStringLiteral("4"));
+    QCOMPARE(form_->coefCount(), 5);
+    QCOMPARE(CheckedDegreeItems(form_.get()), QList<int>{4});
+    QVERIFY(ResultTexts(form_.get())[4] != QLatin1String("0"));
+    QCOMPARE(ComboItems(combo), Range(1, 7));
+
+    // Clicking the item that is already checked keeps it checked.
+    Action(form_.get(), "mnuDim4")->trigger();
+    QCOMPARE(CheckedDegreeItems(form_.get()), QList<int>{4});
+    QCOMPARE(form_->coefCount(), 5);
+    QVERIFY(errors_.messages.isEmpty());
+}
+
+void TstMainFormEditing::degreeCommandsLeaveModifiedAlone()
+{
+    QVERIFY(!form_->modified());
+    Action(form_.get(), "mnuDim2")->trigger();
+    QComboBox* combo = DegreeCombo(form_.get());
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(form_->coefCount(), 4);
+    QVERIFY(!form_->modified());
+
+    TypeIntoCell(ParamGrid(form_.get()), 2, 3, QStringLiteral("60"));
+    QVERIFY(form_->modified());
+    Action(form_.get(), "mnuDim6")->trigger();
+    QVERIFY(form_->modified());
+}
+
+void TstMainFormEditing::failingFitShowsErrorAndKeepsPreviousResult_data()
+{
+    QTest::addColumn<QList<double>>("xs");
+    QTest::addColumn<QString>("goodDegree");
+    QTest::addColumn<QString>("failingDegree");
+
+    // Two distinct x values cannot carry a cubic.
+    QTest::newRow("repeated x, degree 3") << QList<double>{0, 1, 1, 1} << "mnuDim1" << "mnuDim3";
+    // The 20th power of x near 1e16 leaves the double range.
+    QList<double> huge;
+    for (int i = 0; i < 21; ++i)
+        huge << 1e16 + i * 1e14;
+    QTest::newRow("huge x, degree 20") << huge << "mnuDim1" << "mnuDim20";
+}
+
+void TstMainFormEditing::failingFitShowsErrorAndKeepsPreviousResult()
+{
+    QFETCH(QList<double>, xs);
+    QFETCH(QString, goodDegree);
+    QFETCH(QString, failingDegree);
+
+    PointTable& t = form_->points();
+    t.Reset();
+    t.ParamCount = static_cast<std::int32_t>(xs.size());
+    for (int i = 1; i <= xs.size(); ++i) {
+        t.SetX(i, xs[i - 1]);
+        t.SetY(i, i * 3);
+    }
+    form_->FillParamGrid();
+    form_->RebuildDegreeList();
+    Action(form_.get(), goodDegree.toLatin1().constData())->trigger();
+    QVERIFY(errors_.messages.isEmpty());
+
+    const QStringList results = ResultTexts(form_.get());
+    const QList<QPointF> curve = SeriesPoints(form_->calculatedSeries());
+    const QList<QPointF> measured = SeriesPoints(form_->measuredSeries());
+    const double xMin = form_->chartModel().bottomAxis().minimum();
+
+    Action(form_.get(), failingDegree.toLatin1().constData())->trigger();
+    QCOMPARE(errors_.messages.size(), 1);
+    const QStringList faults = {QString::fromUtf8(FloatingPointMessage(FloatingPointFault::Overflow)),
+                                QString::fromUtf8(FloatingPointMessage(FloatingPointFault::DivideByZero)),
+                                QString::fromUtf8(FloatingPointMessage(FloatingPointFault::InvalidOperation))};
+    QVERIFY2(faults.contains(errors_.messages[0]), qPrintable(errors_.messages[0]));
+
+    // The degree controls show the new degree, the results the previous fit.
+    const int degree = failingDegree.mid(6).toInt();
+    QCOMPARE(form_->coefCount(), degree + 1);
+    QCOMPARE(DegreeCombo(form_.get())->currentText(), QString::number(degree));
+    QCOMPARE(CheckedDegreeItems(form_.get()), QList<int>{degree});
+    QCOMPARE(ResultTexts(form_.get()), results);
+    QCOMPARE(SeriesPoints(form_->calculatedSeries()), curve);
+    QCOMPARE(SeriesPoints(form_->measuredSeries()), measured);
+    QCOMPARE(form_->chartModel().bottomAxis().minimum(), xMin);
+
+    // The window goes on: a working degree fits again.
+    Action(form_.get(), goodDegree.toLatin1().constData())->trigger();
+    QCOMPARE(errors_.messages.size(), 1);
+    QCOMPARE(ResultTexts(form_.get()), results);
+}
+
+void TstMainFormEditing::minusAloneMarksModifiedWithoutRefit()
+{
+    StringGrid* grid = ParamGrid(form_.get());
+    const QStringList results = ResultTexts(form_.get());
+    QVERIFY(!form_->modified());
+
+    TypeIntoCell(grid, 2, 1, QStringLiteral("-"));
+    QCOMPARE(grid->cell(2, 1), QStringLiteral("-"));
+    QVERIFY(form_->modified());
+    QCOMPARE(form_->points().Y(1), 80.0L);
+    QCOMPARE(ResultTexts(form_.get()), results);
+    QCOMPARE(SeriesPoints(form_->measuredSeries()).first(), QPointF(-2, 80));
+
+    QTest::keyClicks(grid->inplaceEditor(), QStringLiteral("5"));
+    QCOMPARE(grid->cell(2, 1), QStringLiteral("-5"));
+    QCOMPARE(form_->points().Y(1), -5.0L);
+    QVERIFY(ResultTexts(form_.get()) != results);
+    QCOMPARE(SeriesPoints(form_->measuredSeries()).first(), QPointF(-2, -5));
+    QVERIFY(errors_.messages.isEmpty());
+}
+
+void TstMainFormEditing::emptiedCellKeepsItsOldValue()
+{
+    StringGrid* grid = ParamGrid(form_.get());
+    const QStringList results = ResultTexts(form_.get());
+
+    EmptyCell(grid, 2, 4);
+    QCOMPARE(grid->cell(2, 4), QString());
+    QVERIFY(form_->modified());
+    QCOMPARE(form_->points().Y(4), 93.0L);
+    QCOMPARE(ResultTexts(form_.get()), results);
+    QCOMPARE(SeriesPoints(form_->measuredSeries())[3], QPointF(2, 93));
+    QVERIFY(errors_.messages.isEmpty());
+}
+
+void TstMainFormEditing::rowsAreReadInOrderUpToTheFirstBadCell()
+{
+    StringGrid* grid = ParamGrid(form_.get());
+    // Texts written without an edit event: only the next edit reads them.
+    grid->setCell(2, 1, QStringLiteral("81"));    // before the bad cell: read
+    grid->setCell(2, 3, QStringLiteral("70"));    // y of the bad cell's row: not read
+    grid->setCell(1, 4, QStringLiteral("2.5"));   // after it: not read
+
+    TypeIntoCell(grid, 1, 3, QStringLiteral("-"));
+    QCOMPARE(grid->cell(1, 3), QStringLiteral("-"));
+    const PointTable& t = form_->points();
+    QCOMPARE(t.Y(1), 81.0L);
+    QCOMPARE(t.X(3), 1.0L);
+    QCOMPARE(t.Y(3), 62.0L);
+    QCOMPARE(t.X(4), 2.0L);
+
+    // Completing the number reads every row and refits.
+    QTest::keyClicks(grid->inplaceEditor(), QStringLiteral("1"));
+    QCOMPARE(t.X(3), -1.0L);
+    QCOMPARE(t.Y(3), 70.0L);
+    QCOMPARE(t.X(4), 2.5L);
+    QVERIFY(SeriesPoints(form_->measuredSeries()).contains(QPointF(-1, 70)));
+    QVERIFY(SeriesPoints(form_->measuredSeries()).contains(QPointF(2.5, 93)));
+    QVERIFY(errors_.messages.isEmpty());
+}
+
+void TstMainFormEditing::typingSwallowsAFailingFit()
+{
+    // Degree 3 over x = 0, 1, 1, 1 fails; while typing that stays silent.
+    SetPoints(*form_, {0, 1, 1, 1}, {1, 2, 3, 4});
+    Action(form_.get(), "mnuDim1")->trigger();
+    const QStringList results = ResultTexts(form_.get());
+    QVERIFY(errors_.messages.isEmpty());
+    form_->points().CoefCount = 4;
+
+    TypeIntoCell(ParamGrid(form_.get()), 2, 2, QStringLiteral("9"));
+    QCOMPARE(form_->points().Y(2), 9.0L);
+    QVERIFY(form_->modified());
+    QVERIFY(errors_.messages.isEmpty());
+    QCOMPARE(ResultTexts(form_.get()), results);
+}
+
+void TstMainFormEditing::keystrokeDoesNotRebuildTheGrid()
+{
+    // 1000 points at degree 20: a keystroke re-reads and refits, but the grid
+    // only stores the one text; it is neither reset nor re-laid-out.
+    PointTable& t = form_->points();
+    t.Reset();
+    t.ParamCount = kMaxPoints;
+    for (int i = 1; i <= kMaxPoints; ++i) {
+        t.SetX(i, i * 0.001L);
+        t.SetY(i, (i % 7) * 1.5L);
+    }
+    t.CoefCount = 21;
+    form_->FillParamGrid();
+    form_->RebuildDegreeList();
+    QCOMPARE(form_->coefCount(), 21);
+
+    StringGrid* grid = ParamGrid(form_.get());
+    QAbstractItemModel* model = grid->model();
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy layouts(model, &QAbstractItemModel::layoutChanged);
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+
+    TypeIntoCell(grid, 2, 500, QStringLiteral("42"));
+    QCOMPARE(t.Y(500), 42.0L);
+    QCOMPARE(form_->measuredSeries().count(), kMaxPoints);
+    QCOMPARE(grid->rowCount(), kMaxPoints + 1);
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(layouts.count(), 0);
+    QCOMPARE(inserted.count(), 0);
+    QCOMPARE(removed.count(), 0);
+}
+
+void TstMainFormEditing::addRowAppendsAZeroRowWithoutRefit()
+{
+    const QStringList results = ResultTexts(form_.get());
+    const QList<QPointF> curve = SeriesPoints(form_->calculatedSeries());
+
+    Action(form_.get(), "mnuAddRow")->trigger();
+    StringGrid* grid = ParamGrid(form_.get());
+    QCOMPARE(form_->points().ParamCount, 9);
+    QCOMPARE(grid->rowCount(), 10);
+    QCOMPARE(grid->cell(0, 9), QStringLiteral(" 0009"));
+    QCOMPARE(grid->cell(1, 9), QStringLiteral("0"));
+    QCOMPARE(grid->cell(2, 9), QStringLiteral("0"));
+    QCOMPARE(grid->cell(2, 8), QStringLiteral("162"));
+    QVERIFY(form_->modified());
+    // The chart and the result table wait for the next recalculation.
+    QCOMPARE(ResultTexts(form_.get()), results);
+    QCOMPARE(SeriesPoints(form_->calculatedSeries()), curve);
+    QCOMPARE(form_->measuredSeries().count(), 8);
+
+    form_->Recalculate();
+    QCOMPARE(form_->measuredSeries().count(), 9);
+}
+
+void TstMainFormEditing::insertRowPutsAZeroRowAtTheCurrentRow()
+{
+    StringGrid* grid = ParamGrid(form_.get());
+    grid->setCurrentCell(2, 3);
+    Action(form_.get(), "pumInsertRow")->trigger();
+
+    const QStringList xs = {"-2", "0", "0", "1", "2", "4", "5", "6", "8"};
+    const QStringList ys = {"80", "3", "0", "62", "93", "-10", "28", "122", "162"};
+    QCOMPARE(grid->rowCount(), 10);
+    for (int row = 1; row <= 9; ++row) {
+        QCOMPARE(grid->cell(0, row), QStringLiteral(" %1").arg(row, 4, 10, QLatin1Char('0')));
+        QCOMPARE(grid->cell(1, row), xs[row - 1]);
+        QCOMPARE(grid->cell(2, row), ys[row - 1]);
+    }
+    QCOMPARE(form_->points().Y(4), 62.0L);
+    QVERIFY(form_->modified());
+}
+
+void TstMainFormEditing::deleteRowRemovesTheCurrentRow()
+{
+    SetPoints(*form_, {1, 2, 3}, {10, 20, 30});
+    StringGrid* grid = ParamGrid(form_.get());
+    grid->setCurrentCell(1, 1);
+
+    auto* bar = Child<QToolBar>(form_.get(), "ToolBar1");
+    QTest::mouseClick(bar->widgetForAction(Action(form_.get(), "tbtnDelete")), Qt::LeftButton);
+    QCOMPARE(form_->points().ParamCount, 2);
+    QCOMPARE(grid->rowCount(), 3);
+    QCOMPARE(grid->cell(1, 1), QStringLiteral("2"));
+    QCOMPARE(grid->cell(2, 2), QStringLiteral("30"));
+    QVERIFY(form_->modified());
+    QVERIFY(!Action(form_.get(), "tbtnDelete")->isEnabled());
+    QVERIFY(Action(form_.get(), "tbtnAdd")->isEnabled());
+    QVERIFY(Action(form_.get(), "tbtnInsert")->isEnabled());
+    // The twins stay enabled.
+    QVERIFY(Action(form_.get(), "mnuDeleteRow")->isEnabled());
+    QVERIFY(Action(form_.get(), "pumDeleteRow")->isEnabled());
+}
+
+void TstMainFormEditing::deleteThatLowersTheLimitClampsTheDegree()
+{
+    const QStringList results = ResultTexts(form_.get());
+    StringGrid* grid = ParamGrid(form_.get());
+    for (int last = 8; last > 4; --last) {
+        grid->setCurrentCell(1, last);
+        Action(form_.get(), "mnuDeleteRow")->trigger();
+    }
+    QCOMPARE(form_->points().ParamCount, 4);
+    QCOMPARE(form_->coefCount(), 4);
+    QComboBox* combo = DegreeCombo(form_.get());
+    QCOMPARE(ComboItems(combo), Range(1, 3));
+    QCOMPARE(combo->currentText(), QStringLiteral("3"));
+    QCOMPARE(CheckedDegreeItems(form_.get()), QList<int>{3});
+    // Still the degree-5 fit of eight points on display.
+    QCOMPARE(ResultTexts(form_.get()), results);
+    QCOMPARE(form_->measuredSeries().count(), 8);
+}
+
+void TstMainFormEditing::rowButtonsFollowTheCount()
+{
+    PointTable& t = form_->points();
+    t.Reset();
+    while (t.ParamCount < kMaxPoints - 1)
+        t.Append();
+    for (int i = 1; i <= t.ParamCount; ++i)
+        t.SetX(i, i);
+    form_->FillParamGrid();
+    form_->UpdateRowButtons();
+    QVERIFY(Action(form_.get(), "tbtnAdd")->isEnabled());
+
+    Action(form_.get(), "tbtnAdd")->trigger();
+    QCOMPARE(t.ParamCount, kMaxPoints);
+    QCOMPARE(ParamGrid(form_.get())->rowCount(), kMaxPoints + 1);
+    QCOMPARE(ParamGrid(form_.get())->cell(0, kMaxPoints), QStringLiteral(" 1000"));
+    QVERIFY(!Action(form_.get(), "tbtnAdd")->isEnabled());
+    QVERIFY(!Action(form_.get(), "tbtnInsert")->isEnabled());
+    QVERIFY(Action(form_.get(), "tbtnDelete")->isEnabled());
+    for (const char* twin : {"mnuAddRow", "mnuInsertRow", "pumAddRow", "pumInsertRow"})
+        QVERIFY(Action(form_.get(), twin)->isEnabled());
+
+    Action(form_.get(), "tbtnDelete")->trigger();
+    QCOMPARE(t.ParamCount, kMaxPoints - 1);
+    QVERIFY(Action(form_.get(), "tbtnAdd")->isEnabled());
+    QVERIFY(Action(form_.get(), "tbtnInsert")->isEnabled());
+}
+
+void TstMainFormEditing::rowCommandsAtTheLimitsChangeNothing_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("item");
+
+    for (const char* item : {"mnuAddRow", "pumAddRow", "mnuInsertRow", "pumInsertRow"})
+        QTest::addRow("%s at 1000", item) << kMaxPoints << item;
+    for (const char* item : {"mnuDeleteRow", "pumDeleteRow"})
+        QTest::addRow("%s at 2", item) << kMinPoints << item;
+}
+
+void TstMainFormEditing::rowCommandsAtTheLimitsChangeNothing()
+{
+    QFETCH(int, count);
+    QFETCH(QString, item);
+
+    PointTable& t = form_->points();
+    t.Reset();
+    while (t.ParamCount < count)
+        t.Append();
+    for (int i = 1; i <= count; ++i) {
+        t.SetX(i, i);
+        t.SetY(i, -i);
+    }
+    form_->FillParamGrid();
+    form_->UpdateRowButtons();
+    form_->RebuildDegreeList();
+    StringGrid* grid = ParamGrid(form_.get());
+    grid->setCurrentCell(1, 1);
+    QVERIFY(!form_->modified());
+
+    QAction* action = Action(form_.get(), item.toLatin1().constData());
+    QVERIFY(action->isEnabled());
+    action->trigger();
+    QCOMPARE(t.ParamCount, count);
+    QCOMPARE(grid->rowCount(), count + 1);
+    QCOMPARE(grid->cell(1, 1), QStringLiteral("1"));
+    QCOMPARE(grid->cell(2, count), QString::number(-count));
+    QCOMPARE(t.X(1), 1.0L);
+    QCOMPARE(t.Y(count), static_cast<long double>(-count));
+    QVERIFY(!form_->modified());
+    QVERIFY(errors_.messages.isEmpty());
+}
+
+QTEST_MAIN(TstMainFormEditing)
+#include "tst_main_form_editing.moc"

@@ -1,0 +1,275 @@
+// The recalculation as the window runs it: view range from the four margin
+// controls, axes that accept every new range, the curve samples, and one
+// repaint per recalculation.
+
+#include "tst_main_form_support.h"
+
+#include "ui/up_down.h"
+
+#include <QSignalSpy>
+
+#include <cmath>
+
+using namespace zorvell;
+using namespace zorvell::ui;
+using namespace zorvell::ui::testing;
+
+using Values = QList<double>;
+
+namespace {
+
+struct Range4 {
+    double xMin, xMax, yMin, yMax;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Range4)
+
+class TstMainFormRecalc : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void marginsSetTheViewRange_data();
+    void marginsSetTheViewRange();
+    void axesAcceptEveryNewRange_data();
+    void axesAcceptEveryNewRange();
+    void curveSamplesAcrossTheVisibleRange_data();
+    void curveSamplesAcrossTheVisibleRange();
+    void oneRecalculationRepaintsTheChartOnce();
+    void recalculatingTwiceGivesTheSamePicture();
+
+private:
+    void setMargins(int xMin, int xMax, int yMin, int yMax);
+    void loadPoints(const Values& xs, const Values& ys);
+    void checkAxes(const Range4& expected);
+
+    std::unique_ptr<TMainForm> form_;
+    ErrorRecorder errors_;
+};
+
+void TstMainFormRecalc::initTestCase()
+{
+    SetupFloatingPointEnvironment();
+    QuietenOffscreenPlatform();
+}
+
+void TstMainFormRecalc::init()
+{
+    errors_.install();
+    form_ = NewShownForm();
+}
+
+void TstMainFormRecalc::cleanup()
+{
+    form_.reset();
+    ErrorRecorder::uninstall();
+}
+
+void TstMainFormRecalc::setMargins(int xMin, int xMax, int yMin, int yMax)
+{
+    Child<UpDown>(form_.get(), "udXMin")->setPosition(xMin);
+    Child<UpDown>(form_.get(), "udXMax")->setPosition(xMax);
+    Child<UpDown>(form_.get(), "udYMin")->setPosition(yMin);
+    Child<UpDown>(form_.get(), "udYMax")->setPosition(yMax);
+}
+
+// An empty list keeps the sample data.
+void TstMainFormRecalc::loadPoints(const Values& xs, const Values& ys)
+{
+    if (xs.isEmpty()) {
+        form_->points().LoadDefaultData();
+        form_->FillParamGrid();
+        form_->RebuildDegreeList();
+        return;
+    }
+    PointTable& t = form_->points();
+    t.Reset();
+    t.ParamCount = static_cast<std::int32_t>(xs.size());
+    for (int i = 1; i <= xs.size(); ++i) {
+        t.SetX(i, xs[i - 1]);
+        t.SetY(i, ys[i - 1]);
+    }
+    form_->FillParamGrid();
+    form_->RebuildDegreeList();
+}
+
+static bool Near(double actual, double expected)
+{
+    return std::fabs(actual - expected) <= 1e-9 * std::max(1.0, std::fabs(expected));
+}
+
+void TstMainFormRecalc::checkAxes(const Range4& expected)
+{
+    const chart::Axis& x = form_->chartModel().bottomAxis();
+    const chart::Axis& y = form_->chartModel().leftAxis();
+    QVERIFY2(Near(x.minimum(), expected.xMin), qPrintable(QString::number(x.minimum(), 'g', 17)));
+    QVERIFY2(Near(x.maximum(), expected.xMax), qPrintable(QString::number(x.maximum(), 'g', 17)));
+    QVERIFY2(Near(y.minimum(), expected.yMin), qPrintable(QString::number(y.minimum(), 'g', 17)));
+    QVERIFY2(Near(y.maximum(), expected.yMax), qPrintable(QString::number(y.maximum(), 'g', 17)));
+    // The axes hold exactly the computed view range.
+    const ViewRange view = form_->viewRange();
+    QCOMPARE(x.minimum(), double(view.xMin));
+    QCOMPARE(x.maximum(), double(view.xMax));
+    QCOMPARE(y.minimum(), double(view.yMin));
+    QCOMPARE(y.maximum(), double(view.yMax));
+}
+
+void TstMainFormRecalc::marginsSetTheViewRange_data()
+{
+    QTest::addColumn<QList<int>>("positions");   // udXMin, udXMax, udYMin, udYMax
+    QTest::addColumn<Range4>("expected");
+
+    // Sample data: x from -2 to 8, y from -10 to 162.
+    QTest::newRow("start-up, 50 %") << QList<int>{4900, 50, 4900, 50} << Range4{-7, 13, -96, 248};
+    QTest::newRow("no margins") << QList<int>{4950, 0, 4950, 0} << Range4{-2, 8, -10, 162};
+    QTest::newRow("widest") << QList<int>{0, 4950, 0, 4950} << Range4{-497, 503, -8524, 8676};
+    QTest::newRow("25 %") << QList<int>{4925, 25, 4925, 25} << Range4{-4.5, 10.5, -53, 205};
+    // Each control governs its own end.
+    QTest::newRow("only left") << QList<int>{4850, 0, 4950, 0} << Range4{-12, 8, -10, 162};
+    QTest::newRow("only right") << QList<int>{4950, 100, 4950, 0} << Range4{-2, 18, -10, 162};
+    QTest::newRow("only bottom") << QList<int>{4950, 0, 4850, 0} << Range4{-2, 8, -182, 162};
+    QTest::newRow("only top") << QList<int>{4950, 0, 4950, 100} << Range4{-2, 8, -10, 334};
+}
+
+void TstMainFormRecalc::marginsSetTheViewRange()
+{
+    QFETCH(QList<int>, positions);
+    QFETCH(Range4, expected);
+
+    setMargins(positions[0], positions[1], positions[2], positions[3]);
+    form_->Recalculate();
+    checkAxes(expected);
+    QVERIFY(errors_.messages.isEmpty());
+}
+
+void TstMainFormRecalc::axesAcceptEveryNewRange_data()
+{
+    QTest::addColumn<Values>("oldXs");
+    QTest::addColumn<Values>("oldYs");
+    QTest::addColumn<Values>("newXs");
+    QTest::addColumn<Values>("newYs");
+    QTest::addColumn<Range4>("expected");
+
+    // Start-up margins of 50 %; the sample data show x -7 ... 13, y -96 ... 248.
+    const Values sample;
+    QTest::newRow("wholly below")
+        << sample << sample << Values{-1000, -900} << Values{-5000, -4000}
+        << Range4{-1050, -850, -5500, -3500};
+    QTest::newRow("wholly above")
+        << sample << sample << Values{1000, 2000} << Values{5000, 6000}
+        << Range4{500, 2500, 4500, 6500};
+    QTest::newRow("overlapping")
+        << sample << sample << Values{5, 50} << Values{100, 300} << Range4{-17.5, 72.5, 0, 400};
+    QTest::newRow("inside") << sample << sample << Values{0, 2} << Values{0, 20}
+                            << Range4{-1, 3, -10, 30};
+    QTest::newRow("zero width, inside")
+        << sample << sample << Values{3, 3} << Values{7, 7} << Range4{3, 3, 7, 7};
+    QTest::newRow("zero width, below")
+        << sample << sample << Values{-50, -50} << Values{-500, -500}
+        << Range4{-50, -50, -500, -500};
+    QTest::newRow("zero width, above")
+        << sample << sample << Values{50, 50} << Values{500, 500} << Range4{50, 50, 500, 500};
+    QTest::newRow("from zero width to below it")
+        << Values{3, 3} << Values{7, 7} << Values{-10, -5} << Values{-20, -10}
+        << Range4{-12.5, -2.5, -25, -5};
+    QTest::newRow("from zero width to above it")
+        << Values{3, 3} << Values{7, 7} << Values{10, 20} << Values{20, 40}
+        << Range4{5, 25, 10, 50};
+    QTest::newRow("from zero width to around it")
+        << Values{3, 3} << Values{7, 7} << Values{0, 6} << Values{0, 14} << Range4{-3, 9, -7, 21};
+    QTest::newRow("from far above to far below")
+        << Values{1e6, 2e6} << Values{1e6, 2e6} << Values{-2e6, -1e6} << Values{-2e6, -1e6}
+        << Range4{-2.5e6, -0.5e6, -2.5e6, -0.5e6};
+    QTest::newRow("new maximum on the old minimum")
+        << sample << sample << Values{-10, -8} << Values{-102, -98} << Range4{-11, -7, -104, -96};
+}
+
+void TstMainFormRecalc::axesAcceptEveryNewRange()
+{
+    QFETCH(Values, oldXs);
+    QFETCH(Values, oldYs);
+    QFETCH(Values, newXs);
+    QFETCH(Values, newYs);
+    QFETCH(Range4, expected);
+
+    // Behind the error boundary, so a refused axis change would show as a message.
+    loadPoints(oldXs, oldYs);
+    RunHandler(form_.get(), [this] { form_->Recalculate(); });
+    loadPoints(newXs, newYs);
+    RunHandler(form_.get(), [this] { form_->Recalculate(); });
+    QVERIFY2(errors_.messages.isEmpty(), qPrintable(errors_.messages.join('\n')));
+    checkAxes(expected);
+    QCOMPARE(form_->measuredSeries().count(), newXs.size());
+}
+
+void TstMainFormRecalc::curveSamplesAcrossTheVisibleRange_data()
+{
+    QTest::addColumn<Values>("xs");
+    QTest::addColumn<QList<int>>("positions");
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<double>("first");
+    QTest::addColumn<double>("last");
+
+    const QList<int> none = {4950, 0, 4950, 0};
+    QTest::newRow("sample data, start-up") << Values{} << QList<int>{4900, 50, 4900, 50} << 101
+                                           << -7.0 << 13.0;
+    QTest::newRow("-2 ... 8, no margins") << Values{-2, 8} << none << 101 << -2.0 << 8.0;
+    // The hundredth step lands just past the end: one sample short of x = 10.
+    QTest::newRow("0 ... 10, no margins") << Values{0, 10} << none << 100 << 0.0 << 9.9;
+    QTest::newRow("one x only") << Values{4, 4} << none << 1 << 4.0 << 4.0;
+}
+
+void TstMainFormRecalc::curveSamplesAcrossTheVisibleRange()
+{
+    QFETCH(Values, xs);
+    QFETCH(QList<int>, positions);
+    QFETCH(int, samples);
+    QFETCH(double, first);
+    QFETCH(double, last);
+
+    Values ys;
+    for (int i = 0; i < xs.size(); ++i)
+        ys << i * 2.0;
+    loadPoints(xs, ys);
+    setMargins(positions[0], positions[1], positions[2], positions[3]);
+    form_->Recalculate();
+
+    const QList<QPointF> curve = SeriesPoints(form_->calculatedSeries());
+    QCOMPARE(curve.size(), samples);
+    QVERIFY(Near(curve.first().x(), first));
+    QVERIFY2(std::fabs(curve.last().x() - last) < 1e-9,
+             qPrintable(QString::number(curve.last().x(), 'g', 17)));
+    QVERIFY(errors_.messages.isEmpty());
+}
+
+void TstMainFormRecalc::oneRecalculationRepaintsTheChartOnce()
+{
+    QSignalSpy changed(&form_->chartModel(), &chart::ChartModel::changed);
+    form_->Recalculate();
+    QCOMPARE(changed.count(), 1);
+
+    // A keystroke's recalculation too.
+    changed.clear();
+    TypeIntoCell(ParamGrid(form_.get()), 2, 2, QStringLiteral("4"));
+    QCOMPARE(changed.count(), 1);
+}
+
+void TstMainFormRecalc::recalculatingTwiceGivesTheSamePicture()
+{
+    const QStringList results = ResultTexts(form_.get());
+    const QList<QPointF> curve = SeriesPoints(form_->calculatedSeries());
+    const QList<QPointF> measured = SeriesPoints(form_->measuredSeries());
+    form_->Recalculate();
+    form_->Recalculate();
+    QCOMPARE(ResultTexts(form_.get()), results);
+    QCOMPARE(SeriesPoints(form_->calculatedSeries()), curve);
+    QCOMPARE(SeriesPoints(form_->measuredSeries()), measured);
+}
+
+QTEST_MAIN(TstMainFormRecalc)
+#include "tst_main_form_recalc.moc"

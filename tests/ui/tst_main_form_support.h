@@ -1,0 +1,173 @@
+#pragma once
+// Shared pieces of the main-window tests: a fresh window per test, the error
+// box replaced by a recorder, and helpers that reach controls by name and type
+// into the parameter table the way a user does.
+
+#include "chart/chart_model.h"
+#include "core/fp_environment.h"
+#include "core/point_table.h"
+#include "ui/error_boundary.h"
+#include "ui/main_form.h"
+#include "ui/string_grid.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStringList>
+#include <QTest>
+
+#include <initializer_list>
+#include <memory>
+
+namespace zorvell::ui::testing {
+
+// Records what the error box would have shown.
+struct ErrorRecorder {
+    QStringList messages;
+
+    void install()
+    {
+        messages.clear();
+        SetErrorPresenter([this](QWidget*, const QString& message) { messages << message; });
+    }
+    static void uninstall() { SetErrorPresenter({}); }
+};
+
+// The offscreen platform warns about every top-level window with size
+// constraints; that says nothing about the program, so it is dropped.
+inline void QuietenOffscreenPlatform()
+{
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context,
+                                         const QString& message) {
+        if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
+            return;
+        if (previous)
+            previous(type, context, message);
+    });
+}
+
+inline std::unique_ptr<TMainForm> NewShownForm()
+{
+    auto form = std::make_unique<TMainForm>();
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        qWarning("main window not exposed");
+    return form;
+}
+
+template <typename T = QObject>
+T* Child(QObject* form, const char* name)
+{
+    T* child = form->findChild<T*>(QString::fromLatin1(name));
+    if (!child)
+        qFatal("no %s named %s", T::staticMetaObject.className(), name);
+    return child;
+}
+
+inline QAction* Action(QObject* form, const char* name) { return Child<QAction>(form, name); }
+inline StringGrid* ParamGrid(QObject* form) { return Child<StringGrid>(form, "stgActual"); }
+inline StringGrid* ResultGrid(QObject* form) { return Child<StringGrid>(form, "stgResolved"); }
+inline QComboBox* DegreeCombo(QObject* form) { return Child<QComboBox>(form, "cmbDim"); }
+
+inline QStringList ComboItems(QComboBox* combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
+// Column 1 of the result table, rows 1 ... 21.
+inline QStringList ResultTexts(QObject* form)
+{
+    QStringList texts;
+    for (int row = 1; row <= kMaxCoefs; ++row)
+        texts << ResultGrid(form)->cell(1, row);
+    return texts;
+}
+
+inline QList<QPointF> SeriesPoints(const chart::Series& series)
+{
+    QList<QPointF> points;
+    for (int i = 0; i < series.count(); ++i)
+        points << series.point(i);
+    return points;
+}
+
+// Degrees K (1 ... 20) whose menu item is enabled, resp. checked.
+inline QList<int> EnabledDegreeItems(QObject* form)
+{
+    QList<int> degrees;
+    for (int k = 1; k <= 20; ++k)
+        if (Action(form, ("mnuDim" + QByteArray::number(k)).constData())->isEnabled())
+            degrees << k;
+    return degrees;
+}
+
+inline QList<int> CheckedDegreeItems(QObject* form)
+{
+    QList<int> degrees;
+    for (int k = 1; k <= 20; ++k)
+        if (Action(form, ("mnuDim" + QByteArray::number(k)).constData())->isChecked())
+            degrees << k;
+    return degrees;
+}
+
+inline QStringList Range(int first, int last)
+{
+    QStringList texts;
+    for (int i = first; i <= last; ++i)
+        texts << QString::number(i);
+    return texts;
+}
+
+// Replaces the points without any command, then lets the window show them
+// the way a command that changes the set of points would.
+inline void SetPoints(TMainForm& form, std::initializer_list<long double> xs,
+                      std::initializer_list<long double> ys)
+{
+    PointTable& t = form.points();
+    t.Reset();
+    t.ParamCount = static_cast<std::int32_t>(xs.size());
+    int i = 1;
+    for (long double x : xs)
+        t.SetX(i++, x);
+    i = 1;
+    for (long double y : ys)
+        t.SetY(i++, y);
+    form.FillParamGrid();
+    form.UpdateRowButtons();
+    form.RebuildDegreeList();
+}
+
+// Types `keys` into cell (col, row) of the parameter table as a user does:
+// the first key opens the in-place editor on the selected cell, the rest go
+// to the editor.
+inline void TypeIntoCell(StringGrid* grid, int col, int row, const QString& keys)
+{
+    grid->setFocus();
+    grid->setCurrentCell(col, row);
+    if (QLineEdit* open = grid->inplaceEditor())
+        QTest::keyClick(open, Qt::Key_Return);   // close an editor left open on another cell
+    grid->setCurrentCell(col, row);
+    QTest::keyClicks(grid, keys.left(1));
+    QLineEdit* editor = grid->inplaceEditor();
+    QVERIFY2(editor, "the first key opens the in-place editor");
+    if (keys.size() > 1)
+        QTest::keyClicks(editor, keys.mid(1));
+}
+
+// Opens the editor on cell (col, row) and deletes its whole text at once.
+inline void EmptyCell(StringGrid* grid, int col, int row)
+{
+    grid->setFocus();
+    grid->setCurrentCell(col, row);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QLineEdit* editor = grid->inplaceEditor();
+    QVERIFY2(editor, "F2 opens the in-place editor");
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+}
+
+}  // namespace zorvell::ui::testing

@@ -1,0 +1,169 @@
+// The main window's start-up, its placement on the screen, and the command
+// handlers whose features are still to come.
+
+#include "ui/main_form.h"
+
+#include "chart/chart_model.h"
+#include "chart/chart_widget.h"
+#include "ui/product.h"
+#include "ui/string_grid.h"
+#include "ui/up_down.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSlider>
+#include <QTimer>
+
+namespace zorvell::ui {
+
+namespace {
+
+constexpr int kTrackBarMinimum = 320;
+constexpr int kTrackBarMaximum = 360;
+constexpr int kTrackBarStart = 345;
+
+}  // namespace
+
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent), points_(std::make_unique<PointTable>())
+{
+    BuildForm();
+
+    points_->LoadDefaultData();
+    Modified = false;
+    AssignHelpContexts();
+
+    // Flat view, with the 3D angle preset for when the user switches it on.
+    trb3D->setMinimum(kTrackBarMinimum);
+    trb3D->setMaximum(kTrackBarMaximum);
+    trb3D->setValue(kTrackBarStart);
+    trb3D->setVisible(false);
+    mnu3D->setChecked(false);
+    chk3D->setChecked(false);
+    chartModel_->setView3D(false);
+    chartModel_->setElevation(trb3D->value());
+    chartModel_->setRotation(trb3D->value());
+
+    // The axes follow the computed view range only.
+    chartModel_->leftAxis().setAutomatic(false);
+    chartModel_->bottomAxis().setAutomatic(false);
+    UpDown* const margins[] = {udXMin, udXMax, udYMin, udYMax};
+    for (UpDown* upDown : margins)
+        upDown->setMinimum(0);
+    for (UpDown* upDown : margins)
+        upDown->setMaximum(kMarginPositionMax);
+    const MarginPositions start;
+    udXMin->setPosition(start.xMin);
+    udXMax->setPosition(start.xMax);
+    udYMin->setPosition(start.yMin);
+    udYMax->setPosition(start.yMax);
+    ComputeViewRange();
+
+    // Header row of the parameter table (not the chart's axis titles).
+    stgActual->setColCount(3);
+    stgActual->setCell(0, 0, QStringLiteral("   №"));
+    stgActual->setCell(1, 0, QStringLiteral("          入力x"));
+    stgActual->setCell(2, 0, QStringLiteral("          出力y"));
+    stgActual->setColWidth(0, 36);
+    stgActual->setColWidth(1, 111);
+    stgActual->setColWidth(2, 111);
+
+    // Result table: the header and one labelled row per coefficient A0 ... A20.
+    stgResolved->setColCount(2);
+    stgResolved->setRowCount(kMaxCoefs + 1);
+    stgResolved->setCell(0, 0, QStringLiteral("  次数"));
+    stgResolved->setCell(1, 0, QStringLiteral("       最小二乗法による解An"));
+    stgResolved->setColWidth(0, 40);
+    stgResolved->setColWidth(1, 179);
+    for (int k = 1; k <= kMaxCoefs; ++k)
+        stgResolved->setCell(0, k, QStringLiteral("  ") + QString::number(k - 1) + QStringLiteral("次"));
+
+    setWindowTitle(QString::fromUtf8(ProductTitle) + QStringLiteral(" Version") + ProductVersionText());
+    setOuterSize({kNarrowWindowWidth, kLaidOutWindowHeight});
+    CentreOnScreen(this);
+
+    FillParamGrid();
+    RebuildDegreeList();
+    Recalculate();
+}
+
+TMainForm::~TMainForm()
+{
+    if (MainForm == this)
+        MainForm = nullptr;
+}
+
+void TMainForm::AssignHelpContexts()
+{
+    const char* const property = "helpContext";
+    chk3D->setProperty(property, 10022);
+    cmbDim->setProperty(property, 10023);
+    trb3D->setProperty(property, 10022);
+    stgActual->setProperty(property, 10003);
+    stgResolved->setProperty(property, 10003);
+    Chart1->setProperty(property, 10003);
+}
+
+QSize TMainForm::outerSize() const
+{
+    return frameGeometry().size();
+}
+
+void TMainForm::setOuterSize(const QSize& size)
+{
+    const QSize frame = frameGeometry().size() - geometry().size();
+    resize(size - frame);
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (placedAfterShow_)
+        return;
+    placedAfterShow_ = true;
+    // A window manager adds its frame only once the window is shown; the
+    // layout's sizes are outer sizes, so size and place it again with the frame.
+    QTimer::singleShot(0, this, [this] {
+        if (frameGeometry().size() == geometry().size())
+            return;
+        setOuterSize({kNarrowWindowWidth, kLaidOutWindowHeight});
+        CentreOnScreen(this);
+    });
+}
+
+// Commands of features still to come: they do nothing yet.
+void TMainForm::mnuNewClick() {}
+void TMainForm::mnuOpenClick() {}
+void TMainForm::mnuSaveAsClick() {}
+void TMainForm::mnuPrintClick() {}
+void TMainForm::mnuExitClick() {}
+void TMainForm::mnuLargeClick() {}
+void TMainForm::mnuSmallClick() {}
+void TMainForm::mnuMaxClick() {}
+void TMainForm::mnuMinClick() {}
+void TMainForm::mnuSizeDefaultClick() {}
+void TMainForm::udXMinClick() {}
+void TMainForm::chk3DClick() {}
+void TMainForm::mnu3DClick() {}
+void TMainForm::trb3DChange() {}
+void TMainForm::mnuStartColorClick() {}
+void TMainForm::mnuEndColorClick() {}
+void TMainForm::mnuGrdColorDefaultClick() {}
+void TMainForm::mnuTitleColorClick() {}
+void TMainForm::mnuXColorClick() {}
+void TMainForm::mnuYColorClick() {}
+void TMainForm::mnuLblColorDefaultClick() {}
+void TMainForm::mnuActualColorClick() {}
+void TMainForm::mnuCalColorClick() {}
+void TMainForm::mnuPlotColorDefaultClick() {}
+void TMainForm::mnuBackWallColorClick() {}
+void TMainForm::mnuFloorColorClick() {}
+void TMainForm::mnuLeftWallColorClick() {}
+void TMainForm::mnuWallColorDefaultClick() {}
+void TMainForm::mnuGrpTitleClick() {}
+void TMainForm::mnuHelpIndexClick() {}
+void TMainForm::mnuHelpKeywordClick() {}
+void TMainForm::mnuAboutClick() {}
+
+}  // namespace zorvell::ui

@@ -1,0 +1,234 @@
+#pragma once
+// The main window: the point table and its editor, the degree choice, the
+// result table and the chart, with the menus, tool bar and pop-up menus that
+// drive them.
+
+#include "core/point_table.h"
+#include "view/curve.h"
+#include "view/view_range.h"
+#include "ui/window_placement.h"
+
+#include <QMainWindow>
+#include <QPoint>
+#include <QSize>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QSlider;
+class QToolBar;
+
+namespace zorvell::chart {
+class ChartModel;
+class ChartWidget;
+class Series;
+}  // namespace zorvell::chart
+
+namespace zorvell::ui {
+
+class StringGrid;
+class UpDown;
+
+inline constexpr int kNarrowWindowWidth = 545;   // 2D: the track bar's column is cut off
+inline constexpr int kLaidOutWindowHeight = 572;
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The working state.
+    PointTable& points() { return *points_; }
+    const PointTable& points() const { return *points_; }
+    int coefCount() const { return points_->CoefCount; }
+    bool modified() const { return Modified; }
+    ViewRange viewRange() const { return {ViewXMin, ViewXMax, ViewYMin, ViewYMax}; }
+    chart::ChartModel& chartModel() { return *chartModel_; }
+    chart::Series& calculatedSeries() { return *selCalData; }
+    chart::Series& measuredSeries() { return *selActData; }
+
+    // The name of the command handler entered last (nullptr before the first);
+    // tells which handler a menu item, tool button or control event reached.
+    const char* lastHandler() const { return lastHandler_; }
+
+    // Steps shared by the handlers and the start-up.
+    void AssignHelpContexts();
+    void ComputeViewRange();
+    void ApplyAxisRange();
+    void Recalculate();
+    void RebuildDegreeList();
+    void UpdateDegreeChecks();
+    void FillParamGrid();
+    void UpdateRowButtons();
+
+    // Outer (frame) size of the window; the layout's sizes include the frame.
+    QSize outerSize() const;
+    void setOuterSize(const QSize& size);
+
+public slots:
+    // File
+    void mnuNewClick();
+    void mnuOpenClick();
+    void mnuSaveAsClick();
+    void mnuPrintClick();
+    void mnuExitClick();
+    // View range
+    void mnuLargeClick();
+    void mnuSmallClick();
+    void mnuMaxClick();
+    void mnuMinClick();
+    void mnuSizeDefaultClick();
+    void udXMinClick();
+    // 3D view
+    void chk3DClick();
+    void mnu3DClick();
+    void trb3DChange();
+    // Degree
+    void cmbDimChange();
+    void mnuDim1Click();
+    // Parameter table
+    void mnuAddRowClick();
+    void mnuInsertRowClick();
+    void mnuDeleteRowClick();
+    void stgActualSetEditText();
+    // Colours
+    void mnuStartColorClick();
+    void mnuEndColorClick();
+    void mnuGrdColorDefaultClick();
+    void mnuTitleColorClick();
+    void mnuXColorClick();
+    void mnuYColorClick();
+    void mnuLblColorDefaultClick();
+    void mnuActualColorClick();
+    void mnuCalColorClick();
+    void mnuPlotColorDefaultClick();
+    void mnuBackWallColorClick();
+    void mnuFloorColorClick();
+    void mnuLeftWallColorClick();
+    void mnuWallColorDefaultClick();
+    // Titles, help, about
+    void mnuGrpTitleClick();
+    void mnuHelpIndexClick();
+    void mnuHelpKeywordClick();
+    void mnuAboutClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    using Handler = void (TMainForm::*)();
+
+    // Building the laid-out window (main_form_layout.cpp).
+    void BuildForm();
+    void BuildControls(QWidget* client);
+    void BuildChart(QWidget* client);
+    void BuildMenus();
+    void BuildToolBar(QWidget* client);
+    void BuildPopupMenus();
+    void SetTabOrder();
+    void WireCommands();
+    QAction* NewAction(QObject* owner, const char* name, const QString& text, int picture = -1);
+    QMenu* NewMenu(QWidget* owner, const char* name, const QString& title, int picture = -1);
+
+    // Connects `signal` of `sender` to `handler` behind the error boundary.
+    template <typename Sender, typename Signal>
+    void Wire(Sender* sender, Signal signal, const char* name, Handler handler);
+
+    void ReadParamGrid();
+
+    // The point table and the fit's work storage (large: kept off the stack).
+    std::unique_ptr<PointTable> points_;
+    long double ViewXMin = 0, ViewXMax = 0, ViewYMin = 0, ViewYMax = 0;
+    bool Modified = false;
+    const char* lastHandler_ = nullptr;
+    bool placedAfterShow_ = false;
+
+    // What one recalculation hands to the chart.
+    std::array<PlotPoint, kMaxPoints> measured_{};
+    std::array<PlotPoint, kMaxCurveSamples> curve_{};
+
+    // Controls.
+    QToolBar* ToolBar1 = nullptr;
+    QCheckBox* chk3D = nullptr;
+    QLabel* Label2 = nullptr;
+    QComboBox* cmbDim = nullptr;
+    chart::ChartModel* chartModel_ = nullptr;
+    chart::ChartWidget* Chart1 = nullptr;
+    chart::Series* selCalData = nullptr;
+    chart::Series* selActData = nullptr;
+    QSlider* trb3D = nullptr;
+    UpDown* udYMax = nullptr;
+    UpDown* udYMin = nullptr;
+    UpDown* udXMin = nullptr;
+    UpDown* udXMax = nullptr;
+    StringGrid* stgActual = nullptr;
+    StringGrid* stgResolved = nullptr;
+
+    // Menus.
+    QMenu* pumSize = nullptr;
+    QMenu* pumRow = nullptr;
+    QAction* mnuNew = nullptr;
+    QAction* mnuOpen = nullptr;
+    QAction* mnuSaveAs = nullptr;
+    QAction* mnuPrint = nullptr;
+    QAction* mnuExit = nullptr;
+    QAction* mnuLarge = nullptr;
+    QAction* mnuSmall = nullptr;
+    QAction* mnuMax = nullptr;
+    QAction* mnuMin = nullptr;
+    QAction* mnuSizeDefault = nullptr;
+    QAction* mnuStartColor = nullptr;
+    QAction* mnuEndColor = nullptr;
+    QAction* mnuGrdColorDefault = nullptr;
+    QAction* mnuTitleColor = nullptr;
+    QAction* mnuXColor = nullptr;
+    QAction* mnuYColor = nullptr;
+    QAction* mnuLblColorDefault = nullptr;
+    QAction* mnuActualColor = nullptr;
+    QAction* mnuCalColor = nullptr;
+    QAction* mnuPlotColorDefault = nullptr;
+    QAction* mnuBackWallColor = nullptr;
+    QAction* mnuFloorColor = nullptr;
+    QAction* mnuLeftWallColor = nullptr;
+    QAction* mnuWallColorDefault = nullptr;
+    QAction* mnuGrpTitle = nullptr;
+    QAction* mnu3D = nullptr;
+    std::array<QAction*, 20> mnuDim{};   // mnuDim1 ... mnuDim20
+    QAction* mnuAddRow = nullptr;
+    QAction* mnuInsertRow = nullptr;
+    QAction* mnuDeleteRow = nullptr;
+    QAction* mnuHelpIndex = nullptr;
+    QAction* mnuHelpKeyword = nullptr;
+    QAction* mnuAbout = nullptr;
+    QAction* pumLarge = nullptr;
+    QAction* pumSmall = nullptr;
+    QAction* pumMax = nullptr;
+    QAction* pumMin = nullptr;
+    QAction* pumSizeDefault = nullptr;
+    QAction* pum3D = nullptr;
+    QAction* pumAddRow = nullptr;
+    QAction* pumInsertRow = nullptr;
+    QAction* pumDeleteRow = nullptr;
+    QAction* tbtnNew = nullptr;
+    QAction* tbtnOpen = nullptr;
+    QAction* tbtnSave = nullptr;
+    QAction* tbtnPrint = nullptr;
+    QAction* tbtnLarge = nullptr;
+    QAction* tbtnSmall = nullptr;
+    QAction* tbtnAdd = nullptr;
+    QAction* tbtnInsert = nullptr;
+    QAction* tbtnDelete = nullptr;
+    QAction* tbtnExit = nullptr;
+};
+
+// The main window, set when the application creates it; the dialogs reach the
+// chart and the tables through it.
+inline TMainForm* MainForm = nullptr;
+
+}  // namespace zorvell::ui

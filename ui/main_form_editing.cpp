@@ -1,0 +1,178 @@
+// The parameter table and the degree choice: filling the table from the
+// points, the row commands, re-reading the table after each keystroke, and
+// keeping the degree list, the degree menu and CoefCount in step.
+
+#include "ui/main_form.h"
+
+#include "core/degree_rules.h"
+#include "core/number_text.h"
+#include "ui/string_grid.h"
+
+#include <QAction>
+#include <QComboBox>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace zorvell::ui {
+
+namespace {
+
+// Parses a cell's text without allocating for the texts a number can have;
+// any other text fails the same way, through the parser's own error.
+long double ParseCell(const QString& text)
+{
+    constexpr qsizetype kCapacity = 64;
+    std::array<char, kCapacity> ascii;
+    if (text.size() <= kCapacity) {
+        bool plain = true;
+        for (qsizetype i = 0; i < text.size() && plain; ++i) {
+            const char16_t c = text[i].unicode();
+            plain = c < 0x80;
+            ascii[static_cast<std::size_t>(i)] = static_cast<char>(c);
+        }
+        if (plain)
+            return ParseNumber(std::string_view(ascii.data(), static_cast<std::size_t>(text.size())));
+    }
+    const QByteArray utf8 = text.toUtf8();
+    return ParseNumber(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+QString NumberText(long double value)
+{
+    char text[kNumberTextCapacity];
+    const int length = FormatNumber(value, text);
+    return QString::fromLatin1(text, length);
+}
+
+// " 0001" ... " 1000": a blank and at least four digits.
+QString RowNumberText(int row)
+{
+    return QStringLiteral(" %1").arg(row, 4, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+void TMainForm::FillParamGrid()
+{
+    StringGrid& grid = *stgActual;
+    grid.beginUpdate();
+    grid.setRowCount(points_->ParamCount + 1);
+    grid.setRowHeight(15);
+    for (int i = 1; i <= points_->ParamCount; ++i) {
+        grid.setCell(0, i, RowNumberText(i));
+        grid.setCell(1, i, NumberText(points_->X(i)));
+        grid.setCell(2, i, NumberText(points_->Y(i)));
+    }
+    grid.endUpdate();
+}
+
+void TMainForm::UpdateRowButtons()
+{
+    // Only the tool buttons follow the count; their menu and pop-up twins stay enabled.
+    tbtnAdd->setEnabled(points_->ParamCount < kMaxPoints);
+    tbtnInsert->setEnabled(points_->ParamCount < kMaxPoints);
+    tbtnDelete->setEnabled(points_->ParamCount > kMinPoints);
+}
+
+void TMainForm::RebuildDegreeList()
+{
+    const int limit = CoefLimit(*points_);
+    cmbDim->clear();
+    const int highest = MaxOfferedDegree(limit);
+    for (int degree = 1; degree <= highest; ++degree)
+        cmbDim->addItem(QString::number(degree));
+    ClampCoefCount(*points_, limit);
+    cmbDim->setCurrentIndex(points_->CoefCount - 2);   // -1 for a constant: nothing selected
+    for (int k = 1; k <= static_cast<int>(mnuDim.size()); ++k)
+        mnuDim[static_cast<std::size_t>(k - 1)]->setEnabled(k <= limit - 1);
+    UpdateDegreeChecks();
+}
+
+void TMainForm::UpdateDegreeChecks()
+{
+    for (int k = 1; k <= static_cast<int>(mnuDim.size()); ++k)
+        mnuDim[static_cast<std::size_t>(k - 1)]->setChecked(points_->CoefCount == k + 1);
+}
+
+void TMainForm::cmbDimChange()
+{
+    points_->CoefCount = cmbDim->currentText().toInt() + 1;
+    UpdateDegreeChecks();
+    Recalculate();
+}
+
+void TMainForm::mnuDim1Click()
+{
+    const QObject* item = sender();
+    if (!item)
+        return;
+    // "mnuDim7" -> 7
+    points_->CoefCount = item->objectName().mid(6).toInt() + 1;
+    RebuildDegreeList();
+    Recalculate();
+}
+
+// At the limits (1000 points for add and insert, 2 for delete) a row command
+// changes nothing at all: its menu and pop-up items stay enabled, only the
+// tool buttons are disabled there.
+void TMainForm::mnuAddRowClick()
+{
+    if (points_->ParamCount >= kMaxPoints)
+        return;
+    Modified = true;
+    points_->Append();
+    FillParamGrid();
+    UpdateRowButtons();
+    RebuildDegreeList();
+}
+
+void TMainForm::mnuInsertRowClick()
+{
+    if (points_->ParamCount >= kMaxPoints)
+        return;
+    const int row = std::clamp(stgActual->currentRow(), 1, static_cast<int>(points_->ParamCount));
+    Modified = true;
+    points_->Insert(row);
+    FillParamGrid();
+    UpdateRowButtons();
+    RebuildDegreeList();
+}
+
+void TMainForm::mnuDeleteRowClick()
+{
+    if (points_->ParamCount <= kMinPoints)
+        return;
+    const int row = std::clamp(stgActual->currentRow(), 1, static_cast<int>(points_->ParamCount));
+    Modified = true;
+    points_->Remove(row);
+    FillParamGrid();
+    UpdateRowButtons();
+    RebuildDegreeList();
+}
+
+void TMainForm::ReadParamGrid()
+{
+    // Each value is stored as soon as it converts: a text that is not a number
+    // stops the reading there, keeping the values read before it.
+    for (int i = 1; i <= points_->ParamCount; ++i) {
+        points_->SetX(i, ParseCell(stgActual->cell(1, i)));
+        points_->SetY(i, ParseCell(stgActual->cell(2, i)));
+    }
+}
+
+void TMainForm::stgActualSetEditText()
+{
+    Modified = true;
+    try {
+        ReadParamGrid();
+        RebuildDegreeList();
+        Recalculate();
+    } catch (...) {
+        // Half-typed numbers ("-", "1e", an emptied cell) are normal while
+        // typing; the next complete text refits. A failing fit waits likewise.
+    }
+}
+
+}  // namespace zorvell::ui

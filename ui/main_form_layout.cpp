@@ -1,0 +1,521 @@
+// The main window as laid out: controls at fixed places in the client area,
+// the chart's settings, the main menu, the tool bar and the pop-up menus, and
+// the wiring of every command to its handler.
+
+#include "ui/main_form.h"
+
+#include "chart/chart_model.h"
+#include "chart/chart_widget.h"
+#include "chart/colour.h"
+#include "ui/error_boundary.h"
+#include "ui/form_font.h"
+#include "ui/image_list.h"
+#include "ui/string_grid.h"
+#include "ui/up_down.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QSlider>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace zorvell::ui {
+
+namespace {
+
+// Tool bar metrics of the layout: buttons side by side without gaps,
+// separators 8 pixels wide, a two-line edge around the whole bar.
+class ToolBarStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override
+    {
+        switch (metric) {
+        case PM_ToolBarFrameWidth: return 2;
+        case PM_ToolBarItemMargin: return 0;
+        case PM_ToolBarItemSpacing: return 0;
+        case PM_ToolBarSeparatorExtent: return 8;
+        case PM_ToolBarHandleExtent: return 0;
+        default: return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+};
+
+// A flat tool bar with an etched edge on all four sides.
+class EdgedToolBar : public QToolBar {
+public:
+    using QToolBar::QToolBar;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QToolBar::paintEvent(event);
+        QPainter painter(this);
+        QRect r = rect().adjusted(0, 0, -1, -1);
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawRect(r);
+        painter.setPen(palette().color(QPalette::Light));
+        painter.drawRect(r.adjusted(1, 1, -1, -1));
+    }
+};
+
+// A label that shows its accelerator underlined without having a focus
+// target (a plain QLabel shows the "&" itself when it has no buddy).
+class AcceleratorLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override
+    {
+        const QMargins m = contentsMargins();
+        return fontMetrics().size(Qt::TextShowMnemonic, text()).grownBy(m);
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        style()->drawItemText(&painter, contentsRect(), alignment() | Qt::TextShowMnemonic,
+                              palette(), isEnabled(), text(), foregroundRole());
+    }
+};
+
+constexpr int kToolButtonWidth = 23;
+constexpr int kToolButtonHeight = 22;
+
+}  // namespace
+
+QAction* TMainForm::NewAction(QObject* owner, const char* name, const QString& text, int picture)
+{
+    auto* action = new QAction(text, owner);
+    action->setObjectName(QString::fromLatin1(name));
+    if (picture >= 0)
+        action->setIcon(ImageListIcon(picture));
+    return action;
+}
+
+QMenu* TMainForm::NewMenu(QWidget* owner, const char* name, const QString& title, int picture)
+{
+    auto* menu = new QMenu(title, owner);
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->setFont(font());
+    if (picture >= 0)
+        menu->setIcon(ImageListIcon(picture));
+    return menu;
+}
+
+void TMainForm::BuildForm()
+{
+    static const bool resourcesReady = [] {
+        InitImageListResources();
+        return true;
+    }();
+    (void)resourcesReady;
+
+    setObjectName(QStringLiteral("MainForm"));
+    setFont(FormFont());
+
+    // The layout's coordinates are those of the client area below the menu bar.
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    setCentralWidget(client);
+
+    BuildControls(client);
+    BuildChart(client);
+    BuildMenus();
+    BuildPopupMenus();
+    BuildToolBar(client);
+    SetTabOrder();
+    WireCommands();
+}
+
+void TMainForm::BuildControls(QWidget* client)
+{
+    chk3D = new QCheckBox(QStringLiteral("3次元表示(&A)"), client);
+    chk3D->setObjectName(QStringLiteral("chk3D"));
+    // Never narrower than its caption needs with the substitute font.
+    chk3D->setGeometry(280, 5, std::max(89, chk3D->sizeHint().width()), 17);
+    chk3D->setToolTip(QStringLiteral("3次元表示オプション"));
+
+    // No buddy: the accelerator of this label moves no focus.
+    Label2 = new AcceleratorLabel(QStringLiteral("次数(&D)："), client);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    // The label sizes itself to its text.
+    Label2->setGeometry(QRect(QPoint(392, 7), Label2->sizeHint()));
+
+    cmbDim = new QComboBox(client);
+    cmbDim->setObjectName(QStringLiteral("cmbDim"));
+    cmbDim->setGeometry(440, 3, 84, 20);
+    cmbDim->setEditable(false);
+    cmbDim->setToolTip(QStringLiteral("次数選択リスト"));
+
+    trb3D = new QSlider(Qt::Vertical, client);
+    trb3D->setObjectName(QStringLiteral("trb3D"));
+    trb3D->setGeometry(544, 32, 33, 329);
+    trb3D->setInvertedAppearance(true);   // the minimum at the top
+    trb3D->setInvertedControls(true);
+    trb3D->setTickPosition(QSlider::TicksRight);
+    trb3D->setTickInterval(1);
+    trb3D->setSingleStep(1);
+    trb3D->setPageStep(2);
+    trb3D->setToolTip(QStringLiteral("3次元表示の俯瞰角度"));
+
+    struct UpDownPlace {
+        UpDown** control;
+        const char* name;
+        Qt::Orientation arrows;
+        QRect geometry;
+        const char* hint;
+    };
+    const UpDownPlace upDowns[] = {
+        {&udYMax, "udYMax", Qt::Vertical, {8, 32, 17, 33}, "Y軸の最大値"},
+        {&udYMin, "udYMin", Qt::Vertical, {8, 328, 17, 33}, "Y軸の最小値"},
+        {&udXMin, "udXMin", Qt::Horizontal, {24, 360, 33, 17}, "X軸の最小値"},
+        {&udXMax, "udXMax", Qt::Horizontal, {496, 360, 32, 17}, "X軸の最大値"},
+    };
+    for (const UpDownPlace& place : upDowns) {
+        auto* upDown = new UpDown(place.arrows, client);
+        upDown->setObjectName(QString::fromLatin1(place.name));
+        upDown->setGeometry(place.geometry);
+        upDown->setIncrement(5);
+        upDown->setToolTip(QString::fromUtf8(place.hint));
+        *place.control = upDown;
+    }
+
+    stgActual = new StringGrid(client);
+    stgActual->setObjectName(QStringLiteral("stgActual"));
+    stgActual->setGeometry(8, 384, 281, 137);
+    stgActual->setColCount(3);
+    stgActual->setDefaultColWidth(80);
+    stgActual->setRowHeight(15);
+    stgActual->setEditable(true);
+    stgActual->setToolTip(QStringLiteral("パラメータテーブル"));
+
+    stgResolved = new StringGrid(client);
+    stgResolved->setObjectName(QStringLiteral("stgResolved"));
+    stgResolved->setGeometry(288, 384, 241, 137);
+    stgResolved->setColCount(2);
+    stgResolved->setDefaultColWidth(100);
+    stgResolved->setRowHeight(15);
+    stgResolved->setEditable(false);
+    stgResolved->setToolTip(QStringLiteral("計算結果テーブル"));
+}
+
+void TMainForm::BuildChart(QWidget* client)
+{
+    using namespace chart;
+    chartModel_ = new ChartModel(this);
+    chartModel_->setObjectName(QStringLiteral("Chart1Model"));
+    ChartModel& m = *chartModel_;
+
+    const QFont family = FormFont();
+    QFont titleFont = family;
+    titleFont.setPixelSize(13);
+    titleFont.setBold(true);
+    QFont axisTitleFont = family;
+    axisTitleFont.setBold(true);
+
+    m.setTitleLines({QStringLiteral("最小二乗法による近似式解析プログラム")});
+    m.setTitleStyle({titleFont, clBlack});
+    m.bottomAxis().setTitle(QStringLiteral("入力 x"));
+    m.leftAxis().setTitle(QStringLiteral("出力 y"));
+    for (Axis* axis : {&m.bottomAxis(), &m.leftAxis()}) {
+        axis->setTitleStyle({axisTitleFont, clBlack});
+        axis->setLabelsStyle({family, clBlack});
+    }
+    m.setLegendStyle({family, clBlack});
+    m.setGradientVisible(true);
+    m.setGradientStartColour(clLime);
+    m.setGradientEndColour(clYellow);
+    m.setBackWallColour(clWall);
+    m.setBottomWallColour(clWall);
+    m.setLeftWallColour(clWall);
+    m.setDepthPercent(10);
+    m.setOrthogonal(false);
+    // The curve is drawn first, the measured points over it.
+    selCalData = &m.addSeries(Series::Kind::Line, QStringLiteral("計算値"), clRed);
+    selActData = &m.addSeries(Series::Kind::Points, QStringLiteral("実測値"), clBlue);
+
+    // No hint: the chart's hint is never shown.
+    Chart1 = new ChartWidget(chartModel_, client);
+    Chart1->setObjectName(QStringLiteral("Chart1"));
+    Chart1->setGeometry(24, 32, 505, 329);
+}
+
+void TMainForm::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+
+    QMenu* mnuFile = NewMenu(bar, "mnuFile", QStringLiteral("ﾌｧｲﾙ(&F)"));
+    mnuNew = NewAction(mnuFile, "mnuNew", QStringLiteral("新規作成(N)"), 0);
+    mnuOpen = NewAction(mnuFile, "mnuOpen", QStringLiteral("開く(&O)..."), 1);
+    mnuSaveAs = NewAction(mnuFile, "mnuSaveAs", QStringLiteral("名前を付けて保存(&A)..."), 2);
+    mnuPrint = NewAction(mnuFile, "mnuPrint", QStringLiteral("印刷(&P)"), 3);
+    mnuExit = NewAction(mnuFile, "mnuExit", QStringLiteral("終了(&X)"), 7);
+    mnuFile->addActions({mnuNew, mnuOpen, mnuSaveAs});
+    mnuFile->addSeparator();
+    mnuFile->addAction(mnuPrint);
+    mnuFile->addSeparator();
+    mnuFile->addAction(mnuExit);
+
+    QMenu* mnuView = NewMenu(bar, "mnuView", QStringLiteral("表示(&V)"));
+    QMenu* N7 = NewMenu(mnuView, "N7", QStringLiteral("ｸﾞﾗﾌ表示範囲(&A)"), 11);
+    mnuLarge = NewAction(N7, "mnuLarge", QStringLiteral("拡大(&L)"), 8);
+    mnuSmall = NewAction(N7, "mnuSmall", QStringLiteral("縮小(&S)"), 9);
+    mnuMax = NewAction(N7, "mnuMax", QStringLiteral("最大(&X)"));
+    mnuMin = NewAction(N7, "mnuMin", QStringLiteral("最小(&N)"));
+    mnuSizeDefault = NewAction(N7, "mnuSizeDefault", QStringLiteral("ﾃﾞﾌｫﾙﾄに戻す(&D)"));
+    N7->addActions({mnuLarge, mnuSmall});
+    N7->addSeparator();
+    N7->addActions({mnuMax, mnuMin});
+    N7->addSeparator();
+    N7->addAction(mnuSizeDefault);
+
+    QMenu* N12 = NewMenu(mnuView, "N12", QStringLiteral("ｸﾞﾗﾃﾞｰｼｮﾝ(&G)"), 14);
+    mnuStartColor = NewAction(N12, "mnuStartColor", QStringLiteral("開始色(下)(&S)..."));
+    mnuEndColor = NewAction(N12, "mnuEndColor", QStringLiteral("終了色(上)(&E)..."));
+    mnuGrdColorDefault = NewAction(N12, "mnuGrdColorDefault", QStringLiteral("ﾃﾞﾌｫﾙﾄに戻す(&D)"));
+    N12->addActions({mnuStartColor, mnuEndColor});
+    N12->addSeparator();
+    N12->addAction(mnuGrdColorDefault);
+
+    QMenu* L1 = NewMenu(mnuView, "L1", QStringLiteral("ﾗﾍﾞﾙ色(&L)"));
+    mnuTitleColor = NewAction(L1, "mnuTitleColor", QStringLiteral("ﾀｲﾄﾙ(&T)..."));
+    mnuXColor = NewAction(L1, "mnuXColor", QStringLiteral("X軸(&X)..."));
+    mnuYColor = NewAction(L1, "mnuYColor", QStringLiteral("Y軸(&Y)..."));
+    mnuLblColorDefault = NewAction(L1, "mnuLblColorDefault", QStringLiteral("ﾃﾞﾌｫﾙﾄに戻す(&D)"));
+    L1->addActions({mnuTitleColor, mnuXColor, mnuYColor});
+    L1->addSeparator();
+    L1->addAction(mnuLblColorDefault);
+
+    QMenu* P1 = NewMenu(mnuView, "P1", QStringLiteral("ﾌﾟﾛｯﾄ色(&P)"));
+    mnuActualColor = NewAction(P1, "mnuActualColor", QStringLiteral("実測値(&A)..."));
+    mnuCalColor = NewAction(P1, "mnuCalColor", QStringLiteral("計算値(&C)..."));
+    mnuPlotColorDefault = NewAction(P1, "mnuPlotColorDefault", QStringLiteral("ﾃﾞﾌｫﾙﾄに戻す(&D)"));
+    P1->addActions({mnuActualColor, mnuCalColor});
+    P1->addSeparator();
+    P1->addAction(mnuPlotColorDefault);
+
+    QMenu* mnuGraphColor = NewMenu(mnuView, "mnuGraphColor", QStringLiteral("ｸﾞﾗﾌ背景色(&B)"));
+    mnuBackWallColor = NewAction(mnuGraphColor, "mnuBackWallColor", QStringLiteral("背景色(&B)..."));
+    mnuFloorColor = NewAction(mnuGraphColor, "mnuFloorColor", QStringLiteral("床色(&F)..."));
+    mnuLeftWallColor = NewAction(mnuGraphColor, "mnuLeftWallColor", QStringLiteral("左壁色(&L)..."));
+    mnuWallColorDefault =
+        NewAction(mnuGraphColor, "mnuWallColorDefault", QStringLiteral("ﾃﾞﾌｫﾙﾄに戻す(&D)"));
+    mnuGraphColor->addActions({mnuBackWallColor, mnuFloorColor, mnuLeftWallColor});
+    mnuGraphColor->addSeparator();
+    mnuGraphColor->addAction(mnuWallColorDefault);
+
+    mnuGrpTitle = NewAction(mnuView, "mnuGrpTitle", QStringLiteral("ｸﾞﾗﾌﾀｲﾄﾙ(&T)..."), 12);
+    mnu3D = NewAction(mnuView, "mnu3D", QStringLiteral("3次元表示(&D)"), 13);
+    mnu3D->setCheckable(true);
+
+    mnuView->addMenu(N7);
+    mnuView->addSeparator();
+    mnuView->addMenu(N12);
+    mnuView->addMenu(L1);
+    mnuView->addMenu(P1);
+    mnuView->addMenu(mnuGraphColor);
+    mnuView->addSeparator();
+    mnuView->addAction(mnuGrpTitle);
+    mnuView->addSeparator();
+    mnuView->addAction(mnu3D);
+
+    QMenu* mnuDimMenu = NewMenu(bar, "mnuDim", QStringLiteral("次数(&D)"));
+    for (int k = 1; k <= 20; ++k) {
+        const QByteArray name = "mnuDim" + QByteArray::number(k);
+        QAction* item = NewAction(mnuDimMenu, name.constData(), QString::number(k) + QStringLiteral("次"));
+        item->setCheckable(true);
+        mnuDimMenu->addAction(item);
+        mnuDim[static_cast<std::size_t>(k - 1)] = item;
+    }
+
+    QMenu* mnuTable = NewMenu(bar, "mnuTable", QStringLiteral("表(&T)"));
+    mnuAddRow = NewAction(mnuTable, "mnuAddRow", QStringLiteral("行追加(&A)"), 6);
+    mnuInsertRow = NewAction(mnuTable, "mnuInsertRow", QStringLiteral("行挿入(&I)"), 4);
+    mnuDeleteRow = NewAction(mnuTable, "mnuDeleteRow", QStringLiteral("行削除(&D)"), 5);
+    mnuTable->addActions({mnuAddRow, mnuInsertRow, mnuDeleteRow});
+
+    QMenu* mnuHelp = NewMenu(bar, "mnuHelp", QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    mnuHelpIndex = NewAction(mnuHelp, "mnuHelpIndex", QStringLiteral("目次(&C)"), 10);
+    mnuHelpKeyword = NewAction(mnuHelp, "mnuHelpKeyword", QStringLiteral("ｷｰﾜｰﾄﾞ検索(&N)"));
+    mnuAbout = NewAction(mnuHelp, "mnuAbout", QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)"));
+    mnuHelp->addActions({mnuHelpIndex, mnuHelpKeyword});
+    mnuHelp->addSeparator();
+    mnuHelp->addAction(mnuAbout);
+
+    for (QMenu* menu : {mnuFile, mnuView, mnuDimMenu, mnuTable, mnuHelp})
+        bar->addMenu(menu);
+}
+
+void TMainForm::BuildPopupMenus()
+{
+    pumSize = NewMenu(this, "pumSize", QString());
+    pumLarge = NewAction(pumSize, "pumLarge", QStringLiteral("表示範囲を拡大(&L)"), 8);
+    pumSmall = NewAction(pumSize, "pumSmall", QStringLiteral("表示範囲を縮小(&S)"), 9);
+    pumMax = NewAction(pumSize, "pumMax", QStringLiteral("表示範囲を最大(&O)"));
+    pumMin = NewAction(pumSize, "pumMin", QStringLiteral("表示範囲を最小(&C)"));
+    pumSizeDefault = NewAction(pumSize, "pumSizeDefault", QStringLiteral("表示範囲をﾃﾞﾌｫﾙﾄに戻す(&D)"));
+    pum3D = NewAction(pumSize, "pum3D", QStringLiteral("3次元表示(&3)"), 13);
+    pum3D->setCheckable(true);
+    pumSize->addActions({pumLarge, pumSmall});
+    pumSize->addSeparator();
+    pumSize->addActions({pumMax, pumMin});
+    pumSize->addSeparator();
+    pumSize->addAction(pumSizeDefault);
+    pumSize->addSeparator();
+    pumSize->addAction(pum3D);
+    Chart1->setPopupMenu(pumSize);
+
+    pumRow = NewMenu(this, "pumRow", QString());
+    pumAddRow = NewAction(pumRow, "pumAddRow", QStringLiteral("行追加(&A)"), 6);
+    pumInsertRow = NewAction(pumRow, "pumInsertRow", QStringLiteral("行挿入(&I)"), 4);
+    pumDeleteRow = NewAction(pumRow, "pumDeleteRow", QStringLiteral("行削除(&D)"), 5);
+    pumRow->addActions({pumAddRow, pumInsertRow, pumDeleteRow});
+    stgActual->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(stgActual, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        pumRow->popup(stgActual->viewport()->mapToGlobal(pos));
+    });
+}
+
+void TMainForm::BuildToolBar(QWidget* client)
+{
+    ToolBar1 = new EdgedToolBar(client);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    auto* style = new ToolBarStyle;
+    style->setParent(ToolBar1);
+    ToolBar1->setStyle(style);
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setIconSize(QSize(16, 16));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+
+    struct Button {
+        QAction** action;
+        const char* name;
+        int picture;
+        const char* hint;
+        bool separatorBefore;
+    };
+    const Button buttons[] = {
+        {&tbtnNew, "tbtnNew", 0, "新規作成", false},
+        {&tbtnOpen, "tbtnOpen", 1, "開く", false},
+        {&tbtnSave, "tbtnSave", 2, "名前を付けて保存", false},
+        {&tbtnPrint, "tbtnPrint", 3, "印刷", false},
+        {&tbtnLarge, "tbtnLarge", 8, "拡大", true},
+        {&tbtnSmall, "tbtnSmall", 9, "縮小", false},
+        {&tbtnAdd, "tbtnAdd", 6, "行追加", true},
+        {&tbtnInsert, "tbtnInsert", 4, "行挿入", false},
+        {&tbtnDelete, "tbtnDelete", 5, "行削除", false},
+        {&tbtnExit, "tbtnExit", 7, "ﾌﾟﾛｸﾞﾗﾑの終了", true},
+    };
+    for (const Button& b : buttons) {
+        if (b.separatorBefore)
+            ToolBar1->addSeparator();
+        const QString hint = QString::fromUtf8(b.hint);
+        QAction* action = NewAction(ToolBar1, b.name, hint, b.picture);
+        action->setToolTip(hint);
+        ToolBar1->addAction(action);
+        if (QWidget* button = ToolBar1->widgetForAction(action))
+            button->setFixedSize(kToolButtonWidth, kToolButtonHeight);
+        *b.action = action;
+    }
+    // The separators measure themselves with their own style.
+    for (QWidget* child : ToolBar1->findChildren<QWidget*>())
+        child->setStyle(style);
+    ToolBar1->setGeometry(0, 0, 258, 26);
+}
+
+void TMainForm::SetTabOrder()
+{
+    QWidget* const order[] = {chk3D, cmbDim, stgActual, stgResolved, ToolBar1, Chart1,
+                              udYMax, udYMin, udXMax, udXMin, trb3D};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+template <typename Sender, typename Signal>
+void TMainForm::Wire(Sender* sender, Signal signal, const char* name, Handler handler)
+{
+    connect(sender, signal, this, [this, name, handler] {
+        lastHandler_ = name;
+        RunHandler(this, [this, handler] { (this->*handler)(); });
+    });
+}
+
+// The handler's name and member come from one token, so they cannot disagree.
+#define ZORVELL_HANDLER(fn) #fn, &TMainForm::fn
+
+void TMainForm::WireCommands()
+{
+    struct Command {
+        std::array<QAction*, 3> raisedBy;  // unused places stay null
+        const char* name;
+        Handler handler;
+    };
+    const Command commands[] = {
+        {{mnuNew, tbtnNew}, ZORVELL_HANDLER(mnuNewClick)},
+        {{mnuOpen, tbtnOpen}, ZORVELL_HANDLER(mnuOpenClick)},
+        {{mnuSaveAs, tbtnSave}, ZORVELL_HANDLER(mnuSaveAsClick)},
+        {{mnuPrint, tbtnPrint}, ZORVELL_HANDLER(mnuPrintClick)},
+        {{mnuExit, tbtnExit}, ZORVELL_HANDLER(mnuExitClick)},
+        {{mnuLarge, pumLarge, tbtnLarge}, ZORVELL_HANDLER(mnuLargeClick)},
+        {{mnuSmall, pumSmall, tbtnSmall}, ZORVELL_HANDLER(mnuSmallClick)},
+        {{mnuMax, pumMax}, ZORVELL_HANDLER(mnuMaxClick)},
+        {{mnuMin, pumMin}, ZORVELL_HANDLER(mnuMinClick)},
+        {{mnuSizeDefault, pumSizeDefault}, ZORVELL_HANDLER(mnuSizeDefaultClick)},
+        {{mnu3D, pum3D}, ZORVELL_HANDLER(mnu3DClick)},
+        {{mnuAddRow, pumAddRow, tbtnAdd}, ZORVELL_HANDLER(mnuAddRowClick)},
+        {{mnuInsertRow, pumInsertRow, tbtnInsert}, ZORVELL_HANDLER(mnuInsertRowClick)},
+        {{mnuDeleteRow, pumDeleteRow, tbtnDelete}, ZORVELL_HANDLER(mnuDeleteRowClick)},
+        {{mnuStartColor}, ZORVELL_HANDLER(mnuStartColorClick)},
+        {{mnuEndColor}, ZORVELL_HANDLER(mnuEndColorClick)},
+        {{mnuGrdColorDefault}, ZORVELL_HANDLER(mnuGrdColorDefaultClick)},
+        {{mnuTitleColor}, ZORVELL_HANDLER(mnuTitleColorClick)},
+        {{mnuXColor}, ZORVELL_HANDLER(mnuXColorClick)},
+        {{mnuYColor}, ZORVELL_HANDLER(mnuYColorClick)},
+        {{mnuLblColorDefault}, ZORVELL_HANDLER(mnuLblColorDefaultClick)},
+        {{mnuActualColor}, ZORVELL_HANDLER(mnuActualColorClick)},
+        {{mnuCalColor}, ZORVELL_HANDLER(mnuCalColorClick)},
+        {{mnuPlotColorDefault}, ZORVELL_HANDLER(mnuPlotColorDefaultClick)},
+        {{mnuBackWallColor}, ZORVELL_HANDLER(mnuBackWallColorClick)},
+        {{mnuFloorColor}, ZORVELL_HANDLER(mnuFloorColorClick)},
+        {{mnuLeftWallColor}, ZORVELL_HANDLER(mnuLeftWallColorClick)},
+        {{mnuWallColorDefault}, ZORVELL_HANDLER(mnuWallColorDefaultClick)},
+        {{mnuGrpTitle}, ZORVELL_HANDLER(mnuGrpTitleClick)},
+        {{mnuHelpIndex}, ZORVELL_HANDLER(mnuHelpIndexClick)},
+        {{mnuHelpKeyword}, ZORVELL_HANDLER(mnuHelpKeywordClick)},
+        {{mnuAbout}, ZORVELL_HANDLER(mnuAboutClick)},
+    };
+    for (const Command& command : commands)
+        for (QAction* action : command.raisedBy)
+            if (action)
+                Wire(action, &QAction::triggered, command.name, command.handler);
+
+    // mnuDim1Click tells the twenty items apart by the sender's name.
+    for (QAction* item : mnuDim)
+        Wire(item, &QAction::triggered, ZORVELL_HANDLER(mnuDim1Click));
+
+    for (UpDown* upDown : {udXMin, udXMax, udYMin, udYMax})
+        Wire(upDown, &UpDown::click, ZORVELL_HANDLER(udXMinClick));
+    // The check box's handler runs on every change of its state, the program's too.
+    Wire(chk3D, &QCheckBox::toggled, ZORVELL_HANDLER(chk3DClick));
+    Wire(trb3D, &QSlider::valueChanged, ZORVELL_HANDLER(trb3DChange));
+    // Only the user's pick: a selection made by the program raises nothing.
+    Wire(cmbDim, &QComboBox::activated, ZORVELL_HANDLER(cmbDimChange));
+    Wire(stgActual, &StringGrid::setEditText, ZORVELL_HANDLER(stgActualSetEditText));
+}
+
+#undef ZORVELL_HANDLER
+
+}  // namespace zorvell::ui

@@ -1,0 +1,30 @@
+#pragma once
+// The dialog that edits the chart's main title and axis titles.
+
+#include "ui/ok_cancel_dialog.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace zorvell::ui {
+
+class TTitleDlg : public TOKBottomDlg {
+    Q_OBJECT
+public:
+    explicit TTitleDlg(QWidget* parent = nullptr);
+
+private:
+    QLabel* Label1 = nullptr;
+    QPlainTextEdit* memMainTitle = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* edtXTitle = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* edtYTitle = nullptr;
+    QPushButton* HelpBtn = nullptr;
+};
+
+inline TTitleDlg* TitleDlg = nullptr;
+
+}  // namespace zorvell::ui
