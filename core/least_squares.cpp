@@ -47,28 +47,81 @@ void NormalizeFirstColumn(PointTable& t) {
     DivideColumn(t.OrthoBasis[0], t.DesignMatrix[0], n, nu);
 }
 
-// Reduces `count` (1..4) residual columns by the same orthonormal column q in
+// Dot products of four residual columns with the same orthonormal column q in
 // one pass over the rows. The columns are independent, so interleaving them
-// changes no operation of any one of them, only hides the latency of the
+// changes no operation of any one of them; it only hides the latency of the
 // single-precision sums.
-template <int Count>
-void ReduceColumns(const long double* q, long double* const* w, int n, float* rho) {
-    float r[Count] = {};
+void DotFour(const long double* q, long double* const* w, int n, float* rho) {
+    const long double* w0 = w[0];
+    const long double* w1 = w[1];
+    const long double* w2 = w[2];
+    const long double* w3 = w[3];
+    float r0 = 0, r1 = 0, r2 = 0, r3 = 0;
     for (int j = 0; j < n; ++j) {
         const long double qj = q[j];
-        for (int c = 0; c < Count; ++c) r[c] = Single(w[c][j] * qj + r[c]);
+        r0 = Single(w0[j] * qj + r0);
+        r1 = Single(w1[j] * qj + r1);
+        r2 = Single(w2[j] * qj + r2);
+        r3 = Single(w3[j] * qj + r3);
     }
-    for (int c = 0; c < Count; ++c) rho[c] = r[c];
+    rho[0] = r0;
+    rho[1] = r1;
+    rho[2] = r2;
+    rho[3] = r3;
 }
 
+float Dot(const long double* q, const long double* w, int n) {
+    float r = 0;
+    for (int j = 0; j < n; ++j) r = Single(w[j] * q[j] + r);
+    return r;
+}
+
+// w := w - q * rho, in extended.
+void SubtractProjection(const long double* q, long double* w, int n, float rho) {
+    const long double p = rho;
+    for (int j = 0; j < n; ++j) w[j] = w[j] - q[j] * p;
+}
+
+// One pass over the rows that finishes step i for a residual column and starts
+// step i + 1: w := w - qOld * rhoOld, then the dot product of the new w with
+// qNew. The new value is the one just stored, so fusing the passes changes no
+// operation; four columns at a time hide the latency of the single sums.
 template <int Count>
-void SubtractProjections(const long double* q, long double* const* w, int n, const float* rho) {
+void SubtractAndDot(const long double* qOld, const long double* qNew, long double* const* w,
+                    const long double* rhoOld, int n, long double* rhoNew) {
     long double p[Count];
-    for (int c = 0; c < Count; ++c) p[c] = rho[c];
-    for (int j = 0; j < n; ++j) {
-        const long double qj = q[j];
-        for (int c = 0; c < Count; ++c) w[c][j] = w[c][j] - qj * p[c];
+    float r[Count];
+    for (int c = 0; c < Count; ++c) {
+        p[c] = rhoOld[c];
+        r[c] = 0;
     }
+    for (int j = 0; j < n; ++j) {
+        const long double a = qOld[j];
+        const long double b = qNew[j];
+#pragma GCC unroll 4
+        for (int c = 0; c < Count; ++c) {
+            const long double v = w[c][j] - a * p[c];
+            w[c][j] = v;
+            r[c] = Single(v * b + r[c]);
+        }
+    }
+    for (int c = 0; c < Count; ++c) rhoNew[c] = r[c];
+}
+
+bool FlagRaised() { return std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID) != 0; }
+
+// Normalises residual column i in place into q_i.
+bool TryNormalizeResidual(PointTable& t, int i) {
+    const int n = t.ParamCount;
+    long double* residual = t.OrthoBasis[i];
+    const float nu = SingleSqrt(SumOfSquares(residual, n));
+    if (FlagRaised() || nu == 0) return false;
+    if (i == t.CoefCount - 1) {
+        for (int j = 0; j < n; ++j) t.WorkColumn[j] = residual[j];
+    }
+    DivideColumn(residual, residual, n, nu);
+    t.UpperFactor[i][i] = nu;
+    return true;
 }
 
 // Orthonormalisation with the columns interleaved. Column k receives exactly the
@@ -82,38 +135,34 @@ bool TryOrthonormalizeInterleaved(PointTable& t) {
     for (int k = 1; k < m; ++k) {
         for (int j = 0; j < n; ++j) t.OrthoBasis[k][j] = t.DesignMatrix[k][j];
     }
-    for (int i = 0; i < m; ++i) {
-        if (i == 0) {
-            NormalizeFirstColumn(t);  // cannot fail: n >= 1 ones
-        } else {
-            long double* residual = t.OrthoBasis[i];
-            const float nu = SingleSqrt(SumOfSquares(residual, n));
-            if (std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID) || nu == 0) return false;
-            if (i == m - 1) {
-                for (int j = 0; j < n; ++j) t.WorkColumn[j] = residual[j];
-            }
-            DivideColumn(residual, residual, n, nu);
-            t.UpperFactor[i][i] = nu;
-        }
-        const long double* q = t.OrthoBasis[i];
-        int k = i + 1;
+    NormalizeFirstColumn(t);  // cannot fail: n >= 2 ones
+    int k = 1;
+    for (; k + 4 <= m; k += 4) {
+        long double* w[4] = {t.OrthoBasis[k], t.OrthoBasis[k + 1], t.OrthoBasis[k + 2], t.OrthoBasis[k + 3]};
+        float rho[4];
+        DotFour(t.OrthoBasis[0], w, n, rho);
+        for (int c = 0; c < 4; ++c) t.UpperFactor[0][k + c] = rho[c];
+    }
+    for (; k < m; ++k) t.UpperFactor[0][k] = Dot(t.OrthoBasis[0], t.OrthoBasis[k], n);
+    if (FlagRaised()) return false;
+
+    // Step i is done up to its dot products: UpperFactor[i][k] holds them for
+    // every k > i, and the residuals still wait for the subtraction.
+    for (int i = 0; i + 1 < m; ++i) {
+        const long double* qOld = t.OrthoBasis[i];
+        SubtractProjection(qOld, t.OrthoBasis[i + 1], n, static_cast<float>(t.UpperFactor[i][i + 1]));
+        if (!TryNormalizeResidual(t, i + 1)) return false;
+        const long double* qNew = t.OrthoBasis[i + 1];
+        k = i + 2;
         for (; k + 4 <= m; k += 4) {
-            long double* w[4] = {t.OrthoBasis[k], t.OrthoBasis[k + 1], t.OrthoBasis[k + 2],
-                                 t.OrthoBasis[k + 3]};
-            float rho[4];
-            ReduceColumns<4>(q, w, n, rho);
-            if (std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID)) return false;
-            for (int c = 0; c < 4; ++c) t.UpperFactor[i][k + c] = rho[c];
-            SubtractProjections<4>(q, w, n, rho);
+            long double* w[4] = {t.OrthoBasis[k], t.OrthoBasis[k + 1], t.OrthoBasis[k + 2], t.OrthoBasis[k + 3]};
+            SubtractAndDot<4>(qOld, qNew, w, &t.UpperFactor[i][k], n, &t.UpperFactor[i + 1][k]);
         }
         for (; k < m; ++k) {
             long double* w[1] = {t.OrthoBasis[k]};
-            float rho[1];
-            ReduceColumns<1>(q, w, n, rho);
-            if (std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID)) return false;
-            t.UpperFactor[i][k] = rho[0];
-            SubtractProjections<1>(q, w, n, rho);
+            SubtractAndDot<1>(qOld, qNew, w, &t.UpperFactor[i][k], n, &t.UpperFactor[i + 1][k]);
         }
+        if (FlagRaised()) return false;
     }
     return true;
 }
