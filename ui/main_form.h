@@ -141,6 +141,7 @@ private:
     void Wire(Sender* sender, Signal signal, const char* name, Handler handler);
 
     void ReadParamGrid();
+    void RefreshAfterRowCommand();
 
     // The point table and the fit's work storage (large: kept off the stack).
     std::unique_ptr<PointTable> points_;

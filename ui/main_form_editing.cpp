@@ -114,6 +114,15 @@ void TMainForm::mnuDim1Click()
     Recalculate();
 }
 
+// The row commands end alike: the table, the row buttons and the degree list
+// follow the new points; the fit shown stays until the next recalculation.
+void TMainForm::RefreshAfterRowCommand()
+{
+    FillParamGrid();
+    UpdateRowButtons();
+    RebuildDegreeList();
+}
+
 // At the limits (1000 points for add and insert, 2 for delete) a row command
 // changes nothing at all: its menu and pop-up items stay enabled, only the
 // tool buttons are disabled there.
@@ -123,9 +132,7 @@ void TMainForm::mnuAddRowClick()
         return;
     Modified = true;
     points_->Append();
-    FillParamGrid();
-    UpdateRowButtons();
-    RebuildDegreeList();
+    RefreshAfterRowCommand();
 }
 
 void TMainForm::mnuInsertRowClick()
@@ -135,9 +142,7 @@ void TMainForm::mnuInsertRowClick()
     const int row = std::clamp(stgActual->currentRow(), 1, static_cast<int>(points_->ParamCount));
     Modified = true;
     points_->Insert(row);
-    FillParamGrid();
-    UpdateRowButtons();
-    RebuildDegreeList();
+    RefreshAfterRowCommand();
 }
 
 void TMainForm::mnuDeleteRowClick()
@@ -147,9 +152,7 @@ void TMainForm::mnuDeleteRowClick()
     const int row = std::clamp(stgActual->currentRow(), 1, static_cast<int>(points_->ParamCount));
     Modified = true;
     points_->Remove(row);
-    FillParamGrid();
-    UpdateRowButtons();
-    RebuildDegreeList();
+    RefreshAfterRowCommand();
 }
 
 void TMainForm::ReadParamGrid()
