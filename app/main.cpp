@@ -42,6 +42,7 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    using namespace zorvell;
     using namespace zorvell::ui;
     QApplication app(argc, argv);
     try {

@@ -52,11 +52,11 @@ BENCHMARK(BM_OrthonormalizeByColumns)->Unit(benchmark::kMicrosecond);
 
 void BM_Recalculate(benchmark::State& state) {
     SetupFloatingPointEnvironment();
-    auto t = std::make_unique<PointTable>();
+    auto s = std::make_unique<WorkingState>();
     auto r = std::make_unique<Recalculation>();
-    FillThousand(*t, kMaxCoefs);
+    FillThousand(s->Points, kMaxCoefs);
     for (auto _ : state) {
-        Recalculate(*t, MarginPositions{}, *r);
+        Recalculate(*s, *r);
         benchmark::DoNotOptimize(r->curveCount);
     }
 }

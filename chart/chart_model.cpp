@@ -1,5 +1,7 @@
 #include "chart/chart_model.h"
 
+#include "core/product.h"
+
 #include <algorithm>
 
 namespace zorvell::chart {
@@ -24,7 +26,7 @@ void Axis::setMaximum(double v) {
 
 void Axis::setRange(double minimum, double maximum) {
     if (minimum > maximum) throw AxisRangeError("軸の最小値は最大値以下でなければなりません");
-    owner_->beginUpdate();
+    ChartModel::UpdateBatch batch(*owner_);
     // Moving the window upwards must raise the maximum first, downwards lower
     // the minimum first, or the intermediate state is refused.
     if (maximum > minimum_) {
@@ -34,7 +36,6 @@ void Axis::setRange(double minimum, double maximum) {
         setMinimum(minimum);
         setMaximum(maximum);
     }
-    owner_->endUpdate();
 }
 
 void Axis::setAutomatic(bool on) {
@@ -127,7 +128,7 @@ QPointF Series::point(int i) const {
 
 namespace {
 QFont ChartFont(int pixelSize, bool bold) {
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    QFont font(QString::fromUtf8(FontFamily));
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;

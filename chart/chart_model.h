@@ -169,6 +169,19 @@ public:
     void beginUpdate();
     void endUpdate();
 
+    // beginUpdate() for its lifetime, so the chart repaints once, also when a
+    // step in between throws.
+    class UpdateBatch {
+    public:
+        explicit UpdateBatch(ChartModel& model) : model_(model) { model_.beginUpdate(); }
+        ~UpdateBatch() { model_.endUpdate(); }
+        UpdateBatch(const UpdateBatch&) = delete;
+        UpdateBatch& operator=(const UpdateBatch&) = delete;
+
+    private:
+        ChartModel& model_;
+    };
+
 signals:
     void changed();
 
@@ -184,11 +197,11 @@ private:
     TextStyle legendStyle_;
     Colour background_ = 0xF0F0F0;
     bool gradientVisible_ = true;
-    Colour gradientStart_ = clLime;
-    Colour gradientEnd_ = clYellow;
-    Colour backWall_ = clWall;
-    Colour bottomWall_ = clWall;
-    Colour leftWall_ = clWall;
+    Colour gradientStart_ = clWhite;
+    Colour gradientEnd_ = clWhite;
+    Colour backWall_ = clWhite;
+    Colour bottomWall_ = clWhite;
+    Colour leftWall_ = clWhite;
     bool view3D_ = false;
     int elevation_ = 345;
     int rotation_ = 345;

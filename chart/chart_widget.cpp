@@ -140,15 +140,11 @@ bool ChartWidget::axesAsLeft() const {
 }
 
 void ChartWidget::applyRange(const Range& r) {
-    model_->beginUpdate();
-    try {
+    {
+        ChartModel::UpdateBatch batch(*model_);
         model_->bottomAxis().setRange(r.xMin, r.xMax);
         model_->leftAxis().setRange(r.yMin, r.yMax);
-    } catch (...) {
-        model_->endUpdate();
-        throw;
     }
-    model_->endUpdate();
     left_ = currentRange();
 }
 

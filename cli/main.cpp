@@ -18,8 +18,10 @@
 #include "core/fp_environment.h"
 #include "core/number_text.h"
 #include "core/point_table.h"
+#include "core/working_state.h"
 #include "io/data_file.h"
 #include "io/profile_file.h"
+#include "io/state_file.h"
 #include "points_reader.h"
 #include "view/recalculation.h"
 
@@ -100,45 +102,23 @@ Options ParseOptions(int argc, char** argv) {
     return o;
 }
 
-// The chart's titles and colours as the window starts with them.
-DataFileState LayoutState() {
-    DataFileState s;
-    s.TitleLines = {"最小二乗法による近似式解析プログラム"};
-    s.BottomAxisTitle = "入力 x";
-    s.LeftAxisTitle = "出力 y";
-    return s;
-}
-
-// Opening a data file: its points and degree, its titles and colours for a
-// later save. A refused file is bad input.
-void LoadDataFile(const std::string& path, PointTable& t, DataFileState& state) {
-    DataFileContent content;
+// Opening a data file as Open does. A refused file is bad input.
+void OpenDataFile(const std::string& path, WorkingState& state) {
     try {
-        content = ReadDataFile(QString::fromLocal8Bit(path.c_str()));
+        LoadDataFile(QString::fromLocal8Bit(path.c_str()), state);
     } catch (const DataFileError& e) {
         throw PointsError(path + ": " + e.what());
     }
-    t.ParamCount = content.ParamCount;
-    t.CoefCount = content.CoefCount;
-    for (int i = 1; i <= content.ParamCount; ++i) {
-        t.SetX(i, content.X[static_cast<size_t>(i - 1)]);
-        t.SetY(i, content.Y[static_cast<size_t>(i - 1)]);
-    }
-    state.TitleLines = content.TitleLines;
-    state.BottomAxisTitle = content.BottomAxisTitle;
-    state.LeftAxisTitle = content.LeftAxisTitle;
-    state.Colours = content.Colours;
 }
 
-void LoadPoints(const Options& o, PointTable& t, DataFileState& state) {
+// Without a data file or a point list the state keeps the start-up sample.
+void LoadPoints(const Options& o, WorkingState& state) {
     if (o.dataFile) {
-        LoadDataFile(*o.dataFile, t, state);
+        OpenDataFile(*o.dataFile, state);
         return;
     }
-    if (!o.pointsPath) {
-        t.LoadDefaultData();
-        return;
-    }
+    if (!o.pointsPath) return;
+    PointTable& t = state.Points;
     if (*o.pointsPath == "-") {
         ReadPoints(std::cin, t);
     } else {
@@ -159,19 +139,9 @@ void ApplyDegree(const Options& o, PointTable& t) {
     ClampCoefCount(t, CoefLimit(t));
 }
 
-// Save As: the tables' texts, which are the number texts of the points and
-// of the coefficients of the fit.
-void WriteState(const std::string& path, const PointTable& t, const Recalculation& r,
-                DataFileState state) {
-    state.ParamCount = t.ParamCount;
-    state.CoefCount = t.CoefCount;
-    for (int i = 1; i <= t.ParamCount; ++i) {
-        state.XTexts.push_back(FormatNumber(t.X(i)));
-        state.YTexts.push_back(FormatNumber(t.Y(i)));
-    }
-    for (int k = 0; k < t.CoefCount; ++k) state.CoefTexts.emplace_back(r.coefText[k]);
+void WriteState(const std::string& path, const WorkingState& state) {
     try {
-        WriteDataFile(QString::fromLocal8Bit(path.c_str()), state);
+        WriteDataFile(QString::fromLocal8Bit(path.c_str()), SaveAsState(state));
     } catch (const FileWriteError& e) {
         throw PointsError(e.what());
     }
@@ -200,15 +170,16 @@ void Print(const Recalculation& r, bool curve) {
 
 int Run(int argc, char** argv) {
     SetupFloatingPointEnvironment();
-    auto table = std::make_unique<PointTable>();
+    auto state = std::make_unique<WorkingState>();
     auto result = std::make_unique<Recalculation>();
     try {
         const Options options = ParseOptions(argc, argv);
-        DataFileState state = LayoutState();
-        LoadPoints(options, *table, state);
-        ApplyDegree(options, *table);
-        Recalculate(*table, options.margins, *result);
-        if (options.writePath) WriteState(*options.writePath, *table, *result, state);
+        state->Margins = options.margins;
+        LoadPoints(options, *state);
+        ApplyDegree(options, state->Points);
+        Recalculate(*state, *result);
+        result->ThrowIfFailed();
+        if (options.writePath) WriteState(*options.writePath, *state);
         Print(*result, options.curve);
     } catch (const UsageError& e) {
         std::fprintf(stderr, "zorvell-fit: %s\n%s", e.what(), kUsage);

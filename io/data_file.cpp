@@ -29,9 +29,6 @@ constexpr std::string_view kLeftTitleKey = "Y軸ﾀｲﾄﾙ";
 constexpr std::string_view kPointPrefix = "№";
 constexpr std::string_view kCoefSuffix = "次";
 
-constexpr std::string_view kDefaultBottomTitle = "入力 x";
-constexpr std::string_view kDefaultLeftTitle = "出力 y";
-
 // The colour keys in file order, each with its field.
 struct ColourKey {
     std::string_view key;
@@ -149,8 +146,8 @@ DataFileContent ReadDataFile(const ProfileFile& file) {
 
     for (std::int32_t i = 0; i < titleLines; ++i)
         c.TitleLines.push_back(file.ReadString(kBasicSection, Numbered(kTitleLinePrefix, i), {}));
-    c.BottomAxisTitle = file.ReadString(kBasicSection, kBottomTitleKey, kDefaultBottomTitle);
-    c.LeftAxisTitle = file.ReadString(kBasicSection, kLeftTitleKey, kDefaultLeftTitle);
+    c.BottomAxisTitle = file.ReadString(kBasicSection, kBottomTitleKey, kDefaultBottomAxisTitle);
+    c.LeftAxisTitle = file.ReadString(kBasicSection, kLeftTitleKey, kDefaultLeftAxisTitle);
 
     for (const ColourKey& k : kColourKeys)
         c.Colours.*k.field = static_cast<std::uint32_t>(

@@ -6,6 +6,8 @@
 // side needs the window: the main window and zorvell-fit fill and apply
 // these structs. All texts are UTF-8; the file is code page 932.
 
+#include "core/product.h"
+#include "core/working_state.h"
 #include "io/profile_file.h"
 
 #include <QString>
@@ -28,27 +30,9 @@ public:
 // broken file, and each line costs memory.
 constexpr std::int32_t kMaxTitleLines = 10000;
 
-// The ten colours of the chart, 0x00BBGGRR, in the order of the file. The
-// initial values are the start-up colours, which are also what a missing key
-// gives.
-struct ChartColours {
-    std::uint32_t GradientStart = 0x00FF00;     // "ｸﾞﾗﾃﾞｰｼｮﾝ開始色" (clLime)
-    std::uint32_t GradientEnd = 0x00FFFF;       // "ｸﾞﾗﾃﾞｰｼｮﾝ終了色" (clYellow)
-    std::uint32_t Title = 0x000000;             // "主題色": the main title's font
-    std::uint32_t BottomAxis = 0x000000;        // "X軸ﾀｲﾄﾙ色": labels, then title
-    std::uint32_t LeftAxis = 0x000000;          // "Y軸ﾀｲﾄﾙ色": labels, then title
-    std::uint32_t ActualSeries = 0xFF0000;      // "実測値ﾌﾟﾛｯﾄ色": selActData (clBlue)
-    std::uint32_t CalculatedSeries = 0x0000FF;  // "計算値ﾌﾟﾛｯﾄ色": selCalData (clRed)
-    std::uint32_t BackWall = 0xB4FFFF;          // "ｸﾞﾗﾌ背景色"
-    std::uint32_t BottomWall = 0xB4FFFF;        // "ｸﾞﾗﾌ床色"
-    std::uint32_t LeftWall = 0xB4FFFF;          // "ｸﾞﾗﾌ左壁色"
-
-    bool operator==(const ChartColours&) const = default;
-};
-
 // What a save writes. The numbers come from the texts the tables show.
 struct DataFileState {
-    float ProductVersion = 1.01f;  // written with two decimals
+    float ProductVersion = ::zorvell::ProductVersion;  // written with two decimals
     std::int32_t ParamCount = 0;
     std::int32_t CoefCount = 1;    // the degree + 1
     std::vector<std::string> TitleLines;
@@ -91,7 +75,7 @@ void WriteDataFile(const QString& fileName, const DataFileState& state);
 void WriteDataFile(ProfileFile& file, const DataFileState& state);
 
 // Reads the file. Values that are missing or do not fit their form give
-// their key's default (ChartColours, "入力 x", "出力 y", 0 for a point, one
+// their key's default (ChartColours, the default axis titles, 0 for a point, one
 // empty title line); counts outside what the program holds (point count
 // outside 2 … 1000, degree outside 0 … 20, more than kMaxTitleLines title
 // lines) throw DataFileError, as does a file that cannot be read.

@@ -20,7 +20,7 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QRect& geometry, const
     label->setGeometry(geometry);
     label->setFont(font);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, chart::ToQColor(chart::clNavy));
+    palette.setColor(QPalette::WindowText, chart::ToQColor(clNavy));
     label->setPalette(palette);
     return label;
 }

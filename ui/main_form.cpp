@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QStringList>
 #include <QComboBox>
 #include <QSlider>
 #include <QTimer>
@@ -26,12 +27,12 @@ constexpr int kTrackBarStart = 345;
 }  // namespace
 
 TMainForm::TMainForm(QWidget* parent)
-    : QMainWindow(parent), points_(std::make_unique<PointTable>())
+    : QMainWindow(parent),
+      state_(std::make_unique<WorkingState>()),
+      result_(std::make_unique<Recalculation>())
 {
     BuildForm();
-
-    points_->LoadDefaultData();
-    Modified = false;
+    ShowChartAppearance();
     AssignHelpContexts();
 
     // Flat view, with the 3D angle preset for when the user switches it on.
@@ -53,12 +54,7 @@ TMainForm::TMainForm(QWidget* parent)
         upDown->setMinimum(0);
     for (UpDown* upDown : margins)
         upDown->setMaximum(kMarginPositionMax);
-    const MarginPositions start;
-    udXMin->setPosition(start.xMin);
-    udXMax->setPosition(start.xMax);
-    udYMin->setPosition(start.yMin);
-    udYMax->setPosition(start.yMax);
-    ComputeViewRange();
+    ShowMarginPositions();
 
     // Header row of the parameter table (not the chart's axis titles).
     stgActual->setColCount(3);
@@ -92,6 +88,40 @@ TMainForm::~TMainForm()
 {
     if (MainForm == this)
         MainForm = nullptr;
+}
+
+void TMainForm::ShowChartAppearance()
+{
+    const ChartColours& c = state_->Colours;
+    chart::ChartModel& m = *chartModel_;
+    chart::ChartModel::UpdateBatch batch(m);
+    QStringList lines;
+    for (const std::string& line : state_->TitleLines)
+        lines << QString::fromStdString(line);
+    m.setTitleLines(lines);
+    m.bottomAxis().setTitle(QString::fromStdString(state_->BottomAxisTitle));
+    m.leftAxis().setTitle(QString::fromStdString(state_->LeftAxisTitle));
+    m.setGradientStartColour(c.GradientStart);
+    m.setGradientEndColour(c.GradientEnd);
+    m.setTitleColour(c.Title);
+    m.bottomAxis().setLabelsColour(c.BottomAxis);
+    m.bottomAxis().setTitleColour(c.BottomAxis);
+    m.leftAxis().setLabelsColour(c.LeftAxis);
+    m.leftAxis().setTitleColour(c.LeftAxis);
+    selActData->setColour(c.ActualSeries);
+    selCalData->setColour(c.CalculatedSeries);
+    m.setBackWallColour(c.BackWall);
+    m.setBottomWallColour(c.BottomWall);
+    m.setLeftWallColour(c.LeftWall);
+}
+
+void TMainForm::ShowMarginPositions()
+{
+    const MarginPositions& p = state_->Margins;
+    udXMin->setPosition(p.xMin);
+    udXMax->setPosition(p.xMax);
+    udYMin->setPosition(p.yMin);
+    udYMax->setPosition(p.yMax);
 }
 
 void TMainForm::AssignHelpContexts()

@@ -3,9 +3,8 @@
 // result table and the chart, with the menus, tool bar and pop-up menus that
 // drive them.
 
-#include "core/point_table.h"
-#include "view/curve.h"
-#include "view/view_range.h"
+#include "core/working_state.h"
+#include "view/recalculation.h"
 #include "ui/window_placement.h"
 
 #include <QMainWindow>
@@ -43,12 +42,15 @@ public:
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    // The working state.
-    PointTable& points() { return *points_; }
-    const PointTable& points() const { return *points_; }
-    int coefCount() const { return points_->CoefCount; }
-    bool modified() const { return Modified; }
-    ViewRange viewRange() const { return {ViewXMin, ViewXMax, ViewYMin, ViewYMax}; }
+    // The working state: commands change it, Recalculate() shows it.
+    WorkingState& state() { return *state_; }
+    const WorkingState& state() const { return *state_; }
+    PointTable& points() { return state_->Points; }
+    const PointTable& points() const { return state_->Points; }
+    int coefCount() const { return state_->Points.CoefCount; }
+    bool modified() const { return state_->Modified; }
+    // The range the last recalculation handed to the axes.
+    ViewRange viewRange() const { return result_->range; }
     chart::ChartModel& chartModel() { return *chartModel_; }
     chart::Series& calculatedSeries() { return *selCalData; }
     chart::Series& measuredSeries() { return *selActData; }
@@ -59,9 +61,13 @@ public:
 
     // Steps shared by the handlers and the start-up.
     void AssignHelpContexts();
-    void ComputeViewRange();
-    void ApplyAxisRange();
+    // Runs the view pipeline on the state and shows its result; a failure is
+    // passed on after the stages before it are shown.
     void Recalculate();
+    // The state's titles and colours on the chart, and its margin positions
+    // on the four up-downs.
+    void ShowChartAppearance();
+    void ShowMarginPositions();
     void RebuildDegreeList();
     void UpdateDegreeChecks();
     void FillParamGrid();
@@ -142,17 +148,14 @@ private:
 
     void ReadParamGrid();
     void RefreshAfterRowCommand();
+    void ShowRecalculation(const Recalculation& r);
+    void ApplyAxisRange(const ViewRange& range);
 
-    // The point table and the fit's work storage (large: kept off the stack).
-    std::unique_ptr<PointTable> points_;
-    long double ViewXMin = 0, ViewXMax = 0, ViewYMin = 0, ViewYMax = 0;
-    bool Modified = false;
+    // Both large (the point table holds the fit's work storage): kept off the stack.
+    std::unique_ptr<WorkingState> state_;
+    std::unique_ptr<Recalculation> result_;
     const char* lastHandler_ = nullptr;
     bool placedAfterShow_ = false;
-
-    // What one recalculation hands to the chart.
-    std::array<PlotPoint, kMaxPoints> measured_{};
-    std::array<PlotPoint, kMaxCurveSamples> curve_{};
 
     // Controls.
     QToolBar* ToolBar1 = nullptr;

@@ -57,34 +57,33 @@ QString RowNumberText(int row)
 void TMainForm::FillParamGrid()
 {
     StringGrid& grid = *stgActual;
-    grid.beginUpdate();
-    grid.setRowCount(points_->ParamCount + 1);
+    StringGrid::UpdateBatch batch(grid);
+    grid.setRowCount(state_->Points.ParamCount + 1);
     grid.setRowHeight(15);
-    for (int i = 1; i <= points_->ParamCount; ++i) {
+    for (int i = 1; i <= state_->Points.ParamCount; ++i) {
         grid.setCell(0, i, RowNumberText(i));
-        grid.setCell(1, i, NumberText(points_->X(i)));
-        grid.setCell(2, i, NumberText(points_->Y(i)));
+        grid.setCell(1, i, NumberText(state_->Points.X(i)));
+        grid.setCell(2, i, NumberText(state_->Points.Y(i)));
     }
-    grid.endUpdate();
 }
 
 void TMainForm::UpdateRowButtons()
 {
     // Only the tool buttons follow the count; their menu and pop-up twins stay enabled.
-    tbtnAdd->setEnabled(points_->ParamCount < kMaxPoints);
-    tbtnInsert->setEnabled(points_->ParamCount < kMaxPoints);
-    tbtnDelete->setEnabled(points_->ParamCount > kMinPoints);
+    tbtnAdd->setEnabled(state_->Points.ParamCount < kMaxPoints);
+    tbtnInsert->setEnabled(state_->Points.ParamCount < kMaxPoints);
+    tbtnDelete->setEnabled(state_->Points.ParamCount > kMinPoints);
 }
 
 void TMainForm::RebuildDegreeList()
 {
-    const int limit = CoefLimit(*points_);
+    const int limit = CoefLimit(state_->Points);
     cmbDim->clear();
     const int highest = MaxOfferedDegree(limit);
     for (int degree = 1; degree <= highest; ++degree)
         cmbDim->addItem(QString::number(degree));
-    ClampCoefCount(*points_, limit);
-    cmbDim->setCurrentIndex(points_->CoefCount - 2);   // -1 for a constant: nothing selected
+    ClampCoefCount(state_->Points, limit);
+    cmbDim->setCurrentIndex(state_->Points.CoefCount - 2);   // -1 for a constant: nothing selected
     for (int k = 1; k <= static_cast<int>(mnuDim.size()); ++k)
         mnuDim[static_cast<std::size_t>(k - 1)]->setEnabled(k <= limit - 1);
     UpdateDegreeChecks();
@@ -93,12 +92,12 @@ void TMainForm::RebuildDegreeList()
 void TMainForm::UpdateDegreeChecks()
 {
     for (int k = 1; k <= static_cast<int>(mnuDim.size()); ++k)
-        mnuDim[static_cast<std::size_t>(k - 1)]->setChecked(points_->CoefCount == k + 1);
+        mnuDim[static_cast<std::size_t>(k - 1)]->setChecked(state_->Points.CoefCount == k + 1);
 }
 
 void TMainForm::cmbDimChange()
 {
-    points_->CoefCount = cmbDim->currentText().toInt() + 1;
+    state_->Points.CoefCount = cmbDim->currentText().toInt() + 1;
     UpdateDegreeChecks();
     Recalculate();
 }
@@ -109,7 +108,7 @@ void TMainForm::mnuDim1Click()
     if (!item)
         return;
     // "mnuDim7" -> 7
-    points_->CoefCount = item->objectName().mid(6).toInt() + 1;
+    state_->Points.CoefCount = item->objectName().mid(6).toInt() + 1;
     RebuildDegreeList();
     Recalculate();
 }
@@ -128,30 +127,30 @@ void TMainForm::RefreshAfterRowCommand()
 // tool buttons are disabled there.
 void TMainForm::mnuAddRowClick()
 {
-    if (points_->ParamCount >= kMaxPoints)
+    if (state_->Points.ParamCount >= kMaxPoints)
         return;
-    Modified = true;
-    points_->Append();
+    state_->Modified = true;
+    state_->Points.Append();
     RefreshAfterRowCommand();
 }
 
 void TMainForm::mnuInsertRowClick()
 {
-    if (points_->ParamCount >= kMaxPoints)
+    if (state_->Points.ParamCount >= kMaxPoints)
         return;
-    const int row = std::clamp(stgActual->currentRow(), 1, static_cast<int>(points_->ParamCount));
-    Modified = true;
-    points_->Insert(row);
+    const int row = std::clamp(stgActual->currentRow(), 1, static_cast<int>(state_->Points.ParamCount));
+    state_->Modified = true;
+    state_->Points.Insert(row);
     RefreshAfterRowCommand();
 }
 
 void TMainForm::mnuDeleteRowClick()
 {
-    if (points_->ParamCount <= kMinPoints)
+    if (state_->Points.ParamCount <= kMinPoints)
         return;
-    const int row = std::clamp(stgActual->currentRow(), 1, static_cast<int>(points_->ParamCount));
-    Modified = true;
-    points_->Remove(row);
+    const int row = std::clamp(stgActual->currentRow(), 1, static_cast<int>(state_->Points.ParamCount));
+    state_->Modified = true;
+    state_->Points.Remove(row);
     RefreshAfterRowCommand();
 }
 
@@ -159,15 +158,15 @@ void TMainForm::ReadParamGrid()
 {
     // Each value is stored as soon as it converts: a text that is not a number
     // stops the reading there, keeping the values read before it.
-    for (int i = 1; i <= points_->ParamCount; ++i) {
-        points_->SetX(i, ParseCell(stgActual->cell(1, i)));
-        points_->SetY(i, ParseCell(stgActual->cell(2, i)));
+    for (int i = 1; i <= state_->Points.ParamCount; ++i) {
+        state_->Points.SetX(i, ParseCell(stgActual->cell(1, i)));
+        state_->Points.SetY(i, ParseCell(stgActual->cell(2, i)));
     }
 }
 
 void TMainForm::stgActualSetEditText()
 {
-    Modified = true;
+    state_->Modified = true;
     try {
         ReadParamGrid();
         RebuildDegreeList();

@@ -224,26 +224,19 @@ void TMainForm::BuildChart(QWidget* client)
     QFont axisTitleFont = family;
     axisTitleFont.setBold(true);
 
-    m.setTitleLines({QStringLiteral("最小二乗法による近似式解析プログラム")});
+    // Titles and colours come from the working state (ShowChartAppearance).
     m.setTitleStyle({titleFont, clBlack});
-    m.bottomAxis().setTitle(QStringLiteral("入力 x"));
-    m.leftAxis().setTitle(QStringLiteral("出力 y"));
     for (Axis* axis : {&m.bottomAxis(), &m.leftAxis()}) {
         axis->setTitleStyle({axisTitleFont, clBlack});
         axis->setLabelsStyle({family, clBlack});
     }
     m.setLegendStyle({family, clBlack});
     m.setGradientVisible(true);
-    m.setGradientStartColour(clLime);
-    m.setGradientEndColour(clYellow);
-    m.setBackWallColour(clWall);
-    m.setBottomWallColour(clWall);
-    m.setLeftWallColour(clWall);
     m.setDepthPercent(10);
     m.setOrthogonal(false);
     // The curve is drawn first, the measured points over it.
-    selCalData = &m.addSeries(Series::Kind::Line, QStringLiteral("計算値"), clRed);
-    selActData = &m.addSeries(Series::Kind::Points, QStringLiteral("実測値"), clBlue);
+    selCalData = &m.addSeries(Series::Kind::Line, QStringLiteral("計算値"), clBlack);
+    selActData = &m.addSeries(Series::Kind::Points, QStringLiteral("実測値"), clBlack);
 
     // No hint: the chart's hint is never shown.
     Chart1 = new ChartWidget(chartModel_, client);

@@ -46,6 +46,18 @@ public:
     void beginUpdate();
     void endUpdate();
 
+    // beginUpdate() for its lifetime, also when a step in between throws.
+    class UpdateBatch {
+    public:
+        explicit UpdateBatch(StringGrid& grid) : grid_(grid) { grid_.beginUpdate(); }
+        ~UpdateBatch() { grid_.endUpdate(); }
+        UpdateBatch(const UpdateBatch&) = delete;
+        UpdateBatch& operator=(const UpdateBatch&) = delete;
+
+    private:
+        StringGrid& grid_;
+    };
+
     // Typing on a read-only cell must not jump to another row.
     void keyboardSearch(const QString& search) override;
 

@@ -1,12 +1,9 @@
 #include "curve.h"
 
 #include "core/power.h"
+#include "percent.h"
 
 namespace zorvell {
-
-namespace {
-constexpr long double kPercent = 0.01L;
-}
 
 long double EvaluatePolynomial(const long double* coef, int coefCount, long double u) {
     long double p = coef[0];

@@ -12,14 +12,32 @@ int MeasuredPoints(const PointTable& t, PlotPoint* out) {
     return t.ParamCount;
 }
 
-void Recalculate(PointTable& t, const MarginPositions& margins, Recalculation& out) {
-    FitPolynomial(t);
-    for (int i = 0; i < kMaxCoefs; ++i) FormatNumber(t.Coef[i], out.coefText[i]);
+void Recalculation::ThrowIfFailed() const {
+    if (failure) std::rethrow_exception(failure);
+}
+
+void Recalculate(WorkingState& state, Recalculation& out) noexcept {
+    PointTable& t = state.Points;
+    out.completed = RecalcStage::None;
+    out.failure = nullptr;
     out.pointCount = 0;
     out.curveCount = 0;
-    out.range = ComputeViewRange(t, margins);
-    out.pointCount = MeasuredPoints(t, out.points);
-    out.curveCount = SampleCurve(t.Coef, t.CoefCount, out.range.xMin, out.range.xMax, out.curve);
+    try {
+        FitPolynomial(t);
+        for (int i = 0; i < kMaxCoefs; ++i) FormatNumber(t.Coef[i], out.coefText[i]);
+        out.completed = RecalcStage::Coefficients;
+
+        out.range = ComputeViewRange(t, state.Margins);
+        out.completed = RecalcStage::ViewRange;
+
+        out.pointCount = MeasuredPoints(t, out.points);
+        out.completed = RecalcStage::MeasuredPoints;
+
+        out.curveCount = SampleCurve(t.Coef, t.CoefCount, out.range.xMin, out.range.xMax, out.curve);
+        out.completed = RecalcStage::Curve;
+    } catch (...) {
+        out.failure = std::current_exception();
+    }
 }
 
 }  // namespace zorvell

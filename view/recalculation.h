@@ -1,26 +1,52 @@
 #pragma once
-// The recalculation without any window: fit, coefficient texts, view range,
-// measured points and curve samples, as the window would show them.
+// The recalculation: the one routine that turns the working state into what
+// the result table and the chart show. The main window and zorvell-fit both
+// run it; the window only applies its result to the controls.
 
 #include "core/number_text.h"
 #include "core/point_table.h"
+#include "core/working_state.h"
 #include "curve.h"
 #include "view_range.h"
 
+#include <exception>
+
 namespace zorvell {
 
+// The stages in the order they run. The window applies them in this order
+// too: the result table, then (after emptying both series) the axes, the
+// measured points and the curve.
+enum class RecalcStage {
+    None,            // the fit failed: nothing to show, the coefficients are cleared
+    Coefficients,    // coefText
+    ViewRange,       // range
+    MeasuredPoints,  // points
+    Curve,           // curve
+};
+
 struct Recalculation {
-    char coefText[kMaxCoefs][kNumberTextCapacity];  // what the result table shows
+    char coefText[kMaxCoefs][kNumberTextCapacity];  // A0 ... A20 as the result table shows them
     ViewRange range;
     int pointCount = 0;
     PlotPoint points[kMaxPoints];
     int curveCount = 0;
     PlotPoint curve[kMaxCurveSamples];
+
+    // The last stage that finished. The parts of the stages after it are
+    // not valid; `failure` holds what stopped the next one.
+    RecalcStage completed = RecalcStage::None;
+    std::exception_ptr failure;
+
+    bool Reached(RecalcStage stage) const { return completed >= stage; }
+    // Passes the failure on, if there was one.
+    void ThrowIfFailed() const;
 };
 
-// Fits (throws FloatingPointError before anything in `out` changes), then fills
-// the texts, the range, the points and the curve.
-void Recalculate(PointTable& t, const MarginPositions& margins, Recalculation& out);
+// Fits the state's points (storing the coefficients in state.Points.Coef) and
+// runs the stages in order, stopping at the first that throws. Never throws
+// itself: the failure comes back in `out` with everything completed before it,
+// so a caller can show that part and then report the failure.
+void Recalculate(WorkingState& state, Recalculation& out) noexcept;
 
 // The measured points as the chart gets them: (x, y) rounded to double.
 int MeasuredPoints(const PointTable& t, PlotPoint* out);

@@ -1,5 +1,7 @@
 #include "view_range.h"
 
+#include "percent.h"
+
 namespace zorvell {
 
 namespace {
@@ -24,17 +26,14 @@ Extent ExtentOf(int count, Get get) {
     return e;
 }
 
-// 0.01 as the nearest extended value (slightly below 1/100).
-constexpr long double kPercent = 0.01L;
-
 }  // namespace
 
 ViewRange ComputeViewRange(const PointTable& t, const MarginPositions& p) {
     const Extent x = ExtentOf(t.ParamCount, [&](int i) { return t.X(i); });
     const Extent y = ExtentOf(t.ParamCount, [&](int i) { return t.Y(i); });
-    const std::int32_t xMinFactor = 4950 - std::int32_t{p.xMin};
+    const std::int32_t xMinFactor = kMarginPositionMax - std::int32_t{p.xMin};
     const std::int32_t xMaxFactor = p.xMax;
-    const std::int32_t yMinFactor = 4950 - std::int32_t{p.yMin};
+    const std::int32_t yMinFactor = kMarginPositionMax - std::int32_t{p.yMin};
     const std::int32_t yMaxFactor = p.yMax;
 
     ViewRange r;

@@ -29,7 +29,13 @@ class ChartRendererTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { test::EnsureApplication(); }
 
+    // The main window's start-up appearance.
     void SetUp() override {
+        model.setGradientStartColour(clLime);
+        model.setGradientEndColour(clYellow);
+        model.setBackWallColour(clWall);
+        model.setBottomWallColour(clWall);
+        model.setLeftWallColour(clWall);
         model.setTitleLines({"最小二乗法による近似式解析プログラム"});
         model.bottomAxis().setTitle("入力 x");
         model.leftAxis().setTitle("出力 y");

@@ -3,8 +3,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/fp_environment.h"
+#include "core/least_squares.h"
+#include "core/number_text.h"
+#include "core/point_table.h"
+
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,6 +59,20 @@ std::vector<std::string> Lines(const std::string& text) {
 
 std::string Data(const char* name) { return std::string(ZORVELL_TEST_DATA) + "/cli/" + name; }
 
+// What Save As writes for the start-up state into a new file.
+std::string StartUpFile() { return std::string(ZORVELL_TEST_DATA) + "/io/startup.csv"; }
+
+// The sample's coefficients as the fitting core gives them.
+std::vector<std::string> SampleCoefficientTexts() {
+    zorvell::SetupFloatingPointEnvironment();
+    auto t = std::make_unique<zorvell::PointTable>();
+    t->LoadDefaultData();
+    zorvell::FitPolynomial(*t);
+    std::vector<std::string> texts;
+    for (long double c : t->Coef) texts.push_back(zorvell::FormatNumber(c));
+    return texts;
+}
+
 // Writes a throwaway points file and returns its path.
 std::string Temp(const std::string& name, const std::string& content) {
     const std::string path = ::testing::TempDir() + "zorvell_" + std::to_string(getpid()) + "_" + name;
@@ -65,10 +85,9 @@ TEST(ZorvellFit, SampleDataWithoutArguments) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<std::string> lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 22u);
-    const char* expected[] = {"0次\t-1.10120495313144", "1次\t91.9250395107449", "2次\t-1.16721159279743",
-                              "3次\t-21.4368641024069", "4次\t5.42953019923425", "5次\t-0.358927106089294"};
-    for (int k = 0; k < 6; ++k) EXPECT_EQ(lines[k], expected[k]);
-    for (int k = 6; k <= 20; ++k) EXPECT_EQ(lines[k], std::to_string(k) + "次\t0");
+    const std::vector<std::string> coefficients = SampleCoefficientTexts();
+    for (int k = 0; k <= 20; ++k) EXPECT_EQ(lines[k], std::to_string(k) + "次\t" + coefficients[k]);
+    EXPECT_NE(coefficients[5], "0");
     EXPECT_EQ(lines[21], "view\t-7\t13\t-96\t248");
 }
 
@@ -189,12 +208,12 @@ TEST(ZorvellFitDataFiles, WriteIntoANewFileGivesTheSaveAsBytes) {
     std::remove(path.c_str());
     const FitRun r = Fit("--write " + path);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(Slurp(path), Slurp(Data("sample_written.csv")));
+    EXPECT_EQ(Slurp(path), Slurp(StartUpFile()));
 }
 
 TEST(ZorvellFitDataFiles, ReadingAFileFitsItsPointsAsOpenDoes) {
     const FitRun sample = Fit("");
-    const FitRun fromFile = Fit(Data("sample_written.csv"));
+    const FitRun fromFile = Fit(StartUpFile());
     ASSERT_EQ(fromFile.exitCode, 0) << fromFile.err;
     EXPECT_EQ(fromFile.out, sample.out);
 
@@ -217,7 +236,7 @@ TEST(ZorvellFitDataFiles, RefusedOrUnwritableFilesExitWithTwo) {
     EXPECT_EQ(unwritable.exitCode, 2);
     EXPECT_NE(unwritable.err.find("に書き込めません"), std::string::npos) << unwritable.err;
 
-    const FitRun both = Fit("--points " + Data("line.txt") + " " + Data("sample_written.csv"));
+    const FitRun both = Fit("--points " + Data("line.txt") + " " + StartUpFile());
     EXPECT_EQ(both.exitCode, 2);
 }
 

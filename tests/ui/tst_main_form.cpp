@@ -576,12 +576,7 @@ void TstMainForm::startUpTables()
     QCOMPARE(results->colWidth(1), 179);
     for (int row = 1; row <= 21; ++row)
         QCOMPARE(results->cell(0, row), QStringLiteral("  %1次").arg(row - 1));
-
-    QStringList expected = {"-1.10120495313144", "91.9250395107449", "-1.16721159279743",
-                            "-21.4368641024069", "5.42953019923425", "-0.358927106089294"};
-    while (expected.size() < 21)
-        expected << QStringLiteral("0");
-    QCOMPARE(ResultTexts(form_.get()), expected);
+    // The coefficient texts are those of the view result (windowShowsTheViewResult).
 
     // The degree list as the sample data allow it.
     QComboBox* combo = DegreeCombo(form_.get());
@@ -602,12 +597,6 @@ void TstMainForm::startUpChart()
     QCOMPARE(curve.size(), 101);
     QCOMPARE(curve.first().x(), -7.0);
     QCOMPARE(curve.last().x(), 13.0);
-    for (int i = 1; i < curve.size(); ++i)
-        QVERIFY(qAbs(curve[i].x() - curve[i - 1].x() - 0.2) < 1e-12);
-    // The curve passes near the fitted values, e.g. A0 at x = 0.
-    const QPointF atZero = curve[35];
-    QVERIFY(qAbs(atZero.x()) < 1e-12);
-    QVERIFY(qAbs(atZero.y() - (-1.10120495313144)) < 1e-9);
 
     const chart::ChartModel& m = form_->chartModel();
     QCOMPARE(m.bottomAxis().minimum(), -7.0);

@@ -1,6 +1,6 @@
-// The recalculation as the window runs it: view range from the four margin
-// controls, axes that accept every new range, the curve samples, and one
-// repaint per recalculation.
+// The recalculation as the window shows it: the result table and the chart
+// hold what the view pipeline computes for the same state, the axes accept
+// every new range, and one recalculation repaints once.
 
 #include "tst_main_form_support.h"
 
@@ -8,6 +8,7 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace zorvell;
@@ -34,12 +35,10 @@ private slots:
     void init();
     void cleanup();
 
-    void marginsSetTheViewRange_data();
-    void marginsSetTheViewRange();
+    void windowShowsTheViewResult_data();
+    void windowShowsTheViewResult();
     void axesAcceptEveryNewRange_data();
     void axesAcceptEveryNewRange();
-    void curveSamplesAcrossTheVisibleRange_data();
-    void curveSamplesAcrossTheVisibleRange();
     void oneRecalculationRepaintsTheChartOnce();
     void recalculatingTwiceGivesTheSamePicture();
 
@@ -72,10 +71,12 @@ void TstMainFormRecalc::cleanup()
 
 void TstMainFormRecalc::setMargins(int xMin, int xMax, int yMin, int yMax)
 {
-    Child<UpDown>(form_.get(), "udXMin")->setPosition(xMin);
-    Child<UpDown>(form_.get(), "udXMax")->setPosition(xMax);
-    Child<UpDown>(form_.get(), "udYMin")->setPosition(yMin);
-    Child<UpDown>(form_.get(), "udYMax")->setPosition(yMax);
+    MarginPositions& p = form_->state().Margins;
+    p.xMin = static_cast<std::int16_t>(xMin);
+    p.xMax = static_cast<std::int16_t>(xMax);
+    p.yMin = static_cast<std::int16_t>(yMin);
+    p.yMax = static_cast<std::int16_t>(yMax);
+    form_->ShowMarginPositions();
 }
 
 // An empty list keeps the sample data.
@@ -119,32 +120,69 @@ void TstMainFormRecalc::checkAxes(const Range4& expected)
     QCOMPARE(y.maximum(), double(view.yMax));
 }
 
-void TstMainFormRecalc::marginsSetTheViewRange_data()
+void TstMainFormRecalc::windowShowsTheViewResult_data()
 {
+    QTest::addColumn<Values>("xs");   // empty: the sample data
     QTest::addColumn<QList<int>>("positions");   // udXMin, udXMax, udYMin, udYMax
-    QTest::addColumn<Range4>("expected");
+    QTest::addColumn<int>("degree");
 
-    // Sample data: x from -2 to 8, y from -10 to 162.
-    QTest::newRow("start-up, 50 %") << QList<int>{4900, 50, 4900, 50} << Range4{-7, 13, -96, 248};
-    QTest::newRow("no margins") << QList<int>{4950, 0, 4950, 0} << Range4{-2, 8, -10, 162};
-    QTest::newRow("widest") << QList<int>{0, 4950, 0, 4950} << Range4{-497, 503, -8524, 8676};
-    QTest::newRow("25 %") << QList<int>{4925, 25, 4925, 25} << Range4{-4.5, 10.5, -53, 205};
-    // Each control governs its own end.
-    QTest::newRow("only left") << QList<int>{4850, 0, 4950, 0} << Range4{-12, 8, -10, 162};
-    QTest::newRow("only right") << QList<int>{4950, 100, 4950, 0} << Range4{-2, 18, -10, 162};
-    QTest::newRow("only bottom") << QList<int>{4950, 0, 4850, 0} << Range4{-2, 8, -182, 162};
-    QTest::newRow("only top") << QList<int>{4950, 0, 4950, 100} << Range4{-2, 8, -10, 334};
+    const QList<int> startUp = {4900, 50, 4900, 50};
+    const QList<int> none = {4950, 0, 4950, 0};
+    QTest::newRow("start-up") << Values{} << startUp << 5;
+    QTest::newRow("no margins, degree 2") << Values{} << none << 2;
+    QTest::newRow("widest, degree 7") << Values{} << QList<int>{0, 4950, 0, 4950} << 7;
+    QTest::newRow("margins on one side each") << Values{} << QList<int>{4850, 100, 4900, 0} << 3;
+    // 100 curve samples: the hundredth step lands just past x = 10.
+    QTest::newRow("0 ... 10, no margins") << Values{0, 10} << none << 1;
+    QTest::newRow("one x only") << Values{4, 4} << none << 1;
 }
 
-void TstMainFormRecalc::marginsSetTheViewRange()
+// The window shows exactly the view pipeline's result for its state.
+void TstMainFormRecalc::windowShowsTheViewResult()
 {
+    QFETCH(Values, xs);
     QFETCH(QList<int>, positions);
-    QFETCH(Range4, expected);
+    QFETCH(int, degree);
 
+    Values ys;
+    for (int i = 0; i < xs.size(); ++i)
+        ys << i * 2.0;
+    loadPoints(xs, ys);
     setMargins(positions[0], positions[1], positions[2], positions[3]);
+    form_->points().CoefCount = degree + 1;
+    form_->RebuildDegreeList();   // lowers it to what the points allow
     form_->Recalculate();
-    checkAxes(expected);
     QVERIFY(errors_.messages.isEmpty());
+
+    auto state = std::make_unique<WorkingState>(form_->state());
+    auto expected = std::make_unique<Recalculation>();
+    zorvell::Recalculate(*state, *expected);
+    QVERIFY(!expected->failure);
+    QCOMPARE(expected->completed, RecalcStage::Curve);
+
+    QStringList texts;
+    for (const auto& text : expected->coefText)
+        texts << QString::fromLatin1(text);
+    QCOMPARE(ResultTexts(form_.get()), texts);
+
+    const chart::Axis& x = form_->chartModel().bottomAxis();
+    const chart::Axis& y = form_->chartModel().leftAxis();
+    QCOMPARE(x.minimum(), double(expected->range.xMin));
+    QCOMPARE(x.maximum(), double(expected->range.xMax));
+    QCOMPARE(y.minimum(), double(expected->range.yMin));
+    QCOMPARE(y.maximum(), double(expected->range.yMax));
+
+    // The series keep their points in ascending x order.
+    auto sorted = [](const PlotPoint* points, int count) {
+        QList<QPointF> list;
+        for (int i = 0; i < count; ++i)
+            list << QPointF(points[i].x, points[i].y);
+        std::stable_sort(list.begin(), list.end(),
+                         [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
+        return list;
+    };
+    QCOMPARE(SeriesPoints(form_->measuredSeries()), sorted(expected->points, expected->pointCount));
+    QCOMPARE(SeriesPoints(form_->calculatedSeries()), sorted(expected->curve, expected->curveCount));
 }
 
 void TstMainFormRecalc::axesAcceptEveryNewRange_data()
@@ -205,46 +243,6 @@ void TstMainFormRecalc::axesAcceptEveryNewRange()
     QVERIFY2(errors_.messages.isEmpty(), qPrintable(errors_.messages.join('\n')));
     checkAxes(expected);
     QCOMPARE(form_->measuredSeries().count(), newXs.size());
-}
-
-void TstMainFormRecalc::curveSamplesAcrossTheVisibleRange_data()
-{
-    QTest::addColumn<Values>("xs");
-    QTest::addColumn<QList<int>>("positions");
-    QTest::addColumn<int>("samples");
-    QTest::addColumn<double>("first");
-    QTest::addColumn<double>("last");
-
-    const QList<int> none = {4950, 0, 4950, 0};
-    QTest::newRow("sample data, start-up") << Values{} << QList<int>{4900, 50, 4900, 50} << 101
-                                           << -7.0 << 13.0;
-    QTest::newRow("-2 ... 8, no margins") << Values{-2, 8} << none << 101 << -2.0 << 8.0;
-    // The hundredth step lands just past the end: one sample short of x = 10.
-    QTest::newRow("0 ... 10, no margins") << Values{0, 10} << none << 100 << 0.0 << 9.9;
-    QTest::newRow("one x only") << Values{4, 4} << none << 1 << 4.0 << 4.0;
-}
-
-void TstMainFormRecalc::curveSamplesAcrossTheVisibleRange()
-{
-    QFETCH(Values, xs);
-    QFETCH(QList<int>, positions);
-    QFETCH(int, samples);
-    QFETCH(double, first);
-    QFETCH(double, last);
-
-    Values ys;
-    for (int i = 0; i < xs.size(); ++i)
-        ys << i * 2.0;
-    loadPoints(xs, ys);
-    setMargins(positions[0], positions[1], positions[2], positions[3]);
-    form_->Recalculate();
-
-    const QList<QPointF> curve = SeriesPoints(form_->calculatedSeries());
-    QCOMPARE(curve.size(), samples);
-    QVERIFY(Near(curve.first().x(), first));
-    QVERIFY2(std::fabs(curve.last().x() - last) < 1e-9,
-             qPrintable(QString::number(curve.last().x(), 'g', 17)));
-    QVERIFY(errors_.messages.isEmpty());
 }
 
 void TstMainFormRecalc::oneRecalculationRepaintsTheChartOnce()

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/fp_environment.h"
@@ -18,8 +19,8 @@ class ViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetupFloatingPointEnvironment();
-        t = std::make_unique<PointTable>();
-        t->LoadDefaultData();
+        s = std::make_unique<WorkingState>();
+        t = &s->Points;
         r = std::make_unique<Recalculation>();
     }
     void LoadXs(const std::vector<long double>& xs) {
@@ -37,35 +38,34 @@ protected:
         p.yMax = static_cast<std::int16_t>(percent);
         return p;
     }
-    std::unique_ptr<PointTable> t;
+    std::unique_ptr<WorkingState> s;  // the start-up state
+    PointTable* t = nullptr;
     std::unique_ptr<Recalculation> r;
 };
 
-TEST_F(ViewTest, SampleRangesForTheMarginCommands) {
-    struct Case { int percent; long double xMin, xMax, yMin, yMax; };
+TEST_F(ViewTest, MarginPositionsSetTheRangeOfTheSample) {
+    // Sample data: x from -2 to 8, y from -10 to 162.
+    struct Case { MarginPositions p; long double xMin, xMax, yMin, yMax; };
     const Case cases[] = {
-        {50, -7, 13, -96, 248},       // start-up
-        {0, -2, 8, -10, 162},         // maximum
-        {4950, -497, 503, -8524, 8676},  // minimum
-        {25, -4.5L, 10.5L, -53, 205},  // one enlargement from start-up
+        {AllMargins(50), -7, 13, -96, 248},            // start-up
+        {AllMargins(0), -2, 8, -10, 162},              // maximum
+        {AllMargins(4950), -497, 503, -8524, 8676},    // minimum
+        {AllMargins(25), -4.5L, 10.5L, -53, 205},      // one enlargement from start-up
+        // Each control governs its own end; udXMin and udYMin count backwards.
+        {{4850, 0, 4950, 0}, -12, 8, -10, 162},
+        {{4950, 100, 4950, 0}, -2, 18, -10, 162},
+        {{4950, 0, 4850, 0}, -2, 8, -182, 162},
+        {{4950, 0, 4950, 100}, -2, 8, -10, 334},
     };
     for (const Case& c : cases) {
-        const ViewRange v = ComputeViewRange(*t, AllMargins(c.percent));
-        EXPECT_EQ(FormatNumber(v.xMin), FormatNumber(c.xMin)) << c.percent;
-        EXPECT_EQ(FormatNumber(v.xMax), FormatNumber(c.xMax)) << c.percent;
-        EXPECT_EQ(FormatNumber(v.yMin), FormatNumber(c.yMin)) << c.percent;
-        EXPECT_EQ(FormatNumber(v.yMax), FormatNumber(c.yMax)) << c.percent;
+        const ViewRange v = ComputeViewRange(*t, c.p);
+        const std::string at = std::to_string(c.p.xMin) + " " + std::to_string(c.p.xMax) + " " +
+                               std::to_string(c.p.yMin) + " " + std::to_string(c.p.yMax);
+        EXPECT_EQ(FormatNumber(v.xMin), FormatNumber(c.xMin)) << at;
+        EXPECT_EQ(FormatNumber(v.xMax), FormatNumber(c.xMax)) << at;
+        EXPECT_EQ(FormatNumber(v.yMin), FormatNumber(c.yMin)) << at;
+        EXPECT_EQ(FormatNumber(v.yMax), FormatNumber(c.yMax)) << at;
     }
-}
-
-TEST_F(ViewTest, EachMarginGovernsItsOwnEnd) {
-    MarginPositions p = AllMargins(0);
-    p.xMin = 4950 - 100;  // 100 % left of the smallest x only
-    const ViewRange v = ComputeViewRange(*t, p);
-    EXPECT_EQ(v.xMin, -12);
-    EXPECT_EQ(v.xMax, 8);
-    EXPECT_EQ(v.yMin, -10);
-    EXPECT_EQ(v.yMax, 162);
 }
 
 TEST_F(ViewTest, EqualValuesGiveAZeroWidthRange) {
@@ -76,7 +76,7 @@ TEST_F(ViewTest, EqualValuesGiveAZeroWidthRange) {
 }
 
 TEST_F(ViewTest, StartUpCurveHas101SamplesFromMinus7To13) {
-    Recalculate(*t, MarginPositions{}, *r);
+    Recalculate(*s, *r);
     ASSERT_EQ(r->curveCount, 101);
     EXPECT_EQ(r->curve[0].x, -7);
     EXPECT_EQ(r->curve[100].x, 13);
@@ -84,7 +84,9 @@ TEST_F(ViewTest, StartUpCurveHas101SamplesFromMinus7To13) {
     EXPECT_EQ(r->pointCount, 8);
     EXPECT_EQ(r->points[4].x, 4);
     EXPECT_EQ(r->points[4].y, -10);
-    EXPECT_STREQ(r->coefText[0], "-1.10120495313144");
+    // The texts are those of the fitted coefficients (their digits: least_squares_test).
+    ASSERT_EQ(r->completed, RecalcStage::Curve);
+    for (int i = 0; i < kMaxCoefs; ++i) EXPECT_EQ(r->coefText[i], FormatNumber(t->Coef[i])) << i;
     EXPECT_STREQ(r->coefText[6], "0");
 }
 
@@ -97,7 +99,8 @@ TEST_F(ViewTest, CurveSampleCountsDependOnHowTheStepsRound) {
     for (const Case& c : cases) {
         LoadXs(c.xs);
         t->CoefCount = 2;
-        Recalculate(*t, AllMargins(0), *r);
+        s->Margins = AllMargins(0);
+        Recalculate(*s, *r);
         ASSERT_EQ(r->curveCount, c.count);
         EXPECT_NEAR(r->curve[c.count - 1].x, c.last, 1e-12);
     }
@@ -105,9 +108,26 @@ TEST_F(ViewTest, CurveSampleCountsDependOnHowTheStepsRound) {
 
 TEST_F(ViewTest, ConstantFitDrawsAHorizontalLine) {
     t->CoefCount = 1;
-    Recalculate(*t, MarginPositions{}, *r);
+    Recalculate(*s, *r);
     for (int i = 0; i < r->curveCount; ++i) EXPECT_EQ(r->curve[i].y, static_cast<double>(t->Coef[0]));
     for (int i = 1; i < kMaxCoefs; ++i) EXPECT_STREQ(r->coefText[i], "0");
+}
+
+TEST_F(ViewTest, AFailingFitCompletesNoStage) {
+    LoadXs({0, 0, 0});
+    t->CoefCount = 2;
+    Recalculate(*s, *r);
+    EXPECT_EQ(r->completed, RecalcStage::None);
+    EXPECT_FALSE(r->Reached(RecalcStage::Coefficients));
+    ASSERT_TRUE(r->failure);
+    EXPECT_THROW(r->ThrowIfFailed(), FloatingPointError);
+
+    // The next recalculation starts afresh.
+    LoadXs({0, 1, 2});
+    Recalculate(*s, *r);
+    EXPECT_EQ(r->completed, RecalcStage::Curve);
+    EXPECT_FALSE(r->failure);
+    EXPECT_NO_THROW(r->ThrowIfFailed());
 }
 
 TEST(SampleCurve, EndsOnRangesItCannotStepThrough) {

@@ -1,0 +1,44 @@
+#include "io/state_file.h"
+
+#include "core/number_text.h"
+
+#include <cstddef>
+
+namespace zorvell {
+
+void ApplyDataFile(const DataFileContent& content, WorkingState& state) {
+    PointTable& t = state.Points;
+    t.ParamCount = content.ParamCount;
+    t.CoefCount = content.CoefCount;
+    state.TitleLines = content.TitleLines;
+    state.BottomAxisTitle = content.BottomAxisTitle;
+    state.LeftAxisTitle = content.LeftAxisTitle;
+    state.Colours = content.Colours;
+    for (int i = 1; i <= content.ParamCount; ++i) {
+        t.SetX(i, content.X[static_cast<std::size_t>(i - 1)]);
+        t.SetY(i, content.Y[static_cast<std::size_t>(i - 1)]);
+    }
+}
+
+void LoadDataFile(const QString& fileName, WorkingState& state) {
+    ApplyDataFile(ReadDataFile(fileName), state);
+}
+
+DataFileState SaveAsState(const WorkingState& state) {
+    const PointTable& t = state.Points;
+    DataFileState s;
+    s.ParamCount = t.ParamCount;
+    s.CoefCount = t.CoefCount;
+    s.TitleLines = state.TitleLines;
+    s.BottomAxisTitle = state.BottomAxisTitle;
+    s.LeftAxisTitle = state.LeftAxisTitle;
+    s.Colours = state.Colours;
+    for (int i = 1; i <= t.ParamCount; ++i) {
+        s.XTexts.push_back(FormatNumber(t.X(i)));
+        s.YTexts.push_back(FormatNumber(t.Y(i)));
+    }
+    for (int k = 0; k < t.CoefCount; ++k) s.CoefTexts.push_back(FormatNumber(t.Coef[k]));
+    return s;
+}
+
+}  // namespace zorvell

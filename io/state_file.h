@@ -1,0 +1,30 @@
+#pragma once
+// The working state and its data files: what Open puts into the state and
+// what Save As writes from it. The main window and zorvell-fit share these.
+
+#include "core/working_state.h"
+#include "io/data_file.h"
+
+#include <QString>
+
+namespace zorvell {
+
+// Puts what a data file holds into the state as Open does: point count,
+// degree, title lines, axis titles, colours and points. Margins stay as they
+// are. Does not clear Modified, lower the degree to what the points allow, or
+// recalculate: the Open command does those afterwards.
+void ApplyDataFile(const DataFileContent& content, WorkingState& state);
+
+// ReadDataFile, then ApplyDataFile. A refused file (DataFileError) leaves
+// the state untouched.
+void LoadDataFile(const QString& fileName, WorkingState& state);
+
+// What Save As writes for the state. The table texts are what the tables show
+// after a recalculation of the state: the number text of every point and of
+// the coefficients A0 ... A(CoefCount-1) of the last fit. WriteDataFile turns
+// them into numbers exactly as Save As does. The window replaces them with
+// the texts its tables hold, which may differ ("2.50", a coefficient kept
+// from before a failed fit).
+DataFileState SaveAsState(const WorkingState& state);
+
+}  // namespace zorvell

@@ -1,0 +1,91 @@
+// The working state and its data files: Open puts a file into the state,
+// Save As writes the state with the tables' texts.
+
+#include "io/state_file.h"
+#include "io_test_support.h"
+
+#include "core/fp_environment.h"
+#include "core/least_squares.h"
+#include "core/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zorvell {
+namespace {
+
+using test::FixturePath;
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
+
+std::unique_ptr<WorkingState> FittedStartUpState() {
+    SetupFloatingPointEnvironment();
+    auto state = std::make_unique<WorkingState>();
+    FitPolynomial(state->Points);
+    return state;
+}
+
+TEST(StateFile, SaveAsOfTheStartUpStateGivesTheExampleFile) {
+    TempFolder folder;
+    WriteDataFile(folder.QPath("start.csv"), SaveAsState(*FittedStartUpState()));
+    EXPECT_EQ(ReadBytes(folder.Path("start.csv")), ReadBytes(FixturePath("startup.csv")));
+}
+
+TEST(StateFile, SaveAsTakesTheNumberTextsOfPointsAndCoefficients) {
+    auto state = FittedStartUpState();
+    state->Points.SetX(2, 2.5L);
+    state->Points.Coef[0] = 0.1L;
+    const DataFileState s = SaveAsState(*state);
+    ASSERT_EQ(s.XTexts.size(), 8u);
+    EXPECT_EQ(s.XTexts[1], "2.5");
+    EXPECT_EQ(s.YTexts[7], "162");
+    ASSERT_EQ(s.CoefTexts.size(), 6u);  // A0 ... A5 at degree 5
+    EXPECT_EQ(s.CoefTexts[0], "0.1");
+    EXPECT_EQ(s.CoefTexts[5], FormatNumber(state->Points.Coef[5]));
+    EXPECT_EQ(s.ProductVersion, ProductVersion);
+}
+
+TEST(StateFile, OpenPutsTheFileIntoTheStateAndKeepsTheRest) {
+    auto state = std::make_unique<WorkingState>();
+    state->Points.ParamCount = 3;
+    state->Points.CoefCount = 2;
+    state->TitleLines = {"a", "b"};
+    state->BottomAxisTitle = "x";
+    state->Colours.BackWall = clBlack;
+    state->Margins = {4950, 0, 4950, 0};
+    state->Modified = true;
+
+    LoadDataFile(QString::fromStdString(FixturePath("startup.csv")), *state);
+
+    const WorkingState startUp;
+    EXPECT_EQ(state->Points.ParamCount, 8);
+    EXPECT_EQ(state->Points.CoefCount, 6);
+    for (int i = 1; i <= 8; ++i) {
+        EXPECT_EQ(state->Points.X(i), startUp.Points.X(i)) << i;
+        EXPECT_EQ(state->Points.Y(i), startUp.Points.Y(i)) << i;
+    }
+    EXPECT_EQ(state->TitleLines, startUp.TitleLines);
+    EXPECT_EQ(state->BottomAxisTitle, startUp.BottomAxisTitle);
+    EXPECT_EQ(state->LeftAxisTitle, startUp.LeftAxisTitle);
+    EXPECT_TRUE(state->Colours == startUp.Colours);
+    // Not in the file: the margins. The Open command clears Modified itself.
+    EXPECT_TRUE(state->Margins == (MarginPositions{4950, 0, 4950, 0}));
+    EXPECT_TRUE(state->Modified);
+}
+
+TEST(StateFile, RefusedFileLeavesTheStateAsItWas) {
+    TempFolder folder;
+    WriteBytes(folder.Path("one.csv"), "[x]\r\n");  // no point count: one point, refused
+    auto state = std::make_unique<WorkingState>();
+    state->Points.SetX(1, 42);
+    EXPECT_THROW(LoadDataFile(folder.QPath("one.csv"), *state), DataFileError);
+    EXPECT_THROW(LoadDataFile(folder.QPath("missing.csv"), *state), DataFileError);
+    EXPECT_EQ(state->Points.ParamCount, 8);
+    EXPECT_EQ(state->Points.X(1), 42);
+    EXPECT_EQ(state->TitleLines, WorkingState().TitleLines);
+}
+
+}  // namespace
+}  // namespace zorvell
