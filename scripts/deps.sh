@@ -4,10 +4,10 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ make pkg-config
+  cmake ninja-build g++ make
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
   libgtest-dev libbenchmark-dev
-  xvfb xauth imagemagick
+  xvfb xauth
   fonts-ipafont-gothic locales
 )
 
