@@ -1,8 +1,7 @@
 #include "chart/chart_renderer.h"
 
-#include "chart/scale_engine.h"
+#include "chart/clipping.h"
 
-#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPolygonF>
 
@@ -14,219 +13,7 @@ namespace zorvell::chart {
 
 namespace {
 
-constexpr double kMargin = 4;         // chart edge to anything drawn
-constexpr double kTickLength = 4;     // ticks point outwards from the plot
-constexpr double kLabelGap = 2;       // tick to label, label to axis title
-constexpr double kBlockGap = 4;       // between title, plot block and legend
-constexpr double kMarkerHalf = 3;     // point markers are 7 × 7
-constexpr double kMinXSpacing = 36;   // least distance of bottom-axis ticks
-constexpr double kXLabelGap = 12;     // least free space between bottom labels
-constexpr double kYSpacingLines = 1.5;  // least distance of left-axis ticks, in label heights
-constexpr double kLegendPadding = 3;   // legend frame to entries, above and below
-constexpr double kLegendPaddingX = 6;  // and at the sides
-constexpr double kLegendSymbol = 16;
-constexpr double kLegendEntryGap = 12;
-
-QFontMetricsF Metrics(const QFont& font, const QPaintDevice* device) {
-    return device != nullptr ? QFontMetricsF(font, device) : QFontMetricsF(font);
-}
-
-struct AxisTicks {
-    ScaleDiv div;
-    QStringList labels;
-    std::vector<double> widths;
-    double widest = 0;
-};
-
-AxisTicks MakeTicks(const ScaleRange& range, int maxIntervals, const QFontMetricsF& fm) {
-    AxisTicks t;
-    t.div = DivideScale(range, maxIntervals);
-    for (long double v : t.div.ticks) {
-        const QString text = QString::fromStdString(TickLabel(v));
-        const double w = fm.horizontalAdvance(text);
-        t.labels.push_back(text);
-        t.widths.push_back(w);
-        t.widest = std::max(t.widest, w);
-    }
-    return t;
-}
-
-// Bottom-axis ticks spaced so that their labels keep apart: the label width
-// depends on the ticks, so narrow the count until the widest label fits.
-AxisTicks MakeXTicks(const ScaleRange& range, double length, const QFontMetricsF& fm) {
-    int n = std::max(1, static_cast<int>(length / kMinXSpacing));
-    AxisTicks t = MakeTicks(range, n, fm);
-    const long double width = range.upper - range.lower;
-    for (int pass = 0; pass < 12 && n > 1; ++pass) {
-        const double spacing = static_cast<double>(length * (t.div.step / width));
-        if (t.div.ticks.size() <= 1 || spacing >= t.widest + kXLabelGap) break;
-        const int fit = static_cast<int>(length / (t.widest + kXLabelGap));
-        n = std::max(1, std::min(n - 1, fit));
-        t = MakeTicks(range, n, fm);
-    }
-    return t;
-}
-
-struct LegendEntry {
-    const Series* series;
-    QString text;
-    QRectF rect;  // symbol and text
-};
-
-// Everything RenderChart needs to place; computed the same way for painting
-// and for the widget's mouse handling.
-struct FullLayout {
-    ChartLayout pub;
-    ScaleRange xRange, yRange;
-    AxisTicks xTicks, yTicks;
-    double titleTop = 0, titleLineHeight = 0;
-    double xLabelTop = 0, xLabelHeight = 0;
-    double bottomTitleTop = 0, bottomTitleHeight = 0;
-    double leftTitleCentreX = 0, leftTitleWidth = 0;
-    double yLabelRight = 0, yLabelHeight = 0;
-    QRectF legendBox;
-    std::vector<LegendEntry> legend;
-    double legendLineHeight = 0;
-};
-
-bool HasText(const QStringList& lines) {
-    return std::any_of(lines.begin(), lines.end(), [](const QString& s) { return !s.trimmed().isEmpty(); });
-}
-
-// Lays the legend entries out in rows centred at the bottom; returns the box height.
-double LayoutLegend(const ChartModel& model, const QRectF& chart, const QFontMetricsF& fm, FullLayout& l) {
-    l.legend.clear();
-    l.legendLineHeight = fm.height();
-    if (model.seriesCount() == 0) return 0;
-    const double maxRow = std::max(1.0, chart.width() - 2 * kMargin - 2 * kLegendPaddingX);
-    std::vector<std::vector<std::size_t>> rows(1);
-    std::vector<double> rowWidths(1, 0.0);
-    for (int i = 0; i < model.seriesCount(); ++i) {
-        const Series& s = model.series(i);
-        const double w = kLegendSymbol + kLabelGap * 2 + fm.horizontalAdvance(s.title());
-        double& rowWidth = rowWidths.back();
-        const double needed = rowWidth == 0 ? w : rowWidth + kLegendEntryGap + w;
-        if (rowWidth > 0 && needed > maxRow) {
-            rows.emplace_back();
-            rowWidths.push_back(w);
-        } else {
-            rowWidth = needed;
-        }
-        rows.back().push_back(l.legend.size());
-        l.legend.push_back({&s, s.title(), QRectF(0, 0, w, fm.height())});
-    }
-    const double boxWidth = std::min(chart.width() - 2 * kMargin,
-                                     *std::max_element(rowWidths.begin(), rowWidths.end()) + 2 * kLegendPaddingX);
-    const double boxHeight = static_cast<double>(rows.size()) * fm.height() + 2 * kLegendPadding;
-    const double boxTop = chart.bottom() - kMargin - boxHeight;
-    l.legendBox = QRectF(std::round(chart.center().x() - boxWidth / 2), std::round(boxTop),
-                         std::round(boxWidth), std::round(boxHeight));
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        double x = chart.center().x() - rowWidths[r] / 2;
-        const double y = l.legendBox.top() + kLegendPadding + static_cast<double>(r) * fm.height();
-        for (std::size_t idx : rows[r]) {
-            l.legend[idx].rect.moveTopLeft(QPointF(x, y));
-            x += l.legend[idx].rect.width() + kLegendEntryGap;
-        }
-    }
-    return boxHeight;
-}
-
-FullLayout ComputeLayout(const ChartModel& model, const QRectF& target, const QPaintDevice* device) {
-    FullLayout l;
-    const QRectF chart = target.normalized();
-    l.pub.chart = chart;
-    l.xRange = DrawableRange(model.bottomAxis().minimum(), model.bottomAxis().maximum());
-    l.yRange = DrawableRange(model.leftAxis().minimum(), model.leftAxis().maximum());
-
-    const QFontMetricsF titleFm = Metrics(model.titleStyle().font, device);
-    const QFontMetricsF xLabelFm = Metrics(model.bottomAxis().labelsStyle().font, device);
-    const QFontMetricsF yLabelFm = Metrics(model.leftAxis().labelsStyle().font, device);
-    const QFontMetricsF xTitleFm = Metrics(model.bottomAxis().titleStyle().font, device);
-    const QFontMetricsF yTitleFm = Metrics(model.leftAxis().titleStyle().font, device);
-    const QFontMetricsF legendFm = Metrics(model.legendStyle().font, device);
-
-    // Vertical: title lines, plot, bottom labels, bottom title, legend.
-    l.titleTop = chart.top() + kMargin;
-    l.titleLineHeight = titleFm.height();
-    double top = l.titleTop;
-    if (HasText(model.titleLines())) top += static_cast<double>(model.titleLines().size()) * l.titleLineHeight + kBlockGap;
-
-    l.yLabelHeight = yLabelFm.height();
-    // The top and bottom left-axis labels are centred on the plot's edges.
-    const double yLabelHalf = std::ceil(l.yLabelHeight / 2);
-    const double plotTop = std::round(top + yLabelHalf);
-
-    double bottom = chart.bottom() - kMargin;
-    const double legendHeight = LayoutLegend(model, chart, legendFm, l);
-    if (legendHeight > 0) bottom -= legendHeight + kBlockGap;
-    l.bottomTitleHeight = model.bottomAxis().title().trimmed().isEmpty() ? 0 : xTitleFm.height();
-    bottom -= l.bottomTitleHeight;
-    l.bottomTitleTop = bottom;
-    if (l.bottomTitleHeight > 0) bottom -= kLabelGap;
-    l.xLabelHeight = xLabelFm.height();
-    bottom -= l.xLabelHeight;
-    const double belowPlot = std::max(kTickLength + kLabelGap, yLabelHalf + 1);
-    const double plotBottom = std::round(std::max(plotTop + 1, bottom - belowPlot));
-    l.xLabelTop = plotBottom + belowPlot;
-
-    // Left axis ticks only depend on the plot's height.
-    const double plotHeight = plotBottom - plotTop;
-    const int yIntervals = static_cast<int>(plotHeight / (l.yLabelHeight * kYSpacingLines));
-    l.yTicks = MakeTicks(l.yRange, yIntervals, yLabelFm);
-
-    // Horizontal: left title (turned), left labels, plot; the outer bottom
-    // labels are centred on their ticks and must stay inside the chart.
-    double left = chart.left() + kMargin;
-    l.leftTitleWidth = model.leftAxis().title().trimmed().isEmpty() ? 0 : yTitleFm.height();
-    l.leftTitleCentreX = left + l.leftTitleWidth / 2;
-    if (l.leftTitleWidth > 0) left += l.leftTitleWidth + kBlockGap;
-    l.yLabelRight = std::ceil(left + l.yTicks.widest);
-    const double plotLeftForLabels = l.yLabelRight + kLabelGap + kTickLength;
-
-    double firstHalf = 0, lastHalf = 0;
-    double plotLeft = 0, plotRight = 0;
-    for (int pass = 0; pass < 3; ++pass) {
-        plotLeft = std::round(std::max(plotLeftForLabels, chart.left() + kMargin + firstHalf));
-        plotRight = std::round(chart.right() - kMargin - std::max(lastHalf, 2 * kMargin));
-        plotRight = std::max(plotRight, plotLeft + 1);
-        l.xTicks = MakeXTicks(l.xRange, plotRight - plotLeft, xLabelFm);
-        const double newFirst = l.xTicks.widths.empty() ? 0 : std::ceil(l.xTicks.widths.front() / 2);
-        const double newLast = l.xTicks.widths.empty() ? 0 : std::ceil(l.xTicks.widths.back() / 2);
-        if (newFirst <= firstHalf && newLast <= lastHalf) break;
-        firstHalf = std::max(firstHalf, newFirst);
-        lastHalf = std::max(lastHalf, newLast);
-    }
-
-    l.pub.plot = QRectF(QPointF(plotLeft, plotTop), QPointF(plotRight, plotBottom));
-    l.pub.projection = Projection(ScaleMap(l.xRange.lower, l.xRange.upper, plotLeft, plotRight),
-                                  ScaleMap(l.yRange.lower, l.yRange.upper, plotBottom, plotTop));
-    return l;
-}
-
 bool Finite(const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
-
-// Cuts segment a-b to the rectangle (Liang-Barsky); false when nothing is left.
-bool ClipSegment(QPointF& a, QPointF& b, const QRectF& r) {
-    double t0 = 0, t1 = 1;
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-        } else {
-            const double t = q[i] / p[i];
-            if (p[i] < 0) t0 = std::max(t0, t);
-            else t1 = std::min(t1, t);
-        }
-    }
-    if (t0 > t1) return false;
-    const QPointF a0 = a;
-    if (t1 < 1) b = QPointF(a0.x() + t1 * dx, a0.y() + t1 * dy);
-    if (t0 > 0) a = QPointF(a0.x() + t0 * dx, a0.y() + t0 * dy);
-    return true;
-}
 
 void DrawLineSeries(QPainter& painter, const Series& series, const Projection& projection, const QRectF& plot) {
     const std::vector<QPointF>& points = series.points();
@@ -294,9 +81,9 @@ void DrawText(QPainter& painter, const QRectF& rect, int flags, const QString& t
     painter.drawText(rect, flags | Qt::TextSingleLine | Qt::TextDontClip, text);
 }
 
-void DrawAxes(QPainter& painter, const ChartModel& model, const FullLayout& l) {
-    const QRectF& plot = l.pub.plot;
-    const Projection& proj = l.pub.projection;
+void DrawAxes(QPainter& painter, const ChartModel& model, const ChartPaintLayout& l) {
+    const QRectF& plot = l.geometry.plot;
+    const Projection& proj = l.geometry.projection;
     const QColor axisColour(Qt::black);
     const QPen gridPen(QColor(128, 128, 128), 1, Qt::DotLine);
     const QPen axisPen(axisColour, 1);
@@ -318,7 +105,7 @@ void DrawAxes(QPainter& painter, const ChartModel& model, const FullLayout& l) {
     std::vector<QLineF> ticks;
     const TextStyle xStyle = model.bottomAxis().labelsStyle();
     const TextStyle yStyle = model.leftAxis().labelsStyle();
-    const QRectF chartInside = l.pub.chart.adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    const QRectF chartInside = l.geometry.chart.adjusted(kMargin, kMargin, -kMargin, -kMargin);
     for (std::size_t i = 0; i < l.xTicks.div.ticks.size(); ++i) {
         const double x = std::round(proj.map(l.xTicks.div.ticks[i], l.yRange.lower).x());
         ticks.emplace_back(x, plot.bottom(), x, plot.bottom() + kTickLength);
@@ -355,7 +142,7 @@ void DrawAxes(QPainter& painter, const ChartModel& model, const FullLayout& l) {
     }
 }
 
-void DrawLegend(QPainter& painter, const ChartModel& model, const FullLayout& l) {
+void DrawLegend(QPainter& painter, const ChartModel& model, const ChartPaintLayout& l) {
     if (l.legend.empty()) return;
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::white);
@@ -382,14 +169,10 @@ void DrawLegend(QPainter& painter, const ChartModel& model, const FullLayout& l)
 
 }  // namespace
 
-ChartLayout LayoutChart(const ChartModel& model, const QRectF& target, const QPaintDevice* device) {
-    return ComputeLayout(model, target, device).pub;
-}
-
 void RenderChart(const ChartModel& model, QPainter& painter, const QRectF& target) {
-    const FullLayout l = ComputeLayout(model, target, painter.device());
-    const QRectF& chart = l.pub.chart;
-    const QRectF& plot = l.pub.plot;
+    const ChartPaintLayout l = ComputeLayout(model, target, painter.device());
+    const QRectF& chart = l.geometry.chart;
+    const QRectF& plot = l.geometry.plot;
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -407,7 +190,7 @@ void RenderChart(const ChartModel& model, QPainter& painter, const QRectF& targe
     }
 
     // Title lines, centred.
-    if (HasText(model.titleLines())) {
+    if (HasVisibleText(model.titleLines())) {
         const TextStyle style = model.titleStyle();
         double y = l.titleTop;
         for (const QString& line : model.titleLines()) {
@@ -424,8 +207,8 @@ void RenderChart(const ChartModel& model, QPainter& painter, const QRectF& targe
     painter.setClipRect(plot, Qt::IntersectClip);
     for (int i = 0; i < model.seriesCount(); ++i) {
         const Series& s = model.series(i);
-        if (s.kind() == Series::Kind::Line) DrawLineSeries(painter, s, l.pub.projection, plot);
-        else DrawPointSeries(painter, s, l.pub.projection, plot);
+        if (s.kind() == Series::Kind::Line) DrawLineSeries(painter, s, l.geometry.projection, plot);
+        else DrawPointSeries(painter, s, l.geometry.projection, plot);
     }
     painter.restore();
 

@@ -2,25 +2,13 @@
 // Draws the whole chart into any painter and rectangle: the widget, a QImage,
 // a printer page or an SVG file all go through RenderChart.
 
+#include "chart/chart_layout.h"
 #include "chart/chart_model.h"
-#include "chart/projection.h"
 
 #include <QPainter>
 #include <QRectF>
 
 namespace zorvell::chart {
-
-// Where the parts of the chart go for a given state and rectangle. The widget
-// uses it to turn mouse positions into axis values.
-struct ChartLayout {
-    QRectF chart;  // the whole target rectangle
-    QRectF plot;   // the area inside the axes
-    Projection projection;
-};
-
-// `device` decides the font metrics (nullptr: the screen's).
-ChartLayout LayoutChart(const ChartModel& model, const QRectF& target,
-                        const QPaintDevice* device = nullptr);
 
 // Fonts, pens and markers are sized in the painter's units, so a chart drawn
 // straight onto a printer page comes out with tiny lettering.

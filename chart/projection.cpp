@@ -11,7 +11,7 @@ namespace {
 constexpr double kFarAway = 1e9;
 }  // namespace
 
-QPointF Projection::map(long double x, long double y, double /*depth*/) const {
+QPointF Projection::map(long double x, long double y) const {
     return QPointF(std::clamp(x_.transform(x), -kFarAway, kFarAway),
                    std::clamp(y_.transform(y), -kFarAway, kFarAway));
 }

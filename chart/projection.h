@@ -1,7 +1,7 @@
 #pragma once
-// The one way from chart values to device points: (x value, y value, depth)
-// goes through the axes' value-to-pixel maps, and in the 3D view through the
-// box's rotation, elevation and perspective. In 2D the depth is ignored.
+// The one way from chart values to device points and back, for the flat
+// chart: x goes through the bottom axis's value-to-pixel map, y through the
+// left axis's. Points far off the plot are pulled in to a finite distance.
 
 #include "chart/scale_map.h"
 
@@ -18,9 +18,8 @@ public:
     const ScaleMap& xMap() const { return x_; }
     const ScaleMap& yMap() const { return y_; }
 
-    // `depth` runs from 0 (front) to 1 (back wall).
-    QPointF map(long double x, long double y, double depth = 0.0) const;
-    // A device point back to values on the front plane (depth 0).
+    QPointF map(long double x, long double y) const;
+    // A device point back to axis values.
     void unmap(const QPointF& p, long double& x, long double& y) const;
 
 private:

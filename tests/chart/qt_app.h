@@ -2,6 +2,8 @@
 // One application object for the chart tests that paint or use widgets, with
 // the program's font substitution so layouts match the real window.
 
+#include "core/product.h"
+
 #include <QApplication>
 #include <QFont>
 
@@ -14,7 +16,7 @@ inline void EnsureApplication() {
     static char* argv[] = {name, nullptr};
     // Never deleted: it must outlive every widget a test leaves to static destruction.
     new QApplication(argc, argv);
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+    QFont::insertSubstitution(QString::fromUtf8(FontFamily), QStringLiteral("IPAPGothic"));
 }
 
 }  // namespace zorvell::chart::test
