@@ -7,6 +7,8 @@
 #include "chart/chart_model.h"
 #include "chart/chart_widget.h"
 #include "chart/colour.h"
+#include "ui/accelerator_label.h"
+#include "ui/edged_tool_bar.h"
 #include "ui/error_boundary.h"
 #include "ui/form_font.h"
 #include "ui/image_list.h"
@@ -19,8 +21,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
-#include <QProxyStyle>
 #include <QSlider>
 #include <QToolBar>
 #include <QToolButton>
@@ -30,64 +30,6 @@
 namespace zorvell::ui {
 
 namespace {
-
-// Tool bar metrics of the layout: buttons side by side without gaps,
-// separators 8 pixels wide, a two-line edge around the whole bar.
-class ToolBarStyle : public QProxyStyle {
-public:
-    int pixelMetric(PixelMetric metric, const QStyleOption* option,
-                    const QWidget* widget) const override
-    {
-        switch (metric) {
-        case PM_ToolBarFrameWidth: return 2;
-        case PM_ToolBarItemMargin: return 0;
-        case PM_ToolBarItemSpacing: return 0;
-        case PM_ToolBarSeparatorExtent: return 8;
-        case PM_ToolBarHandleExtent: return 0;
-        default: return QProxyStyle::pixelMetric(metric, option, widget);
-        }
-    }
-};
-
-// A flat tool bar with an etched edge on all four sides.
-class EdgedToolBar : public QToolBar {
-public:
-    using QToolBar::QToolBar;
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QToolBar::paintEvent(event);
-        QPainter painter(this);
-        QRect r = rect().adjusted(0, 0, -1, -1);
-        painter.setPen(palette().color(QPalette::Dark));
-        painter.drawRect(r);
-        painter.setPen(palette().color(QPalette::Light));
-        painter.drawRect(r.adjusted(1, 1, -1, -1));
-    }
-};
-
-// A label that shows its accelerator underlined without having a focus
-// target (a plain QLabel shows the "&" itself when it has no buddy).
-class AcceleratorLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-
-    QSize sizeHint() const override
-    {
-        const QMargins m = contentsMargins();
-        return fontMetrics().size(Qt::TextShowMnemonic, text()).grownBy(m);
-    }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        style()->drawItemText(&painter, contentsRect(), alignment() | Qt::TextShowMnemonic,
-                              palette(), isEnabled(), text(), foregroundRole());
-    }
-};
 
 constexpr int kToolButtonWidth = 23;
 constexpr int kToolButtonHeight = 22;

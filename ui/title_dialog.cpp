@@ -1,12 +1,27 @@
 #include "ui/title_dialog.h"
 
+#include "ui/accelerator_label.h"
+
 #include <QFrame>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace zorvell::ui {
+
+namespace {
+
+// At its laid-out place and never smaller than its caption needs.
+AcceleratorLabel* NewLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
+{
+    auto* label = new AcceleratorLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setGeometry(QRect(geometry.topLeft(), geometry.size().expandedTo(label->sizeHint())));
+    return label;
+}
+
+}  // namespace
 
 TTitleDlg::TTitleDlg(QWidget* parent) : TOKBottomDlg(parent)
 {
@@ -16,9 +31,7 @@ TTitleDlg::TTitleDlg(QWidget* parent) : TOKBottomDlg(parent)
     Bevel1->setGeometry(8, 8, 329, 161);
 
     // The labels have no focus target: their accelerators move no focus.
-    Label1 = new QLabel(QStringLiteral("主題(&M)"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(24, 32, 41, 12);
+    Label1 = NewLabel(this, "Label1", QStringLiteral("主題(&M)"), {24, 32, 41, 12});
 
     memMainTitle = new QPlainTextEdit(this);
     memMainTitle->setObjectName(QStringLiteral("memMainTitle"));
@@ -27,17 +40,13 @@ TTitleDlg::TTitleDlg(QWidget* parent) : TOKBottomDlg(parent)
     memMainTitle->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memMainTitle->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    Label2 = new QLabel(QStringLiteral("X軸ﾀｲﾄﾙ(&X)"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(24, 96, 61, 12);
+    Label2 = NewLabel(this, "Label2", QStringLiteral("X軸ﾀｲﾄﾙ(&X)"), {24, 96, 61, 12});
 
     edtXTitle = new QLineEdit(this);
     edtXTitle->setObjectName(QStringLiteral("edtXTitle"));
     edtXTitle->setGeometry(96, 90, 217, 20);
 
-    Label3 = new QLabel(QStringLiteral("Y軸ﾀｲﾄﾙ(&Y)"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setGeometry(24, 136, 61, 12);
+    Label3 = NewLabel(this, "Label3", QStringLiteral("Y軸ﾀｲﾄﾙ(&Y)"), {24, 136, 61, 12});
 
     edtYTitle = new QLineEdit(this);
     edtYTitle->setObjectName(QStringLiteral("edtYTitle"));

@@ -3,12 +3,13 @@
 
 #include "ui/ok_cancel_dialog.h"
 
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace zorvell::ui {
+
+class AcceleratorLabel;
 
 class TTitleDlg : public TOKBottomDlg {
     Q_OBJECT
@@ -16,11 +17,11 @@ public:
     explicit TTitleDlg(QWidget* parent = nullptr);
 
 private:
-    QLabel* Label1 = nullptr;
+    AcceleratorLabel* Label1 = nullptr;
     QPlainTextEdit* memMainTitle = nullptr;
-    QLabel* Label2 = nullptr;
+    AcceleratorLabel* Label2 = nullptr;
     QLineEdit* edtXTitle = nullptr;
-    QLabel* Label3 = nullptr;
+    AcceleratorLabel* Label3 = nullptr;
     QLineEdit* edtYTitle = nullptr;
     QPushButton* HelpBtn = nullptr;
 };

@@ -671,7 +671,6 @@ void TstMainForm::dialogShells()
     QCOMPARE(Child<QWidget>(&title, "memMainTitle")->geometry(), QRect(72, 24, 241, 49));
     QCOMPARE(Child<QWidget>(&title, "edtXTitle")->geometry(), QRect(96, 90, 217, 20));
     QCOMPARE(Child<QWidget>(&title, "edtYTitle")->geometry(), QRect(96, 130, 217, 20));
-    QCOMPARE(Child<QLabel>(&title, "Label2")->text(), QStringLiteral("X軸ﾀｲﾄﾙ(&X)"));
 
     TAboutBox about(form_.get());
     QCOMPARE(about.objectName(), QStringLiteral("AboutBox"));

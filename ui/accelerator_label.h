@@ -1,0 +1,22 @@
+#pragma once
+// A label that shows its accelerator underlined without having a focus
+// target. A plain QLabel shows the "&" itself when it has no buddy.
+
+#include <QLabel>
+
+namespace zorvell::ui {
+
+class AcceleratorLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+    // The text as shown: without the "&", the accelerator underlined.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace zorvell::ui
