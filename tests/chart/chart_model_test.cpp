@@ -69,28 +69,11 @@ const RangeChange kChanges[] = {
     {"from huge to tiny", -1.7e308, 1.7e308, 1e-300, 2e-300},
 };
 
-// The order the program hands a new range to an axis: maximum first when it
-// lies above the current minimum, else minimum first.
-void ApplyInSafeOrder(Axis& axis, double newMin, double newMax) {
-    if (newMax > axis.minimum()) {
-        axis.setMaximum(newMax);
-        axis.setMinimum(newMin);
-    } else {
-        axis.setMinimum(newMin);
-        axis.setMaximum(newMax);
-    }
-}
-
-TEST(AxisTest, SafeOrderNeverRejects) {
+TEST(AxisTest, SetRangeAcceptsEveryNewRange) {
     for (const RangeChange& c : kChanges) {
         SCOPED_TRACE(c.name);
         ChartModel model;
         for (Axis* axis : {&model.bottomAxis(), &model.leftAxis()}) {
-            axis->setRange(c.oldMin, c.oldMax);
-            EXPECT_NO_THROW(ApplyInSafeOrder(*axis, c.newMin, c.newMax));
-            EXPECT_EQ(axis->minimum(), c.newMin);
-            EXPECT_EQ(axis->maximum(), c.newMax);
-
             axis->setRange(c.oldMin, c.oldMax);
             EXPECT_NO_THROW(axis->setRange(c.newMin, c.newMax));
             EXPECT_EQ(axis->minimum(), c.newMin);

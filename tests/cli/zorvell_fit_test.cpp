@@ -184,9 +184,7 @@ TEST(ZorvellFit, TooManyPointsAreRefused) {
 TEST(ZorvellFit, FitFailureExitsWithOne) {
     const FitRun dup = Fit("--degree 3 --points " + Temp("dup.txt", "0 1\n1 2\n1 3\n1 4\n"));
     EXPECT_EQ(dup.exitCode, 1) << dup.err;
-    EXPECT_TRUE(dup.err.find("0 による浮動小数点数除算") != std::string::npos ||
-                dup.err.find("不正な浮動小数点数演算命令") != std::string::npos)
-        << dup.err;
+    EXPECT_NE(dup.err.find("不正な浮動小数点数演算命令"), std::string::npos) << dup.err;
     std::string near100;
     for (int i = 0; i < 25; ++i) near100 += std::to_string(100 + i) + " 1\n";
     const FitRun big = Fit("--degree 20 --points " + Temp("near100.txt", near100));

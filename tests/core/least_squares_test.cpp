@@ -73,17 +73,18 @@ struct FailureCase {
     const char* name;
     std::vector<long double> xs;
     int coefCount;
-    std::vector<FloatingPointFault> allowed;
+    FloatingPointFault fault;
 };
 
 TEST_F(LeastSquares, FailuresRaiseTheirMessagesAndLeaveCoefficientsCleared) {
     std::vector<long double> near100;
     for (int i = 0; i < 25; ++i) near100.push_back(100 + i);
     const FailureCase cases[] = {
-        {"duplicate x beyond what the columns span", {0, 1, 1, 1}, 4,
-         {FloatingPointFault::DivideByZero, FloatingPointFault::InvalidOperation}},
-        {"all x zero at degree 1", {0, 0, 0}, 2, {FloatingPointFault::InvalidOperation}},
-        {"x near 100 at degree 20", near100, 21, {FloatingPointFault::Overflow}},
+        // x^2 equals x at every point: the third column's residual is 0 entry
+        // by entry, so its first division is 0 / 0.
+        {"duplicate x beyond what the columns span", {0, 1, 1, 1}, 4, FloatingPointFault::InvalidOperation},
+        {"all x zero at degree 1", {0, 0, 0}, 2, FloatingPointFault::InvalidOperation},
+        {"x near 100 at degree 20", near100, 21, FloatingPointFault::Overflow},
     };
     for (const FailureCase& c : cases) {
         std::vector<long double> ys(c.xs.size(), 5);
@@ -93,9 +94,7 @@ TEST_F(LeastSquares, FailuresRaiseTheirMessagesAndLeaveCoefficientsCleared) {
             FitPolynomial(*t);
             ADD_FAILURE() << c.name << ": no failure";
         } catch (const FloatingPointError& e) {
-            bool ok = false;
-            for (FloatingPointFault f : c.allowed) ok = ok || e.fault() == f;
-            EXPECT_TRUE(ok) << c.name << ": " << e.what();
+            EXPECT_EQ(e.fault(), c.fault) << c.name << ": " << e.what();
             EXPECT_STREQ(e.what(), FloatingPointMessage(e.fault()));
         }
         for (int i = 0; i < kMaxCoefs; ++i) EXPECT_EQ(t->Coef[i], 0) << c.name << " coefficient " << i;

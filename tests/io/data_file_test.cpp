@@ -20,7 +20,7 @@ using test::Cp932Lines;
 using test::FileSizeLimit;
 using test::FixturePath;
 using test::Hex;
-using test::PermissionsStopUs;
+using test::ReadOnlyPath;
 using test::ReadBytes;
 using test::TempFolder;
 using test::ToHex;
@@ -317,32 +317,29 @@ TEST(DataFileWrite, PathThatCannotHoldAFileRaisesTheWriteError) {
     }
 }
 
-TEST(DataFileWrite, ReadOnlyFileIsLeftAsItWas) {
-    TempFolder folder;
-    const std::string path = folder.Path("data.csv");
-    const std::string old = ReadBytes(FixturePath("eight_points.csv"));
-    WriteBytes(path, old);
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-    if (!PermissionsStopUs(path))
-        GTEST_SKIP() << "permission bits do not stop this user";
-    ExpectSaveRefused(path, old);
-}
-
-TEST(DataFileWrite, FileInReadOnlyFolderIsLeftAsItWas) {
-    namespace fs = std::filesystem;
-    TempFolder folder;
-    const std::string sub = folder.Path("locked");
-    fs::create_directory(sub);
-    const std::string path = sub + "/data.csv";
-    const std::string old = ReadBytes(FixturePath("eight_points.csv"));
-    WriteBytes(path, old);
-    fs::permissions(sub, fs::perms::owner_read | fs::perms::owner_exec);
-    const bool stopped = PermissionsStopUs(sub);
-    if (stopped)
-        ExpectSaveRefused(path, old);
-    fs::permissions(sub, fs::perms::owner_all);
-    if (!stopped)
-        GTEST_SKIP() << "permission bits do not stop this user";
+// A read-only file, and a writable file in a read-only folder: the save is
+// refused and the file keeps its bytes.
+TEST(DataFileWrite, ReadOnlyFileOrFolderIsLeftAsItWas) {
+    for (const bool lockFolder : {false, true}) {
+        SCOPED_TRACE(lockFolder ? "read-only folder" : "read-only file");
+        TempFolder folder;
+        const std::string sub = folder.Path("place");
+        std::filesystem::create_directory(sub);
+        const std::string path = sub + "/data.csv";
+        const std::string old = ReadBytes(FixturePath("eight_points.csv"));
+        WriteBytes(path, old);
+        {
+            const ReadOnlyPath readOnly(lockFolder ? sub : path);
+            ASSERT_TRUE(readOnly.Holds());
+            ExpectSaveRefused(path, old);
+        }
+        // Nothing was left beside the file, and the place is writable again.
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(sub))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"data.csv"});
+        EXPECT_EQ(access(path.c_str(), W_OK), 0);
+    }
 }
 
 // ---------------------------------------------------------------- reading

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <initializer_list>
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -101,10 +103,41 @@ private:
     void (*oldHandler_)(int) = nullptr;
 };
 
-// Whether permission bits keep us from writing the path: they stop every
-// user but root.
-inline bool PermissionsStopUs(const std::string& path) {
-    return access(path.c_str(), W_OK) != 0;
-}
+// Makes a file or a folder read-only while it lives, for root too. Permission
+// bits stop every user but root, so root gets a read-only bind mount of the
+// path onto itself instead: writes there fail as on a read-only disk. Each
+// test mounts its own temporary path, so parallel runs do not meet.
+class ReadOnlyPath {
+public:
+    explicit ReadOnlyPath(std::string path) : path_(std::move(path)) {
+        if (geteuid() == 0) {
+            mounted_ = mount(path_.c_str(), path_.c_str(), nullptr, MS_BIND, nullptr) == 0;
+            if (mounted_)
+                mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr);
+        } else {
+            old_ = std::filesystem::status(path_).permissions();
+            std::filesystem::permissions(path_, std::filesystem::perms::owner_write |
+                                                    std::filesystem::perms::group_write |
+                                                    std::filesystem::perms::others_write,
+                                         std::filesystem::perm_options::remove);
+        }
+    }
+    ~ReadOnlyPath() {
+        if (mounted_)
+            umount2(path_.c_str(), MNT_DETACH);
+        else if (geteuid() != 0)
+            std::filesystem::permissions(path_, old_);
+    }
+    ReadOnlyPath(const ReadOnlyPath&) = delete;
+    ReadOnlyPath& operator=(const ReadOnlyPath&) = delete;
+
+    // Whether writing there is refused now; a test asserts it before relying on it.
+    bool Holds() const { return access(path_.c_str(), W_OK) != 0; }
+
+private:
+    std::string path_;
+    bool mounted_ = false;
+    std::filesystem::perms old_ = std::filesystem::perms::none;
+};
 
 }  // namespace zorvell::test

@@ -18,7 +18,6 @@ namespace {
 
 using test::Cp932Lines;
 using test::FileSizeLimit;
-using test::PermissionsStopUs;
 using test::Hex;
 using test::ReadBytes;
 using test::TempFolder;
@@ -432,44 +431,6 @@ TEST(ProfileFileDisk, SaveThatFailsMidwayLeavesTheOldFileWhole) {
     for (const auto& entry : std::filesystem::directory_iterator(folder.Root()))
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"data.ini"});
-}
-
-TEST(ProfileFileDisk, ReadOnlyFileIsNotReplaced) {
-    TempFolder folder;
-    const std::string path = folder.Path("data.ini");
-    const std::string old = "[s]\r\nk=old\r\n";
-    WriteBytes(path, old);
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-    if (!PermissionsStopUs(path))
-        GTEST_SKIP() << "permission bits do not stop this user";
-
-    ProfileFile file(folder.QPath("data.ini"));
-    ASSERT_EQ(file.Load(), ProfileFile::LoadStatus::Loaded);
-    file.WriteString("s", "k", "new");
-    ExpectWriteError(file);
-    EXPECT_EQ(ReadBytes(path), old);
-}
-
-TEST(ProfileFileDisk, FileInReadOnlyFolderIsNotReplaced) {
-    TempFolder folder;
-    const std::string sub = folder.Path("locked");
-    std::filesystem::create_directory(sub);
-    const std::string path = sub + "/data.ini";
-    const std::string old = "[s]\r\nk=old\r\n";
-    WriteBytes(path, old);
-    namespace fs = std::filesystem;
-    fs::permissions(sub, fs::perms::owner_read | fs::perms::owner_exec);
-    const bool stopped = PermissionsStopUs(sub);
-    if (stopped) {
-        ProfileFile file(QString::fromStdString(path));
-        ASSERT_EQ(file.Load(), ProfileFile::LoadStatus::Loaded);
-        file.WriteString("s", "k", "new");
-        ExpectWriteError(file);
-        EXPECT_EQ(ReadBytes(path), old);
-    }
-    fs::permissions(sub, fs::perms::owner_all);  // so the folder can be removed
-    if (!stopped)
-        GTEST_SKIP() << "permission bits do not stop this user";
 }
 
 }  // namespace

@@ -141,16 +141,9 @@ void TstMainFormEditing::offeredDegreesFollowTheXValues()
     QFETCH(int, highestDegree);
 
     // Start from degree 20 so that no lowering hides what is offered.
-    PointTable& t = form_->points();
-    t.Reset();
-    t.ParamCount = static_cast<std::int32_t>(xs.size());
-    for (int i = 1; i <= xs.size(); ++i) {
-        t.SetX(i, xs[i - 1]);
-        t.SetY(i, i);
-    }
-    t.CoefCount = 21;
-    form_->FillParamGrid();
-    form_->RebuildDegreeList();
+    form_->points().CoefCount = 21;
+    SetPoints(*form_, static_cast<int>(xs.size()), [&](int i) { return xs[i - 1]; },
+              [](int i) { return i; });
 
     QList<int> degrees;
     for (int k = 1; k <= highestDegree; ++k)
@@ -233,15 +226,8 @@ void TstMainFormEditing::failingFitShowsErrorAndKeepsPreviousResult()
     QFETCH(QString, goodDegree);
     QFETCH(QString, failingDegree);
 
-    PointTable& t = form_->points();
-    t.Reset();
-    t.ParamCount = static_cast<std::int32_t>(xs.size());
-    for (int i = 1; i <= xs.size(); ++i) {
-        t.SetX(i, xs[i - 1]);
-        t.SetY(i, i * 3);
-    }
-    form_->FillParamGrid();
-    form_->RebuildDegreeList();
+    SetPoints(*form_, static_cast<int>(xs.size()), [&](int i) { return xs[i - 1]; },
+              [](int i) { return i * 3; });
     Action(form_.get(), goodDegree.toLatin1().constData())->trigger();
     QVERIFY(errors_.messages.isEmpty());
 
@@ -354,16 +340,10 @@ void TstMainFormEditing::keystrokeDoesNotRebuildTheGrid()
 {
     // 1000 points at degree 20: a keystroke re-reads and refits, but the grid
     // only stores the one text; it is neither reset nor re-laid-out.
-    PointTable& t = form_->points();
-    t.Reset();
-    t.ParamCount = kMaxPoints;
-    for (int i = 1; i <= kMaxPoints; ++i) {
-        t.SetX(i, i * 0.001L);
-        t.SetY(i, (i % 7) * 1.5L);
-    }
-    t.CoefCount = 21;
-    form_->FillParamGrid();
-    form_->RebuildDegreeList();
+    form_->points().CoefCount = 21;
+    SetPoints(*form_, kMaxPoints, [](int i) { return i * 0.001L; },
+              [](int i) { return (i % 7) * 1.5L; });
+    const PointTable& t = form_->points();
     QCOMPARE(form_->coefCount(), 21);
 
     StringGrid* grid = ParamGrid(form_.get());
@@ -466,14 +446,8 @@ void TstMainFormEditing::deleteThatLowersTheLimitClampsTheDegree()
 
 void TstMainFormEditing::rowButtonsFollowTheCount()
 {
-    PointTable& t = form_->points();
-    t.Reset();
-    while (t.ParamCount < kMaxPoints - 1)
-        t.Append();
-    for (int i = 1; i <= t.ParamCount; ++i)
-        t.SetX(i, i);
-    form_->FillParamGrid();
-    form_->UpdateRowButtons();
+    SetPoints(*form_, kMaxPoints - 1, [](int i) { return i; }, [](int) { return 0; });
+    const PointTable& t = form_->points();
     QVERIFY(Action(form_.get(), "tbtnAdd")->isEnabled());
 
     Action(form_.get(), "tbtnAdd")->trigger();
@@ -508,17 +482,8 @@ void TstMainFormEditing::rowCommandsAtTheLimitsChangeNothing()
     QFETCH(int, count);
     QFETCH(QString, item);
 
-    PointTable& t = form_->points();
-    t.Reset();
-    while (t.ParamCount < count)
-        t.Append();
-    for (int i = 1; i <= count; ++i) {
-        t.SetX(i, i);
-        t.SetY(i, -i);
-    }
-    form_->FillParamGrid();
-    form_->UpdateRowButtons();
-    form_->RebuildDegreeList();
+    SetPoints(*form_, count, [](int i) { return i; }, [](int i) { return -i; });
+    const PointTable& t = form_->points();
     StringGrid* grid = ParamGrid(form_.get());
     grid->setCurrentCell(1, 1);
     QVERIFY(!form_->modified());

@@ -88,15 +88,8 @@ void TstMainFormRecalc::loadPoints(const Values& xs, const Values& ys)
         form_->RebuildDegreeList();
         return;
     }
-    PointTable& t = form_->points();
-    t.Reset();
-    t.ParamCount = static_cast<std::int32_t>(xs.size());
-    for (int i = 1; i <= xs.size(); ++i) {
-        t.SetX(i, xs[i - 1]);
-        t.SetY(i, ys[i - 1]);
-    }
-    form_->FillParamGrid();
-    form_->RebuildDegreeList();
+    SetPoints(*form_, static_cast<int>(xs.size()), [&](int i) { return xs[i - 1]; },
+              [&](int i) { return ys[i - 1]; });
 }
 
 static bool Near(double actual, double expected)

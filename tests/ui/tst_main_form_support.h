@@ -122,23 +122,30 @@ inline QStringList Range(int first, int last)
     return texts;
 }
 
-// Replaces the points without any command, then lets the window show them
-// the way a command that changes the set of points would.
-inline void SetPoints(TMainForm& form, std::initializer_list<long double> xs,
-                      std::initializer_list<long double> ys)
+// Replaces the points with `count` points (x(i), y(i)), i = 1 ... count,
+// without any command, then lets the window show them the way a command that
+// changes the set of points would. CoefCount stays, lowered to what the
+// points allow.
+template <typename X, typename Y>
+void SetPoints(TMainForm& form, int count, X x, Y y)
 {
     PointTable& t = form.points();
     t.Reset();
-    t.ParamCount = static_cast<std::int32_t>(xs.size());
-    int i = 1;
-    for (long double x : xs)
-        t.SetX(i++, x);
-    i = 1;
-    for (long double y : ys)
-        t.SetY(i++, y);
+    t.ParamCount = static_cast<std::int32_t>(count);
+    for (int i = 1; i <= count; ++i) {
+        t.SetX(i, static_cast<long double>(x(i)));
+        t.SetY(i, static_cast<long double>(y(i)));
+    }
     form.FillParamGrid();
     form.UpdateRowButtons();
     form.RebuildDegreeList();
+}
+
+inline void SetPoints(TMainForm& form, std::initializer_list<long double> xs,
+                      std::initializer_list<long double> ys)
+{
+    SetPoints(form, static_cast<int>(xs.size()), [&](int i) { return xs.begin()[i - 1]; },
+              [&](int i) { return ys.begin()[i - 1]; });
 }
 
 // Types `keys` into cell (col, row) of the parameter table as a user does:
