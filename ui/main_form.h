@@ -72,6 +72,10 @@ public:
     void UpdateDegreeChecks();
     void FillParamGrid();
     void UpdateRowButtons();
+    // Commits the text of the parameter table's open in-place editor and closes
+    // it. Every command that rewrites the table or refits runs this first, so no
+    // editor is left over a cell whose text the command replaces.
+    void CloseCellEditor();
 
     // Outer (frame) size of the window; the layout's sizes include the frame.
     QSize outerSize() const;

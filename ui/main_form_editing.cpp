@@ -67,6 +67,11 @@ void TMainForm::FillParamGrid()
     }
 }
 
+void TMainForm::CloseCellEditor()
+{
+    stgActual->closeInplaceEditor();
+}
+
 void TMainForm::UpdateRowButtons()
 {
     // Only the tool buttons follow the count; their menu and pop-up twins stay enabled.
@@ -97,6 +102,7 @@ void TMainForm::UpdateDegreeChecks()
 
 void TMainForm::cmbDimChange()
 {
+    CloseCellEditor();
     state_->Points.CoefCount = cmbDim->currentText().toInt() + 1;
     UpdateDegreeChecks();
     Recalculate();
@@ -107,6 +113,7 @@ void TMainForm::mnuDim1Click()
     const QObject* item = sender();
     if (!item)
         return;
+    CloseCellEditor();
     // "mnuDim7" -> 7
     state_->Points.CoefCount = item->objectName().mid(6).toInt() + 1;
     RebuildDegreeList();
@@ -127,6 +134,7 @@ void TMainForm::RefreshAfterRowCommand()
 // tool buttons are disabled there.
 void TMainForm::mnuAddRowClick()
 {
+    CloseCellEditor();
     if (state_->Points.ParamCount >= kMaxPoints)
         return;
     state_->Modified = true;
@@ -136,6 +144,7 @@ void TMainForm::mnuAddRowClick()
 
 void TMainForm::mnuInsertRowClick()
 {
+    CloseCellEditor();
     if (state_->Points.ParamCount >= kMaxPoints)
         return;
     const int row = std::clamp(stgActual->currentRow(), 1, static_cast<int>(state_->Points.ParamCount));
@@ -146,6 +155,7 @@ void TMainForm::mnuInsertRowClick()
 
 void TMainForm::mnuDeleteRowClick()
 {
+    CloseCellEditor();
     if (state_->Points.ParamCount <= kMinPoints)
         return;
     const int row = std::clamp(stgActual->currentRow(), 1, static_cast<int>(state_->Points.ParamCount));

@@ -282,6 +282,14 @@ QLineEdit* StringGrid::inplaceEditor() const {
     return editor_ && !editor_->isHidden() ? editor_.data() : nullptr;
 }
 
+void StringGrid::closeInplaceEditor() {
+    QLineEdit* editor = inplaceEditor();
+    if (!editor) return;
+    // Every keystroke is already in the cell; committing writes nothing new.
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void StringGrid::beginUpdate() { model_->beginBatch(); }
 
 void StringGrid::endUpdate() {

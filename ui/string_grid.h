@@ -41,6 +41,9 @@ public:
     void setCurrentCell(int col, int row);
 
     QLineEdit* inplaceEditor() const;  // the open in-place editor, or nullptr
+    // Commits the open in-place editor's text to its cell and closes the editor;
+    // does nothing when none is open.
+    void closeInplaceEditor();
 
     // Bracket many setCell calls so the grid repaints once.
     void beginUpdate();

@@ -7,6 +7,7 @@
 #include "core/number_text.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QSignalSpy>
 #include <QToolBar>
 
@@ -47,6 +48,8 @@ private slots:
     void rowButtonsFollowTheCount();
     void rowCommandsAtTheLimitsChangeNothing_data();
     void rowCommandsAtTheLimitsChangeNothing();
+    void commandsCloseTheCellEditorFirst_data();
+    void commandsCloseTheCellEditorFirst();
 
 private:
     std::unique_ptr<TMainForm> form_;
@@ -498,6 +501,74 @@ void TstMainFormEditing::rowCommandsAtTheLimitsChangeNothing()
     QCOMPARE(t.X(1), 1.0L);
     QCOMPARE(t.Y(count), static_cast<long double>(-count));
     QVERIFY(!form_->modified());
+    QVERIFY(errors_.messages.isEmpty());
+}
+
+void TstMainFormEditing::commandsCloseTheCellEditorFirst_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("typedRowAfter");   // where the typed text stands afterwards, 0: gone
+    QTest::addColumn<QStringList>("column2");
+
+    const QStringList sampleY = {"80", "3", "62", "93", "-10", "28", "122", "162"};
+    QStringList typed = sampleY;
+    typed[2] = QStringLiteral("7");
+    QTest::newRow("mnuAddRow") << "mnuAddRow" << 3 << (QStringList(typed) << "0");
+    QTest::newRow("tbtnAdd") << "tbtnAdd" << 3 << (QStringList(typed) << "0");
+    QStringList inserted = typed;
+    inserted.insert(2, QStringLiteral("0"));
+    QTest::newRow("pumInsertRow") << "pumInsertRow" << 4 << inserted;
+    QStringList deleted = typed;
+    deleted.removeAt(2);
+    QTest::newRow("mnuDeleteRow") << "mnuDeleteRow" << 0 << deleted;
+    QTest::newRow("mnuDim3") << "mnuDim3" << 3 << typed;
+    QTest::newRow("cmbDim") << "cmbDim" << 3 << typed;
+}
+
+void TstMainFormEditing::commandsCloseTheCellEditorFirst()
+{
+    QFETCH(QString, command);
+    QFETCH(int, typedRowAfter);
+    QFETCH(QStringList, column2);
+
+    // The editor is open on y of row 3 when the command comes from a menu, a
+    // tool button or the degree list: the keyboard focus stays in the editor.
+    StringGrid* grid = ParamGrid(form_.get());
+    TypeIntoCell(grid, 2, 3, QStringLiteral("7"));
+    QVERIFY(grid->inplaceEditor());
+    QCOMPARE(form_->points().Y(3), 7.0L);
+
+    if (command == QLatin1String("cmbDim")) {
+        QComboBox* combo = DegreeCombo(form_.get());
+        combo->setCurrentIndex(2);
+        emit combo->activated(2);
+        QCOMPARE(QByteArray(form_->lastHandler()), QByteArray("cmbDimChange"));
+    } else {
+        Action(form_.get(), command.toLatin1().constData())->trigger();
+    }
+
+    // No editor is left over a cell whose text the command rewrote.
+    QVERIFY(!grid->inplaceEditor());
+    QStringList shown;
+    for (int row = 1; row < grid->rowCount(); ++row)
+        shown << grid->cell(2, row);
+    QCOMPARE(shown, column2);
+    if (typedRowAfter > 0)
+        QCOMPARE(grid->cell(2, typedRowAfter), QStringLiteral("7"));
+
+    // The next key starts a new edit on the current cell, not in a stale editor.
+    const int row = grid->currentRow();
+    const int col = grid->currentCol();
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QTest::keyClicks(focus, QStringLiteral("5"));
+    QLineEdit* editor = grid->inplaceEditor();
+    QVERIFY(editor);
+    QCOMPARE(editor->geometry(), grid->visualRect(grid->model()->index(row - 1, col - 1)));
+    QCOMPARE(grid->cell(col, row), QStringLiteral("5"));
+    for (int r = 1; r < grid->rowCount(); ++r)
+        if (r != row)
+            QCOMPARE(grid->cell(2, r), column2[r - 1]);
     QVERIFY(errors_.messages.isEmpty());
 }
 

@@ -225,15 +225,21 @@ private slots:
         QTest::newRow("enter") << int(Qt::Key_Return);
         QTest::newRow("escape") << int(Qt::Key_Escape);
         QTest::newRow("arrow down") << int(Qt::Key_Down);
+        QTest::newRow("closed by the program") << 0;
     }
     void closingTheEditorKeepsTheTypedText() {
         QFETCH(int, closeKey);
+        grid_->setFocus();
         grid_->setCurrentCell(1, 4);
         QTest::keyClick(grid_.get(), '8');
         QVERIFY(grid_->inplaceEditor());
-        QTest::keyClick(grid_->inplaceEditor(), Qt::Key(closeKey));
+        if (closeKey)
+            QTest::keyClick(grid_->inplaceEditor(), Qt::Key(closeKey));
+        else
+            grid_->closeInplaceEditor();
         QCoreApplication::processEvents();  // Enter closes the editor through a queued call
         QVERIFY(!grid_->inplaceEditor());
+        grid_->closeInplaceEditor();  // none open: nothing happens
         QCOMPARE(grid_->cell(1, 4), QStringLiteral("8"));
         QCOMPARE(events_.size(), 1);
     }
