@@ -119,17 +119,7 @@ void LoadPoints(const Options& o, WorkingState& state) {
     }
     if (!o.pointsPath) return;
     PointTable& t = state.Points;
-    if (*o.pointsPath == "-") {
-        ReadPoints(std::cin, t);
-    } else {
-        std::ifstream in(*o.pointsPath, std::ios::binary);
-        if (!in) throw UsageError(*o.pointsPath + " を開けません");
-        try {
-            ReadPoints(in, t);
-        } catch (const PointsError& e) {
-            throw PointsError(*o.pointsPath + ": " + e.what());
-        }
-    }
+    ReadPointsFile(*o.pointsPath, t);
     t.CoefCount = 2;  // plain points start at degree 1
 }
 

@@ -3,6 +3,9 @@
 #include <string_view>
 
 #include "core/number_text.h"
+#include "io/regular_file.h"
+
+#include <unistd.h>
 
 namespace zorvell {
 
@@ -40,11 +43,14 @@ bool SplitFields(std::string_view line, std::string_view& x, std::string_view& y
 
 }  // namespace
 
-void ReadPoints(std::istream& in, PointTable& t) {
-    std::string raw;
+void ReadPoints(std::string_view text, PointTable& t) {
     long lineNumber = 0;
     int count = 0;
-    while (std::getline(in, raw)) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view raw = text.substr(pos, end - pos);
+        pos = end + 1;
         ++lineNumber;
         const std::string_view line = Trim(raw);
         if (line.empty() || line.front() == '#') continue;
@@ -66,6 +72,19 @@ void ReadPoints(std::istream& in, PointTable& t) {
         throw PointsError("点が少なすぎます: " + std::to_string(count) + " 点 (2 点以上必要です)");
     }
     t.ParamCount = count;
+}
+
+void ReadPointsFile(const std::string& path, PointTable& t) {
+    const bool standardInput = path == "-";
+    const FileContent content =
+        standardInput ? ReadDescriptor(STDIN_FILENO) : ReadRegularFile(path);
+    const std::string name = standardInput ? "標準入力" : path;
+    if (content.status != FileStatus::Loaded) throw PointsError(FileRefusal(content, name));
+    try {
+        ReadPoints(content.bytes, t);
+    } catch (const PointsError& e) {
+        throw PointsError(name + ": " + e.what());
+    }
 }
 
 }  // namespace zorvell

@@ -129,8 +129,10 @@ void WriteDataFile(ProfileFile& file, const DataFileState& state) {
 void WriteDataFile(const QString& fileName, const DataFileState& state) {
     const StoredNumbers numbers = ConvertTables(state);
     ProfileFile file(fileName);
-    // A file that exists but cannot be read cannot be updated either.
-    if (file.Load() == ProfileFile::LoadStatus::Unreadable)
+    // A file that exists but is not read (a FIFO, a device, a folder, one
+    // too large or unreadable) cannot be updated either.
+    const ProfileFile::LoadStatus status = file.Load();
+    if (status != ProfileFile::LoadStatus::Loaded && status != ProfileFile::LoadStatus::Missing)
         throw FileWriteError(fileName);
     WriteKeys(file, state, numbers);
     file.Save();
@@ -171,7 +173,7 @@ DataFileContent ReadDataFile(const ProfileFile& file) {
 DataFileContent ReadDataFile(const QString& fileName) {
     ProfileFile file(fileName);
     if (file.Load() != ProfileFile::LoadStatus::Loaded)
-        throw DataFileError(fileName.toStdString() + " を開けません");
+        throw DataFileError(file.LoadRefusal());
     return ReadDataFile(file);
 }
 

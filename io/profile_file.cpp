@@ -123,16 +123,16 @@ ProfileFile::ProfileFile(QString fileName) : fileName_(std::move(fileName)) {
 
 ProfileFile::LoadStatus ProfileFile::Load() {
     Parse({});
-    QFile file(fileName_);
-    if (!file.exists())
-        return LoadStatus::Missing;
-    if (!file.open(QIODevice::ReadOnly))
-        return LoadStatus::Unreadable;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return LoadStatus::Unreadable;
-    Parse(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
-    return LoadStatus::Loaded;
+    FileContent content = ReadRegularFile(QFile::encodeName(fileName_).toStdString());
+    if (content.status == FileStatus::Loaded)
+        Parse(content.bytes);
+    content.bytes = {};
+    lastLoad_ = std::move(content);
+    return lastLoad_.status;
+}
+
+std::string ProfileFile::LoadRefusal() const {
+    return FileRefusal(lastLoad_, fileName_.toStdString());
 }
 
 void ProfileFile::Assign(std::string_view bytes) {

@@ -12,6 +12,8 @@
 // letters; when a section or key occurs twice, the first one counts, for
 // reading and writing alike.
 
+#include "io/regular_file.h"
+
 #include <QString>
 
 #include <cstddef>
@@ -39,16 +41,19 @@ public:
     // Only this many bytes of a value are read.
     static constexpr std::size_t kMaxValueBytes = 2047;
 
-    enum class LoadStatus { Loaded, Missing, Unreadable };
+    using LoadStatus = FileStatus;
 
     // An empty profile for the file; the disk is not touched.
     explicit ProfileFile(QString fileName);
 
     const QString& FileName() const noexcept { return fileName_; }
 
-    // Replaces the content with the file's bytes. A missing or unreadable
-    // file leaves the profile empty.
+    // Replaces the content with the file's bytes. A file that is not loaded
+    // (missing, not a regular file, too large, unreadable) leaves the profile
+    // empty; LoadRefusal() then says why.
     LoadStatus Load();
+    // What the user is told about the last Load that did not load the file.
+    std::string LoadRefusal() const;
 
     // Replaces the content with the given bytes, as if read from the file.
     void Assign(std::string_view bytes);
@@ -103,6 +108,7 @@ private:
     bool ReadRaw(std::string_view section, std::string_view key, std::string_view& value) const;
 
     QString fileName_;
+    FileContent lastLoad_;  // status and size of the last Load, without the bytes
     // sections_[0] holds the lines before the first header; it is never found by name.
     std::vector<Section> sections_;
     std::unordered_map<std::string, std::size_t> sectionIndex_;  // folded name -> first

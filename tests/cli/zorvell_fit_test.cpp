@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -190,6 +191,38 @@ TEST(ZorvellFit, FitFailureExitsWithOne) {
     const FitRun big = Fit("--degree 20 --points " + Temp("near100.txt", near100));
     EXPECT_EQ(big.exitCode, 1);
     EXPECT_NE(big.err.find("浮動小数点数のオーバーフロー"), std::string::npos) << big.err;
+}
+
+// Special files are refused at once: nothing waits for a FIFO's writer or
+// reads a device without end. Each run is cut off after 30 s, so a hang fails.
+TEST(ZorvellFit, SpecialFilesAreRefusedWithoutBlocking) {
+    const std::string fifo = ::testing::TempDir() + "zorvell_fifo_" + std::to_string(getpid());
+    std::remove(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    struct Case { std::string args; std::string inMessage; };
+    const std::vector<Case> cases = {
+        {fifo, fifo + " はデータファイルとして開けません"},
+        {"/dev/zero", "/dev/zero はデータファイルとして開けません"},
+        {"/dev/urandom", "/dev/urandom はデータファイルとして開けません"},
+        {"--points " + fifo, fifo + " はデータファイルとして開けません"},
+        {"--points /dev/zero", "/dev/zero はデータファイルとして開けません"},
+        {"--points - < /dev/zero", "標準入力 は上限の 33554432 バイトを超えています"},
+        {"--points - < /dev/urandom", "標準入力 は上限の 33554432 バイトを超えています"},
+        {"--write " + fifo, fifo + " に書き込めません"},
+    };
+    for (const Case& c : cases) {
+        const FitRun r = Fit(c.args, "timeout 30");
+        EXPECT_EQ(r.exitCode, 2) << c.args;
+        EXPECT_NE(r.err.find(c.inMessage), std::string::npos) << c.args << " → " << r.err;
+    }
+    struct stat info;
+    ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));  // the save did not replace it
+    std::remove(fifo.c_str());
+
+    // A pipe on standard input is how scripts feed points: still read.
+    const FitRun piped = Fit("--points - ", "cat " + Data("line.txt") + " | timeout 30");
+    EXPECT_EQ(piped.exitCode, 0) << piped.err;
 }
 
 TEST(ZorvellFit, NeverCrashesOnBinaryInput) {

@@ -537,13 +537,17 @@ TEST(DataFileRead, FileWithoutTheBasicSectionIsRefused) {
 
 TEST(DataFileRead, FileThatCannotBeOpenedIsRefused) {
     TempFolder folder;
-    for (const std::string& path : {folder.Path("missing.csv"), folder.Root()}) {
+    const std::pair<std::string, std::string> cases[] = {
+        {folder.Path("missing.csv"), " を開けません"},
+        {folder.Root(), " はデータファイルとして開けません"},
+    };
+    for (const auto& [path, why] : cases) {
         SCOPED_TRACE(path);
         try {
             (void)ReadDataFile(QString::fromStdString(path));
             ADD_FAILURE() << "read";
         } catch (const DataFileError& e) {
-            EXPECT_EQ(std::string(e.what()), path + " を開けません");
+            EXPECT_EQ(std::string(e.what()), path + why);
         }
     }
 }

@@ -377,10 +377,11 @@ TEST(ProfileFileDisk, SaveKeepsThePermissionsOfTheFile) {
     EXPECT_EQ(fs::status(path).permissions(), permissions);
 }
 
-TEST(ProfileFileDisk, FolderIsUnreadableAsAFile) {
+TEST(ProfileFileDisk, FolderIsNotLoadedAsAFile) {
     TempFolder folder;
     ProfileFile file(QString::fromStdString(folder.Root()));
-    EXPECT_EQ(file.Load(), ProfileFile::LoadStatus::Unreadable);
+    EXPECT_EQ(file.Load(), ProfileFile::LoadStatus::NotRegular);
+    EXPECT_EQ(file.LoadRefusal(), folder.Root() + " はデータファイルとして開けません");
 }
 
 // Expects Save to fail with the file's name in the message.
