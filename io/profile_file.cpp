@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <charconv>
 
 namespace zorvell {
@@ -24,6 +25,11 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+// Latin capitals made small; every other byte as it is.
+char FoldByte(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // The lookup form of a code-page-932 name: Latin capitals made small, the
 // bytes of double-byte characters left alone (their second byte may look
 // like a Latin letter).
@@ -31,8 +37,8 @@ std::string FoldName(std::string_view name) {
     std::string folded(name);
     for (std::size_t pos = 0; pos < folded.size();) {
         const std::size_t n = Cp932CharLength(folded, pos);
-        if (n == 1 && folded[pos] >= 'A' && folded[pos] <= 'Z')
-            folded[pos] = static_cast<char>(folded[pos] - 'A' + 'a');
+        if (n == 1)
+            folded[pos] = FoldByte(folded[pos]);
         pos += n;
     }
     return folded;
@@ -48,6 +54,106 @@ std::size_t FindHeaderEnd(std::string_view line, std::size_t open) {
         pos += n;
     }
     return std::string_view::npos;
+}
+
+// FNV-1a over the lookup form of a name, its 64 bits mixed down to 32.
+std::uint32_t FoldedHash(std::string_view name) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (std::size_t pos = 0; pos < name.size();) {
+        const std::size_t n = Cp932CharLength(name, pos);
+        for (std::size_t i = 0; i < n; ++i) {
+            const char c = n == 1 ? FoldByte(name[pos]) : name[pos + i];
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        }
+        pos += n;
+    }
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    return static_cast<std::uint32_t>(hash);
+}
+
+// Whether a name as it stands in the file has the given lookup form.
+bool FoldedEquals(std::string_view name, std::string_view folded) {
+    if (name.size() != folded.size())
+        return false;
+    for (std::size_t pos = 0; pos < name.size();) {
+        const std::size_t n = Cp932CharLength(name, pos);
+        if (n == 1) {
+            if (FoldByte(name[pos]) != folded[pos])
+                return false;
+        } else if (name[pos] != folded[pos] || name[pos + 1] != folded[pos + 1]) {
+            return false;
+        }
+        pos += n;
+    }
+    return true;
+}
+
+// Whether two names as they stand in the file are found as one.
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t pos = 0; pos < a.size();) {
+        const std::size_t n = Cp932CharLength(a, pos);
+        if (n == 1) {
+            if (FoldByte(a[pos]) != FoldByte(b[pos]))
+                return false;
+        } else if (a[pos] != b[pos] || a[pos + 1] != b[pos + 1]) {
+            return false;
+        }
+        pos += n;
+    }
+    return true;
+}
+
+// One line of the bytes: [start, end) is its text, next the start of the
+// line after its line break ("\r\n", "\n" or "\r"; none at the end).
+struct LineSpan {
+    std::size_t start;
+    std::size_t end;
+    std::size_t next;
+    std::string_view Text(std::string_view bytes) const { return bytes.substr(start, end - start); }
+};
+
+LineSpan LineAt(std::string_view bytes, std::size_t start) {
+    // CR and LF never occur inside a double-byte character.
+    std::size_t end = start;
+    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+        ++end;
+    std::size_t next = end;
+    if (next < bytes.size())
+        next += bytes[next] == '\r' && next + 1 < bytes.size() && bytes[next + 1] == '\n' ? 2 : 1;
+    return LineSpan{start, end, next};
+}
+
+enum class LineKind { Other, Header, Key };
+
+// What a line is: a header "[name]" (blanks before it allowed), a key line
+// "name=value" with a name that is not empty, or anything else (kept, never
+// read; a "[" without "]" too).
+struct LineRole {
+    LineKind kind = LineKind::Other;
+    std::string_view name;  // trimmed
+};
+
+LineRole RoleOf(std::string_view text) {
+    std::size_t start = 0;
+    while (start < text.size() && IsBlank(text[start]))
+        ++start;
+    if (start < text.size() && text[start] == '[') {
+        const std::size_t close = FindHeaderEnd(text, start);
+        if (close == std::string_view::npos)
+            return {};
+        return {LineKind::Header, Trim(text.substr(start + 1, close - start - 1))};
+    }
+    const std::size_t equals = text.find('=');  // "=" is never a second byte
+    if (equals == std::string_view::npos)
+        return {};
+    const std::string_view key = Trim(text.substr(start, equals - start));
+    if (key.empty())
+        return {};
+    return {LineKind::Key, key};
 }
 
 bool HexDigit(char c, std::uint32_t& digit) {
@@ -117,15 +223,11 @@ bool ParseProfileInteger(std::string_view text, std::int32_t& value) noexcept {
     return true;
 }
 
-ProfileFile::ProfileFile(QString fileName) : fileName_(std::move(fileName)) {
-    Parse({});
-}
+ProfileFile::ProfileFile(QString fileName) : fileName_(std::move(fileName)) {}
 
 ProfileFile::LoadStatus ProfileFile::Load() {
-    Parse({});
     FileContent content = ReadRegularFile(QFile::encodeName(fileName_).toStdString());
-    if (content.status == FileStatus::Loaded)
-        Parse(content.bytes);
+    Reset(content.status == FileStatus::Loaded ? std::move(content.bytes) : std::string());
     content.bytes = {};
     lastLoad_ = std::move(content);
     return lastLoad_.status;
@@ -136,73 +238,179 @@ std::string ProfileFile::LoadRefusal() const {
 }
 
 void ProfileFile::Assign(std::string_view bytes) {
-    Parse(bytes);
+    Reset(std::string(bytes));
 }
 
-void ProfileFile::Parse(std::string_view bytes) {
+void ProfileFile::Reset(std::string bytes) {
+    bytes_ = std::move(bytes);
     sections_.clear();
-    sectionIndex_.clear();
-    sections_.emplace_back();
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        // CR and LF never occur inside a double-byte character.
-        const std::size_t end = bytes.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos) {
-            AddLine(bytes.substr(pos), {});
-            break;
-        }
-        const std::size_t eolLength = bytes.substr(end).starts_with(kNewLine) ? 2 : 1;
-        AddLine(bytes.substr(pos, end - pos), bytes.substr(end, eolLength));
-        pos = end + eolLength;
-    }
+    addedSections_.clear();
+    newValues_.clear();
 }
 
-void ProfileFile::AddLine(std::string_view text, std::string_view eol) {
-    Line line{std::string(text), std::string(eol)};
-    std::size_t start = 0;
-    while (start < text.size() && IsBlank(text[start]))
-        ++start;
-
-    if (start < text.size() && text[start] == '[') {
-        const std::size_t close = FindHeaderEnd(text, start);
-        if (close != std::string_view::npos) {
-            const std::string name = FoldName(Trim(text.substr(start + 1, close - start - 1)));
-            sectionIndex_.try_emplace(name, sections_.size());
-            Section& section = sections_.emplace_back();
-            section.lines.push_back(std::move(line));
-            return;
+ProfileFile::Section* ProfileFile::FindSection(const std::string& folded) const {
+    auto it = sections_.find(folded);
+    if (it == sections_.end()) {
+        Section section;
+        const std::string_view bytes = bytes_;
+        std::size_t pos = 0;
+        // The first header with the name; the lines before any header are
+        // never found.
+        while (pos < bytes.size()) {
+            const LineSpan line = LineAt(bytes, pos);
+            pos = line.next;
+            const LineRole role = RoleOf(line.Text(bytes));
+            if (role.kind == LineKind::Header && FoldedEquals(role.name, folded)) {
+                section.inFile = true;
+                break;
+            }
         }
-        // A "[" without "]" is neither a header nor a key: kept, never read.
-        sections_.back().lines.push_back(std::move(line));
-        return;
+        if (section.inFile)
+            IndexKeys(section, pos);
+        it = sections_.emplace(folded, std::move(section)).first;
     }
+    Section& section = it->second;
+    return section.inFile || section.created ? &section : nullptr;
+}
 
-    Section& section = sections_.back();
-    const std::size_t equals = text.find('=');  // "=" is never a second byte
-    if (equals != std::string_view::npos) {
-        const std::string_view key = Trim(text.substr(start, equals - start));
-        if (!key.empty()) {
-            line.valuePos = equals + 1;
-            section.keys.try_emplace(FoldName(key), section.lines.size());
-            section.lastKey = section.lines.size();
-        }
+void ProfileFile::IndexKeys(Section& section, std::size_t pos) const {
+    const std::string_view bytes = bytes_;
+    // Its lines run to the next header, whatever that header's name. They
+    // are walked twice, to count and then to fill: the index takes exactly
+    // the room it needs, even for a section of millions of key lines.
+    std::size_t count = 0;
+    for (std::size_t at = pos; at < bytes.size();) {
+        const LineSpan line = LineAt(bytes, at);
+        const LineRole role = RoleOf(line.Text(bytes));
+        if (role.kind == LineKind::Header)
+            break;
+        count += role.kind == LineKind::Key;
+        at = line.next;
     }
-    section.lines.push_back(std::move(line));
+    std::vector<KeyLine>& keys = section.keys;
+    keys.reserve(count);
+    section.anchor = pos;
+    while (keys.size() < count) {
+        const LineSpan line = LineAt(bytes, pos);
+        const LineRole role = RoleOf(line.Text(bytes));
+        if (role.kind == LineKind::Key) {
+            keys.push_back(KeyLine{FoldedHash(role.name), static_cast<std::uint32_t>(line.start)});
+            section.anchor = line.next;
+        }
+        pos = line.next;
+    }
+    std::sort(keys.begin(), keys.end());
+    // Only the first line of a name is ever found: drop the others. Lines of
+    // one hash are in file order, so the first kept of a name is its first.
+    const auto nameAt = [&](std::uint32_t start) {
+        return RoleOf(LineAt(bytes, start).Text(bytes)).name;
+    };
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < keys.size();) {
+        std::size_t runEnd = i;
+        while (runEnd < keys.size() && keys[runEnd].hash == keys[i].hash)
+            ++runEnd;
+        const std::size_t runKept = kept;
+        for (std::size_t j = i; j < runEnd; ++j) {
+            const std::string_view name = nameAt(keys[j].start);
+            bool seen = false;
+            for (std::size_t k = runKept; k < kept && !seen; ++k)
+                seen = SameName(nameAt(keys[k].start), name);
+            if (!seen)
+                keys[kept++] = keys[j];
+        }
+        i = runEnd;
+    }
+    keys.resize(kept);
+    keys.shrink_to_fit();
+}
+
+ProfileFile::Section& ProfileFile::SectionForWrite(std::string_view sectionBytes) {
+    std::string folded = FoldName(sectionBytes);
+    if (Section* found = FindSection(folded))
+        return *found;
+    Section& section = sections_[folded];
+    section.created = true;
+    section.name = std::string(sectionBytes);
+    addedSections_.push_back(std::move(folded));
+    return section;
+}
+
+std::size_t ProfileFile::FindKeyLine(const Section& section, const std::string& folded,
+                                     std::uint32_t hash) const {
+    const std::string_view bytes = bytes_;
+    // Equal hashes sit together in the order of the file, so the first
+    // match is the first line with the name.
+    for (auto it = std::lower_bound(section.keys.begin(), section.keys.end(), KeyLine{hash, 0});
+         it != section.keys.end() && it->hash == hash; ++it) {
+        const LineSpan line = LineAt(bytes, it->start);
+        if (FoldedEquals(RoleOf(line.Text(bytes)).name, folded))
+            return it->start;
+    }
+    return std::string::npos;
 }
 
 std::string ProfileFile::Bytes() const {
-    std::size_t size = 0;
-    for (const Section& section : sections_)
-        for (const Line& line : section.lines)
-            size += line.text.size() + line.eol.size();
-    std::string bytes;
-    bytes.reserve(size);
-    for (const Section& section : sections_)
-        for (const Line& line : section.lines) {
-            bytes += line.text;
-            bytes += line.eol;
+    // Where the writes go into the file's bytes: new values replace the
+    // value of their line, added keys follow the last key of their section.
+    struct Edit {
+        std::size_t at;
+        std::size_t end;
+        const std::string* value;  // a new value, or nullptr for added keys
+        const Section* section;
+    };
+    const std::string_view bytes = bytes_;
+    std::vector<Edit> edits;
+    edits.reserve(newValues_.size());
+    for (const auto& [start, value] : newValues_) {
+        const std::size_t equals = bytes.find('=', start);
+        edits.push_back(Edit{equals + 1, LineAt(bytes, start).end, &value, nullptr});
+    }
+    for (const auto& [name, section] : sections_)
+        if (section.inFile && !section.added.empty())
+            edits.push_back(Edit{section.anchor, section.anchor, nullptr, &section});
+    // At one position a new value (which ends a last line) comes before added keys.
+    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) {
+        return a.at != b.at ? a.at < b.at : a.value != nullptr && b.value == nullptr;
+    });
+
+    std::string out;
+    out.reserve(bytes.size() + 64 * edits.size());
+    const auto lineBreakBeforeNewLine = [&out] {
+        if (!out.empty() && out.back() != '\n' && out.back() != '\r')
+            out += kNewLine;
+    };
+    const auto appendAdded = [&](const Section& section) {
+        lineBreakBeforeNewLine();
+        for (const AddedKey& key : section.added) {
+            out += key.name;
+            out += '=';
+            out += key.value;
+            out += kNewLine;
         }
-    return bytes;
+    };
+    std::size_t pos = 0;
+    for (const Edit& edit : edits) {
+        out.append(bytes.substr(pos, edit.at - pos));
+        if (edit.value != nullptr) {
+            out += *edit.value;
+            pos = edit.end;
+        } else {
+            appendAdded(*edit.section);
+            pos = edit.at;
+        }
+    }
+    out.append(bytes.substr(pos));
+    for (const std::string& folded : addedSections_) {
+        const Section& section = sections_.at(folded);
+        lineBreakBeforeNewLine();
+        out += '[';
+        out += section.name;
+        out += ']';
+        out += kNewLine;
+        appendAdded(section);
+    }
+    return out;
 }
 
 void ProfileFile::Save() const {
@@ -223,16 +431,28 @@ void ProfileFile::Save() const {
 
 bool ProfileFile::ReadRaw(std::string_view section, std::string_view key,
                           std::string_view& value) const {
-    const auto s = sectionIndex_.find(FoldName(EncodeCp932(section)));
-    if (s == sectionIndex_.end())
+    const Section* sec = FindSection(FoldName(EncodeCp932(section)));
+    if (sec == nullptr)
         return false;
-    const Section& sec = sections_[s->second];
-    const auto k = sec.keys.find(FoldName(EncodeCp932(key)));
-    if (k == sec.keys.end())
-        return false;
-    const Line& line = sec.lines[k->second];
-    value = std::string_view(line.text).substr(line.valuePos);
-    return true;
+    const std::string folded = FoldName(EncodeCp932(key));
+    if (sec->inFile) {
+        const std::size_t start = FindKeyLine(*sec, folded, FoldedHash(folded));
+        if (start != std::string::npos) {
+            if (const auto written = newValues_.find(start); written != newValues_.end()) {
+                value = written->second;
+            } else {
+                const std::string_view bytes = bytes_;
+                const std::size_t equals = bytes.find('=', start);
+                value = bytes.substr(equals + 1, LineAt(bytes, start).end - equals - 1);
+            }
+            return true;
+        }
+    }
+    if (const auto added = sec->addedIndex.find(folded); added != sec->addedIndex.end()) {
+        value = sec->added[added->second].value;
+        return true;
+    }
+    return false;
 }
 
 std::string ProfileFile::ReadString(std::string_view section, std::string_view key,
@@ -271,38 +491,22 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key,
         if (c == '\r' || c == '\n')
             c = ' ';
 
-    const std::string sectionBytes = EncodeCp932(section);
-    const auto [s, added] = sectionIndex_.try_emplace(FoldName(sectionBytes), sections_.size());
-    if (added) {
-        // A last line without a line break gets one before the new header.
-        for (auto it = sections_.rbegin(); it != sections_.rend(); ++it)
-            if (!it->lines.empty()) {
-                if (it->lines.back().eol.empty())
-                    it->lines.back().eol = kNewLine;
-                break;
-            }
-        Section& created = sections_.emplace_back();
-        created.lines.push_back(Line{"[" + sectionBytes + "]", std::string(kNewLine)});
+    Section& sec = SectionForWrite(EncodeCp932(section));
+    std::string keyBytes = EncodeCp932(key);
+    std::string folded = FoldName(keyBytes);
+    if (sec.inFile) {
+        const std::size_t start = FindKeyLine(sec, folded, FoldedHash(folded));
+        if (start != std::string::npos) {
+            newValues_[start] = std::move(bytes);
+            return;
+        }
     }
-    Section& sec = sections_[s->second];
-
-    const std::string keyBytes = EncodeCp932(key);
-    const auto [k, missing] = sec.keys.try_emplace(FoldName(keyBytes), sec.lastKey + 1);
-    if (!missing) {
-        Line& line = sec.lines[k->second];
-        line.text.replace(line.valuePos, std::string::npos, bytes);
+    const auto [it, fresh] = sec.addedIndex.try_emplace(std::move(folded), sec.added.size());
+    if (!fresh) {
+        sec.added[it->second].value = std::move(bytes);
         return;
     }
-    // Only lines that are not keys follow the last key, so inserting after
-    // it leaves every key's index valid.
-    const std::size_t at = sec.lastKey + 1;
-    if (sec.lines[sec.lastKey].eol.empty())
-        sec.lines[sec.lastKey].eol = kNewLine;
-    Line line{keyBytes + "=", std::string(kNewLine)};
-    line.valuePos = line.text.size();
-    line.text += bytes;
-    sec.lines.insert(sec.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
-    sec.lastKey = at;
+    sec.added.push_back(AddedKey{std::move(keyBytes), std::move(bytes)});
 }
 
 void ProfileFile::WriteInteger(std::string_view section, std::string_view key,

@@ -3,9 +3,15 @@
 // in code page 932, with the lookup and update rules of Windows private
 // profiles.
 //
-// The whole file is held in memory: Load reads it once, reads and writes work
-// on the parsed lines, and Save replaces the file in one step. Opening or
-// saving a file with thousands of keys is linear in its size.
+// The file's bytes are held once, as read, and never copied line by line: a
+// section is looked up by scanning for its header the first time it is
+// asked for, and only then are its keys indexed (a position and a hash per
+// key line). Writes are kept beside the bytes (new values by position, new
+// keys per section, new sections in order) and merged into them by Bytes().
+// So memory stays near the file's size whatever it holds, and opening or
+// saving a file with thousands of keys is linear in its size. Lookups fill
+// these caches, so even reading changes internal state: one object must not
+// be used from two threads at once.
 //
 // Names and values cross this interface as UTF-8 and are stored in code page
 // 932. Section and key names match without regard to the case of Latin
@@ -91,27 +97,50 @@ public:
     void WriteFloat(std::string_view section, std::string_view key, double value);
 
 private:
-    struct Line {
-        std::string text;  // without its line break
-        std::string eol;   // "\r\n", "\n", "\r", or "" for a last line without one
-        std::size_t valuePos = std::string::npos;  // after the "=" of a key line
+    // A key line of the file: the hash of its folded name and where it
+    // starts. Eight bytes, as a file can hold millions of key lines.
+    struct KeyLine {
+        std::uint32_t hash;
+        std::uint32_t start;
+        bool operator<(const KeyLine& o) const noexcept {
+            return hash != o.hash ? hash < o.hash : start < o.start;
+        }
+    };
+    // A key the writes added to a section; the name as written (code page 932).
+    struct AddedKey {
+        std::string name;
+        std::string value;
     };
     struct Section {
-        std::vector<Line> lines;  // lines[0] is the header, except in the preamble
-        std::unordered_map<std::string, std::size_t> keys;  // folded name -> first line
-        std::size_t lastKey = 0;  // line after which a new key goes
+        bool inFile = false;      // found by its header
+        bool created = false;     // not in the file, added by a write
+        std::size_t anchor = 0;   // in the file: where added keys go, after its last key line
+        std::vector<KeyLine> keys;  // the first line of each key name, sorted
+        std::string name;         // added: the name as written
+        std::vector<AddedKey> added;
+        std::unordered_map<std::string, std::size_t> addedIndex;  // folded name -> added
     };
 
-    void Parse(std::string_view bytes);
-    void AddLine(std::string_view text, std::string_view eol);
+    void Reset(std::string bytes);
+    // The section by the lookup form of its code-page-932 name, found and indexed on first use;
+    // nullptr when neither the file nor a write has it.
+    Section* FindSection(const std::string& folded) const;
+    // Fills the key index and the anchor of a section whose lines start at pos.
+    void IndexKeys(Section& section, std::size_t pos) const;
+    Section& SectionForWrite(std::string_view sectionBytes);
+    // The file's key line for the name, or npos.
+    std::size_t FindKeyLine(const Section& section, const std::string& folded,
+                            std::uint32_t hash) const;
     // The value's code-page-932 bytes as read; false for a missing key.
     bool ReadRaw(std::string_view section, std::string_view key, std::string_view& value) const;
 
     QString fileName_;
     FileContent lastLoad_;  // status and size of the last Load, without the bytes
-    // sections_[0] holds the lines before the first header; it is never found by name.
-    std::vector<Section> sections_;
-    std::unordered_map<std::string, std::size_t> sectionIndex_;  // folded name -> first
+    std::string bytes_;     // the content as loaded or assigned; never changed
+    // Sections looked up or written, by folded name (lookups of missing ones too).
+    mutable std::unordered_map<std::string, Section> sections_;
+    std::vector<std::string> addedSections_;  // folded names, in the order of their first write
+    std::unordered_map<std::size_t, std::string> newValues_;  // key line start -> written value
 };
 
 // The integer rule of ReadInteger on a text; false when the text is not one.

@@ -344,6 +344,44 @@ TEST(ProfileFileContent, AnyBytesParseAndSurviveWrites) {
     }
 }
 
+// Writes are kept beside the file's bytes until the save: whatever the file
+// held and whatever was written, the profile reads as the saved bytes would
+// read when opened again, and saving those again changes nothing.
+TEST(ProfileFileContent, AfterWritesItReadsAsItsSavedBytesWould) {
+    const char* const lines[] = {"[s]", "[S]", " [ s ] ", "[t]", "[ア]", "[ゾ]", "a=1", "A=2",
+                                 "b=", "b = x ", "=v", "[broken", "x", "", "ア=z", "ｱ=k",
+                                 "c='q'", "\x81", "[s]junk", "e==", "\t f\t=\tg"};
+    const char* const eols[] = {"\r\n", "\n", "\r", ""};
+    const char* const sections[] = {"s", "S", "t", "ア", "ゾ", "new", "New", ""};
+    const char* const keys[] = {"a", "A", "b", "c", "e", "f", "ア", "ｱ", "z"};
+    std::mt19937 random(2047);
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes;
+        const int count = static_cast<int>(random() % 8);
+        for (int i = 0; i < count; ++i) {
+            bytes += EncodeCp932(lines[random() % std::size(lines)]);
+            bytes += eols[random() % (i + 1 == count ? 4 : 3)];
+        }
+        ProfileFile file = FromBytes(bytes);
+        const int writes = static_cast<int>(random() % 6);
+        for (int i = 0; i < writes; ++i) {
+            const char* section = sections[random() % std::size(sections)];
+            const char* key = keys[random() % std::size(keys)];
+            (void)file.ReadString(section, key, {});  // lookups before writes change nothing
+            file.WriteString(section, key, std::to_string(random() % 100));
+        }
+        const std::string saved = file.Bytes();
+        SCOPED_TRACE(ToHex(bytes) + " -> " + ToHex(saved));
+        const ProfileFile reopened = FromBytes(saved);
+        ASSERT_EQ(reopened.Bytes(), saved);
+        for (const char* section : sections)
+            for (const char* key : keys)
+                ASSERT_EQ(file.ReadString(section, key, "<default>"),
+                          reopened.ReadString(section, key, "<default>"))
+                    << section << " / " << key;
+    }
+}
+
 // ---------------------------------------------------------------- files
 
 TEST(ProfileFileDisk, MissingFileLoadsEmptyAndSaveCreatesIt) {

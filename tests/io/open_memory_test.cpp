@@ -1,0 +1,120 @@
+// Opening a file takes memory in proportion to its size with a small
+// constant, whatever it holds: the bytes are kept once and lines are not
+// copied. Measured by counting the bytes this test program has allocated.
+
+#include "io/data_file.h"
+#include "io/profile_file.h"
+#include "io_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<std::size_t> g_liveBytes{0};
+std::atomic<std::size_t> g_peakBytes{0};
+
+void Count(void* p) {
+    const std::size_t live = g_liveBytes += malloc_usable_size(p);
+    std::size_t peak = g_peakBytes;
+    while (live > peak && !g_peakBytes.compare_exchange_weak(peak, live)) {
+    }
+}
+
+}  // namespace
+
+void* operator new(std::size_t n) {
+    void* p = std::malloc(n == 0 ? 1 : n);
+    if (p == nullptr)
+        throw std::bad_alloc();
+    Count(p);
+    return p;
+}
+
+void operator delete(void* p) noexcept {
+    if (p == nullptr)
+        return;
+    g_liveBytes -= malloc_usable_size(p);
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept {
+    operator delete(p);
+}
+
+namespace zorvell {
+namespace {
+
+
+// Most bytes held at once while the work runs, beyond what was held before.
+template <typename Work>
+std::size_t PeakBytesOf(Work work) {
+    const std::size_t before = g_liveBytes;
+    g_peakBytes = before;
+    work();
+    return g_peakBytes - before;
+}
+
+std::string Repeat(std::string_view line, std::size_t totalBytes) {
+    std::string bytes;
+    bytes.reserve(totalBytes + line.size());
+    while (bytes.size() < totalBytes)
+        bytes += line;
+    return bytes;
+}
+
+// Lines "0=", "1=", … "ff=" … (or "[0]", "[1]" … with brackets) after the header.
+std::string Numbered(std::string_view header, std::size_t totalBytes, bool brackets) {
+    std::string bytes(header);
+    for (unsigned i = 0; bytes.size() < totalBytes; ++i) {
+        char line[16];
+        const int n = std::snprintf(line, sizeof line, brackets ? "[%x]\n" : "%x=\n", i);
+        bytes.append(line, static_cast<std::size_t>(n));
+    }
+    return bytes;
+}
+
+TEST(OpenMemory, AnyContentTakesLittleMoreThanItsSize) {
+    constexpr std::size_t kSize = 4 << 20;
+    const std::string basic = EncodeCp932("[基本情報]\r\n");
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty lines (LF)", std::string(kSize, '\n')},
+        {"empty lines (CR LF)", Repeat("\r\n", kSize)},
+        {"headers", Repeat("[a]\n", kSize)},
+        {"distinct headers", Numbered("", kSize, true)},
+        {"one key repeated", basic + Repeat("a=\n", kSize)},
+        {"distinct keys", Numbered(basic, kSize, false)},
+        {"one long line", basic + "k=" + std::string(kSize, 'v')},
+        {"equals signs", Repeat("=", kSize)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t peak = PeakBytesOf([&] {
+            ProfileFile file(QStringLiteral("memory.csv"));
+            file.Assign(c.bytes);
+            try {
+                (void)ReadDataFile(file);
+            } catch (const DataFileError&) {
+            }
+            // A save of the opened file takes one more copy of it.
+            (void)file.Bytes();
+        });
+        // The bytes once, one copy while saving, and an index of eight
+        // bytes per key line of a section that is read.
+        EXPECT_LE(peak, 4 * c.bytes.size() + (1 << 20)) << peak / c.bytes.size() << " per byte";
+    }
+}
+
+}  // namespace
+}  // namespace zorvell
