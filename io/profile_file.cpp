@@ -2,10 +2,10 @@
 
 #include "core/number_text.h"
 #include "io/cp932.h"
+#include "io/file_save.h"
 #include "io/narrow.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <charconv>
@@ -414,18 +414,7 @@ std::string ProfileFile::Bytes() const {
 }
 
 void ProfileFile::Save() const {
-    const std::string bytes = Bytes();
-    QSaveFile file(fileName_);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileWriteError(fileName_);
-    const auto size = static_cast<qint64>(bytes.size());
-    // The buffer is flushed here and checked: commit() alone would put a
-    // file in place whose last write failed (a full disk, a size limit).
-    if (file.write(bytes.data(), size) != size || !file.flush()) {
-        file.cancelWriting();
-        throw FileWriteError(fileName_);
-    }
-    if (!file.commit())
+    if (!SaveFileContent(QFile::encodeName(fileName_).toStdString(), Bytes()))
         throw FileWriteError(fileName_);
 }
 

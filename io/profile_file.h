@@ -67,9 +67,10 @@ public:
     // The content as it would be saved: untouched lines keep their bytes.
     std::string Bytes() const;
 
-    // Writes the content to the file in one step: the old file stays whole
-    // until the new one is complete, and keeps its permissions. Throws
-    // FileWriteError when the file cannot be written.
+    // Writes the content to the file (SaveFileContent): the old file stays
+    // whole until the new content is complete, and keeps its mode, owner,
+    // group and links. Throws FileWriteError when the file cannot be written,
+    // a file or folder without write permission included.
     void Save() const;
 
     // The value after the first "=", without a matching pair of surrounding

@@ -1,0 +1,201 @@
+#include "io/file_save.h"
+
+#include "io/regular_file.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zorvell {
+namespace {
+
+constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
+
+// The folder part of a path ("." for a bare name).
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a path finally names: symbolic links followed one by one, also
+// when the last one points to nothing yet. Empty for a loop.
+std::string FollowLinks(std::string path) {
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat info;
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return path;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= target.size())
+            return {};
+        target.resize(static_cast<std::size_t>(n));
+        path = target.starts_with('/') ? target : FolderOf(path) + "/" + target;
+    }
+    return {};
+}
+
+// Root passes every permission check, so for root the bits are read here:
+// without any write bit a file or folder is read-only for everybody.
+bool MayWrite(const std::string& path, const struct stat& info, int accessMode) {
+    if (::access(path.c_str(), accessMode) != 0)
+        return false;  // the bits, or a read-only file system
+    return ::geteuid() != 0 || (info.st_mode & kAnyWriteBit) != 0;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                                   static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const noexcept { return fd_; }
+
+private:
+    int fd_;
+};
+
+// A file with several names cannot be replaced without the other names
+// keeping the old content, so its content is rewritten where it is. The new
+// content goes to a file beside it first (a full disk stops the save there,
+// before the file changes, and a crash midway leaves the new content beside
+// it), and the room for it is claimed before the first byte is changed. Should
+// writing fail after all, the old content is put back.
+bool UpdateInPlace(const std::string& target, const struct stat& before, std::string_view bytes) {
+    QTemporaryFile beside(QFile::decodeName(QByteArray::fromStdString(target)) + QStringLiteral(".XXXXXX"));
+    if (!beside.open())
+        return false;
+    const auto size = static_cast<qint64>(bytes.size());
+    if (beside.write(bytes.data(), size) != size || !beside.flush() ||
+        ::fsync(beside.handle()) != 0)
+        return false;
+
+    const FileContent old = ReadRegularFile(target);
+    if (old.status != FileStatus::Loaded)
+        return false;
+    const Descriptor fd(::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0)
+        return false;
+    struct stat opened;
+    if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        opened.st_dev != before.st_dev || opened.st_ino != before.st_ino)
+        return false;
+    const auto oldSize = static_cast<off_t>(old.bytes.size());
+    if (bytes.size() > old.bytes.size() &&
+        ::fallocate(fd.get(), 0, 0, static_cast<off_t>(bytes.size())) != 0 &&
+        errno != EOPNOTSUPP) {
+        (void)::ftruncate(fd.get(), oldSize);
+        return false;
+    }
+    if (WriteAll(fd.get(), bytes) && ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) == 0 &&
+        ::fsync(fd.get()) == 0)
+        return true;
+    (void)WriteAll(fd.get(), old.bytes);
+    (void)::ftruncate(fd.get(), oldSize);
+    (void)::fsync(fd.get());
+    return false;
+}
+
+// The usual save: the new content in a new file beside the old one, given
+// the old one's owner, group and mode, then renamed over it. False with
+// `keepInPlace` set when the owner cannot be given to the new file (a user
+// who may write a file of somebody else's): then it must be updated in place.
+bool Replace(const std::string& target, const struct stat* before, std::string_view bytes,
+             bool& keepInPlace) {
+    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(target)));
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (before != nullptr) {
+        const int fd = file.handle();
+        struct stat fresh;
+        if (::fstat(fd, &fresh) != 0) {
+            file.cancelWriting();
+            return false;
+        }
+        // The owner first: a change of owner clears the set-user-ID bit.
+        if ((fresh.st_uid != before->st_uid || fresh.st_gid != before->st_gid) &&
+            ::fchown(fd, before->st_uid, before->st_gid) != 0) {
+            file.cancelWriting();
+            keepInPlace = true;
+            return false;
+        }
+        if (::fchmod(fd, before->st_mode & 07777) != 0) {
+            file.cancelWriting();
+            return false;
+        }
+    }
+    const auto size = static_cast<qint64>(bytes.size());
+    // The buffer is flushed here and checked: commit() alone would put a
+    // file in place whose last write failed (a full disk, a size limit).
+    if (file.write(bytes.data(), size) != size || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+}  // namespace
+
+bool MayWriteFile(const std::string& path) {
+    const std::string target = FollowLinks(path);
+    if (target.empty())
+        return false;
+    struct stat info;
+    if (::stat(target.c_str(), &info) == 0)
+        return S_ISREG(info.st_mode) && MayWrite(target, info, W_OK);
+    if (errno != ENOENT)
+        return false;
+    const std::string folder = FolderOf(target);
+    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           MayWrite(folder, info, W_OK | X_OK);
+}
+
+bool SaveFileContent(const std::string& path, std::string_view bytes) {
+    const std::string target = FollowLinks(path);
+    // The folder takes the new content beside the file in either way of saving.
+    if (target.empty() || !MayWriteFile(target))
+        return false;
+    const std::string folder = FolderOf(target);
+    struct stat folderInfo;
+    if (::stat(folder.c_str(), &folderInfo) != 0 || !MayWrite(folder, folderInfo, W_OK | X_OK))
+        return false;
+
+    struct stat before;
+    if (::stat(target.c_str(), &before) != 0) {
+        bool unused = false;
+        return errno == ENOENT && Replace(target, nullptr, bytes, unused);
+    }
+    if (before.st_nlink > 1)
+        return UpdateInPlace(target, before, bytes);
+    bool keepInPlace = false;
+    if (Replace(target, &before, bytes, keepInPlace))
+        return true;
+    return keepInPlace && UpdateInPlace(target, before, bytes);
+}
+
+}  // namespace zorvell

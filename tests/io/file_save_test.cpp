@@ -1,0 +1,270 @@
+// A save keeps what the file is: a file or folder without write permission
+// stops it (for root too), and mode, owner, group, hard links and symbolic
+// links survive it.
+
+#include "io/data_file.h"
+#include "io/profile_file.h"
+#include "io_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <grp.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace zorvell {
+namespace {
+
+using test::FileSizeLimit;
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
+
+const std::string kOld = "[s]\r\nk=old\r\n; kept\r\n";
+const std::string kNew = "[s]\r\nk=new\r\n; kept\r\n";
+
+// Loads the file, writes k=new and saves it; the error's message, or "".
+std::string SaveNew(const std::string& path) {
+    ProfileFile file(QString::fromStdString(path));
+    (void)file.Load();
+    file.WriteString("s", "k", "new");
+    try {
+        file.Save();
+        return {};
+    } catch (const FileWriteError& e) {
+        return e.what();
+    }
+}
+
+struct stat StatOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info;
+}
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(FileSave, FileWithoutWritePermissionIsRefusedForRootToo) {
+    for (const mode_t mode : {0444, 0400, 0555, 0000}) {
+        SCOPED_TRACE(mode);
+        TempFolder folder;
+        const std::string path = folder.Path("data.csv");
+        WriteBytes(path, kOld);
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        EXPECT_EQ(SaveNew(path), path + " に書き込めません");
+        EXPECT_EQ(StatOf(path).st_mode & 07777, mode);
+        ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+        EXPECT_EQ(ReadBytes(path), kOld);
+        EXPECT_EQ(NamesIn(folder.Root()), std::vector<std::string>{"data.csv"});
+    }
+}
+
+TEST(FileSave, FolderWithoutWritePermissionIsRefusedForRootToo) {
+    TempFolder folder;
+    const std::string sub = folder.Path("locked");
+    std::filesystem::create_directory(sub);
+    WriteBytes(sub + "/data.csv", kOld);
+    ASSERT_EQ(::chmod(sub.c_str(), 0555), 0);
+    EXPECT_EQ(SaveNew(sub + "/data.csv"), sub + "/data.csv に書き込めません");
+    EXPECT_EQ(SaveNew(sub + "/new.csv"), sub + "/new.csv に書き込めません");
+    ASSERT_EQ(::chmod(sub.c_str(), 0755), 0);
+    EXPECT_EQ(ReadBytes(sub + "/data.csv"), kOld);
+    EXPECT_EQ(NamesIn(sub), std::vector<std::string>{"data.csv"});
+}
+
+TEST(FileSave, ModeIsKept) {
+    for (const mode_t mode : {0600, 0640, 0604, 0664, 0666, 0200, 0622}) {
+        SCOPED_TRACE(mode);
+        TempFolder folder;
+        const std::string path = folder.Path("data.csv");
+        WriteBytes(path, kOld);
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        const bool readable = ::access(path.c_str(), R_OK) == 0;
+        ASSERT_EQ(SaveNew(path), "");
+        ASSERT_EQ(::chmod(path.c_str(), mode | 0400), 0);
+        // Unreadable to us, the old content was not loaded: the save wrote
+        // only its own key.
+        EXPECT_EQ(ReadBytes(path), readable ? kNew : "[s]\r\nk=new\r\n");
+        EXPECT_EQ(StatOf(path).st_mode & 07777, mode | 0400);
+    }
+}
+
+// Root gives the file to another user and group; anybody else to a group of
+// its own (the file's owner can only be oneself then).
+TEST(FileSave, OwnerAndGroupAreKept) {
+    TempFolder folder;
+    const std::string path = folder.Path("data.csv");
+    WriteBytes(path, kOld);
+    uid_t owner = ::getuid();
+    gid_t group = ::getgid();
+    if (::geteuid() == 0) {
+        owner = 4242;
+        group = 4343;
+    } else {
+        gid_t groups[64];
+        const int count = ::getgroups(64, groups);
+        for (int i = 0; i < count; ++i)
+            if (groups[i] != group) {
+                group = groups[i];
+                break;
+            }
+    }
+    ASSERT_EQ(::chown(path.c_str(), owner, group), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+    ASSERT_EQ(SaveNew(path), "");
+    EXPECT_EQ(ReadBytes(path), kNew);
+    const struct stat info = StatOf(path);
+    EXPECT_EQ(info.st_uid, owner);
+    EXPECT_EQ(info.st_gid, group);
+    EXPECT_EQ(info.st_mode & 07777, 0664u);
+}
+
+// A user who may write somebody else's file cannot give a new file that
+// owner: the file is updated in place and stays the owner's. Only root can
+// set up a file of another user, so only root runs this; it saves as
+// "nobody" in a child process.
+TEST(FileSave, AnotherUsersFileStaysTheirs) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another user needs root to set up";
+    TempFolder folder;
+    ASSERT_EQ(::chmod(folder.Root().c_str(), 0777), 0);
+    const std::string path = folder.Path("data.csv");
+    WriteBytes(path, kOld);
+    ASSERT_EQ(::chown(path.c_str(), 4242, 4343), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool nobody = ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 &&
+                            ::setuid(65534) == 0;
+        ::_exit(nobody && SaveNew(path).empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadBytes(path), kNew);
+    const struct stat info = StatOf(path);
+    EXPECT_EQ(info.st_uid, 4242u);
+    EXPECT_EQ(info.st_gid, 4343u);
+    EXPECT_EQ(info.st_mode & 07777, 0666u);
+    EXPECT_EQ(NamesIn(folder.Root()), std::vector<std::string>{"data.csv"});
+}
+
+TEST(FileSave, EveryHardLinkSeesTheNewContent) {
+    TempFolder folder;
+    const std::string path = folder.Path("data.csv");
+    const std::string other = folder.Path("other name.csv");
+    WriteBytes(path, kOld);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+    const ino_t inode = StatOf(path).st_ino;
+
+    ASSERT_EQ(SaveNew(path), "");
+    EXPECT_EQ(ReadBytes(path), kNew);
+    EXPECT_EQ(ReadBytes(other), kNew);
+    const struct stat info = StatOf(path);
+    EXPECT_EQ(info.st_ino, inode);
+    EXPECT_EQ(info.st_nlink, 2u);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(NamesIn(folder.Root()), (std::vector<std::string>{"data.csv", "other name.csv"}));
+
+    // Shorter content leaves nothing of the longer one behind.
+    ProfileFile file(QString::fromStdString(other));
+    file.Assign("[s]\r\n");
+    file.Save();
+    EXPECT_EQ(ReadBytes(path), "[s]\r\n");
+}
+
+TEST(FileSave, LinkedFileThatCannotTakeTheNewContentStaysWhole) {
+    TempFolder folder;
+    const std::string path = folder.Path("data.csv");
+    const std::string other = folder.Path("other.csv");
+    WriteBytes(path, kOld);
+    ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+    ProfileFile file(QString::fromStdString(path));
+    ASSERT_EQ(file.Load(), ProfileFile::LoadStatus::Loaded);
+    file.WriteString("s", "k", std::string(4096, 'n'));
+    {
+        const FileSizeLimit limit(1024);
+        EXPECT_THROW(file.Save(), FileWriteError);
+    }
+    EXPECT_EQ(ReadBytes(path), kOld);
+    EXPECT_EQ(ReadBytes(other), kOld);
+    EXPECT_EQ(NamesIn(folder.Root()), (std::vector<std::string>{"data.csv", "other.csv"}));
+}
+
+TEST(FileSave, SymbolicLinksStayAndTheirTargetGetsTheContent) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.Path("real"));
+    const std::string target = folder.Path("real/data.csv");
+    WriteBytes(target, kOld);
+    ASSERT_EQ(::chmod(target.c_str(), 0660), 0);
+    // A relative link, and a link to that link.
+    std::filesystem::create_symlink("real/data.csv", folder.Path("link.csv"));
+    std::filesystem::create_symlink(folder.Path("link.csv"), folder.Path("link2.csv"));
+
+    ASSERT_EQ(SaveNew(folder.Path("link2.csv")), "");
+    EXPECT_EQ(ReadBytes(target), kNew);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("link.csv")));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("link2.csv")));
+    EXPECT_EQ(StatOf(target).st_mode & 07777, 0660u);
+    EXPECT_EQ(NamesIn(folder.Path("real")), std::vector<std::string>{"data.csv"});
+}
+
+TEST(FileSave, DanglingLinkCreatesTheFileItPointsTo) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.Path("real"));
+    std::filesystem::create_symlink("real/new.csv", folder.Path("link.csv"));
+
+    ASSERT_EQ(SaveNew(folder.Path("link.csv")), "");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("link.csv")));
+    EXPECT_EQ(ReadBytes(folder.Path("real/new.csv")), "[s]\r\nk=new\r\n");
+    // A link into a folder that does not exist cannot be saved through.
+    std::filesystem::create_symlink("missing/new.csv", folder.Path("nowhere.csv"));
+    EXPECT_EQ(SaveNew(folder.Path("nowhere.csv")), folder.Path("nowhere.csv") + " に書き込めません");
+    // Nor can a loop of links.
+    std::filesystem::create_symlink("loop2.csv", folder.Path("loop1.csv"));
+    std::filesystem::create_symlink("loop1.csv", folder.Path("loop2.csv"));
+    EXPECT_EQ(SaveNew(folder.Path("loop1.csv")), folder.Path("loop1.csv") + " に書き込めません");
+}
+
+// The data file goes through the same save.
+TEST(FileSave, DataFileOverAReadOnlyOrLinkedFile) {
+    TempFolder folder;
+    const std::string path = folder.Path("data.csv");
+    const std::string other = folder.Path("other.csv");
+    const std::string old = ReadBytes(test::FixturePath("eight_points.csv"));
+    WriteBytes(path, old);
+    ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+
+    DataFileState state;
+    state.ParamCount = 2;
+    state.XTexts = {"1", "2"};
+    state.YTexts = {"3", "4"};
+    state.CoefTexts = {"5", "6"};
+    state.CoefCount = 2;
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    EXPECT_THROW(WriteDataFile(QString::fromStdString(path), state), FileWriteError);
+    EXPECT_EQ(ReadBytes(other), old);
+
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    WriteDataFile(QString::fromStdString(path), state);
+    EXPECT_EQ(ReadDataFile(QString::fromStdString(other)).XTexts,
+              (std::vector<std::string>{"1", "2"}));
+}
+
+}  // namespace
+}  // namespace zorvell
