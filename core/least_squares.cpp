@@ -1,7 +1,9 @@
 #include "least_squares.h"
 
 #include <cfenv>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 
 #include "fp_environment.h"
 #include "power.h"
@@ -47,124 +49,282 @@ void NormalizeFirstColumn(PointTable& t) {
     DivideColumn(t.OrthoBasis[0], t.DesignMatrix[0], n, nu);
 }
 
-// Dot products of four residual columns with the same orthonormal column q in
-// one pass over the rows. The columns are independent, so interleaving them
-// changes no operation of any one of them; it only hides the latency of the
-// single-precision sums.
-void DotFour(const long double* q, long double* const* w, int n, float* rho) {
-    const long double* w0 = w[0];
-    const long double* w1 = w[1];
-    const long double* w2 = w[2];
-    const long double* w3 = w[3];
-    float r0 = 0, r1 = 0, r2 = 0, r3 = 0;
+// ---------------------------------------------------------------------------
+// The fast form. It performs, for every column, exactly the operations of
+// OrthonormalizeByColumns in the same order; only the order between different
+// columns differs, and the residual columns are stored differently between
+// two steps. Whenever that storage could have lost a bit, or any flag was
+// raised, it gives up and the caller redoes the work column by column.
+//
+// Where the time goes: every operation of the fit needs the 80-bit unit, and
+// an 80-bit load or store costs several times a 64-bit one. The residual
+// columns are read and written once per step, so a residual waiting for its
+// next step is kept as two doubles, hi + lo, in the 16 bytes of its OrthoBasis
+// entry: hi is the value rounded to double, lo the rest, at most 11 bits, and
+// hi + lo gives the extended value back exactly. The split is exact for 0 and
+// for every value from 2^-1010 up to the largest double: lo's lowest bit is
+// then no finer than the smallest subnormal double. Above, storing hi raises
+// overflow; below, the passes check for themselves.
+// ---------------------------------------------------------------------------
+
+static_assert(LDBL_MANT_DIG == 64, "the fit stores x87 extended values");
+
+using AliasedDouble = double __attribute__((may_alias));
+
+inline AliasedDouble* SplitColumn(long double* column) { return reinterpret_cast<AliasedDouble*>(column); }
+
+inline long double LoadSplit(const AliasedDouble* column, int j) {
+    return static_cast<long double>(column[2 * j]) + static_cast<long double>(column[2 * j + 1]);
+}
+
+// The split is exact for 0 and from here up.
+constexpr long double kExactSplitFloor = 0x1p-1010L;
+
+inline bool SplitsExactly(long double v) { return !(fabsl(v) < kExactSplitFloor) || v == 0; }
+
+// Checking every result on the x87 unit costs a quarter of the fit, so the
+// fit checks the operand instead: if |w| >= 2^-944, then w - X rounded to extended
+// is 0 or at least 2^-1008 in magnitude for any extended X (within a factor of
+// two of each other their difference is exact and a multiple of 2^-1008,
+// otherwise it is at least 2^-946). Only smaller or zero operands need the
+// result checked. The test reads the exponent bits, off the x87 unit.
+constexpr int kWideOperandExponent = -944;
+
+using AliasedBits16 = std::uint16_t __attribute__((may_alias));
+using AliasedBits64 = std::uint64_t __attribute__((may_alias));
+
+inline bool IsWideOperand(const long double* w) {
+    const unsigned biased = reinterpret_cast<const AliasedBits16*>(w)[4] & 0x7FFFu;  // x87 layout
+    return biased >= static_cast<unsigned>(16383 + kWideOperandExponent);
+}
+
+// The split's hi decides: |hi| >= 2^-944 means |w| > 2^-945, enough for the
+// bound above with 2^-1009 in place of 2^-1008.
+inline bool IsWideOperand(const AliasedDouble* entry) {
+    const std::uint64_t biased = (reinterpret_cast<const AliasedBits64*>(entry)[0] >> 52) & 0x7FFu;
+    return biased >= static_cast<std::uint64_t>(1023 + kWideOperandExponent);
+}
+
+// hi := v rounded to double; lo := (v - hi) rounded to double. Written out
+// because the compiler would pass hi and lo through a stack slot and read them
+// back as one 16-byte word, which the processor cannot forward from two 8-byte
+// stores. st(7) is clobbered to leave room for the copy of v.
+inline void StoreSplit(AliasedDouble* column, int j, long double v) {
+    AliasedDouble* entry = column + 2 * j;
+    __asm__("fstl %0\n\t"
+            "fld %%st(0)\n\t"
+            "fsubl %0\n\t"
+            "fstpl %1"
+            : "=m"(entry[0]), "=m"(entry[1])
+            : "t"(v)
+            : "st(7)");
+}
+
+constexpr int kSplitColumnStride = 2 * kMaxPoints;  // doubles from one OrthoBasis column to the next
+
+constexpr int kGiveUpFlags = FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
+
+bool GiveUp() { return std::fetestexcept(kGiveUpFlags) != 0; }
+
+// The power function's square of x when it squares the double b = x by one
+// multiplication, or b is 0; false for the rare bases it treats otherwise.
+inline bool TrySquare(double b, long double& square) {
+    if (b == 0) {
+        square = 0;
+        return true;
+    }
+    if (!SquaresAndMultiplies(b, 2)) return false;
+    const long double base = b;
+    square = base * base;
+    return true;
+}
+
+bool TrySingleNorm(float sumOfSquares, float& norm) {
+    norm = SingleSqrt(sumOfSquares);
+    return !GiveUp() && norm > 0;
+}
+
+// Column 1's norm.
+bool TryFirstNorm(const PointTable& t, float& norm) {
+    const long double* column = t.DesignMatrix[0];
+    float s = 0;
+    for (int j = 0; j < t.ParamCount; ++j) {
+        long double square;
+        if (!TrySquare(static_cast<double>(column[j]), square)) return false;
+        s = Single(square + s);
+    }
+    return TrySingleNorm(s, norm);
+}
+
+// Running sums of the projections of y, one per orthonormal column, filled
+// by the passes that hold that column in hand; null when only orthonormalising.
+using Projections = float*;
+
+// q1 := column 1 / its norm, and in the same pass the dot products of every
+// other design column with q1 (and y's projection on q1), all running sums
+// side by side.
+void NormalizeFirstAndProject(PointTable& t, Projections projections) {
+    const int n = t.ParamCount;
+    const int count = t.CoefCount - 1;
+    const long double nu = static_cast<float>(t.UpperFactor[0][0]);
+    float rho[kMaxCoefs] = {};
+    float onY = 0;
     for (int j = 0; j < n; ++j) {
-        const long double qj = q[j];
-        r0 = Single(w0[j] * qj + r0);
-        r1 = Single(w1[j] * qj + r1);
-        r2 = Single(w2[j] * qj + r2);
-        r3 = Single(w3[j] * qj + r3);
+        const long double b = t.DesignMatrix[0][j] / nu;
+        t.OrthoBasis[0][j] = b;
+        if (projections) onY = Single(b * t.ActualY[j] + onY);
+        for (int c = 0; c < count; ++c) rho[c] = Single(t.DesignMatrix[1 + c][j] * b + rho[c]);
     }
-    rho[0] = r0;
-    rho[1] = r1;
-    rho[2] = r2;
-    rho[3] = r3;
+    for (int c = 0; c < count; ++c) t.UpperFactor[0][1 + c] = rho[c];
+    if (projections) projections[0] = onY;
 }
 
-float Dot(const long double* q, const long double* w, int n) {
-    float r = 0;
-    for (int j = 0; j < n; ++j) r = Single(w[j] * q[j] + r);
-    return r;
-}
-
-// w := w - q * rho, in extended.
-void SubtractProjection(const long double* q, long double* w, int n, float rho) {
-    const long double p = rho;
-    for (int j = 0; j < n; ++j) w[j] = w[j] - q[j] * p;
-}
-
-// One pass over the rows that finishes step i for a residual column and starts
-// step i + 1: w := w - qOld * rhoOld, then the dot product of the new w with
-// qNew. The new value is the one just stored, so fusing the passes changes no
-// operation; four columns at a time hide the latency of the single sums.
-template <int Count>
-void SubtractAndDot(const long double* qOld, const long double* qNew, long double* const* w,
-                    const long double* rhoOld, int n, long double* rhoNew) {
-    long double p[Count];
-    float r[Count];
-    for (int c = 0; c < Count; ++c) {
-        p[c] = rhoOld[c];
-        r[c] = 0;
+// Step i's subtraction on column i + 1, with the sum of squares of the result
+// for its norm, and y's projection on q(i) when i > 0. This pass waits on the
+// latency of its running sums; the projection rides along for free. The last
+// column's residual goes to WorkColumn, the others stay split.
+template <bool FromDesign, bool Last>
+bool TryReduceNext(PointTable& t, int i, float& norm, Projections projections) {
+    const int n = t.ParamCount;
+    const long double* q = t.OrthoBasis[i];
+    const long double p = static_cast<float>(t.UpperFactor[i][i + 1]);
+    AliasedDouble* column = SplitColumn(t.OrthoBasis[i + 1]);
+    const bool project = projections && i > 0;
+    float s = 0;
+    float onY = 0;
+    for (int j = 0; j < n; ++j) {
+        const long double a = q[j];
+        if (project) onY = Single(a * t.ActualY[j] + onY);
+        const long double w = FromDesign ? t.DesignMatrix[i + 1][j] : LoadSplit(column, j);
+        const long double v = w - a * p;
+        double b;  // v rounded to double, the base of the power function
+        if (Last) {
+            t.WorkColumn[j] = v;
+            b = static_cast<double>(v);
+        } else {
+            StoreSplit(column, j, v);
+            b = column[2 * j];
+            // A base the square takes by one multiplication lies far above
+            // the split's floor; only a zero base needs v itself checked.
+            if (b == 0 && v != 0) return false;
+        }
+        long double square;
+        if (!TrySquare(b, square)) return false;
+        s = Single(square + s);
     }
+    if (project) projections[i] = onY;
+    return TrySingleNorm(s, norm);
+}
+
+// The last q := WorkColumn / its norm, with y's projection on it.
+void DivideLast(PointTable& t, float norm, Projections projections) {
+    const int n = t.ParamCount;
+    const int k = t.CoefCount - 1;
+    const long double nu = norm;
+    long double* q = t.OrthoBasis[k];
+    float onY = 0;
+    for (int j = 0; j < n; ++j) {
+        const long double b = t.WorkColumn[j] / nu;
+        q[j] = b;
+        if (projections) onY = Single(b * t.ActualY[j] + onY);
+    }
+    if (projections) projections[k] = onY;
+}
+
+// One pass over the rows that normalises column i + 1 into q(i+1), finishes
+// step i for every later column (w := w - q(i) * rho) and starts step i + 1 on
+// it (the dot product of the new w with q(i+1)). The new w is the one just
+// stored, so fusing changes no operation; the running sums of all the columns
+// side by side hide each other's latency.
+template <bool FromDesign>
+bool TryReduceAndProject(PointTable& t, int i) {
+    const int n = t.ParamCount;
+    const int first = i + 2;
+    const int count = t.CoefCount - first;
+    const long double nu = static_cast<float>(t.UpperFactor[i + 1][i + 1]);
+    float p[kMaxCoefs];
+    float rho[kMaxCoefs];
+    for (int c = 0; c < count; ++c) {
+        p[c] = static_cast<float>(t.UpperFactor[i][first + c]);
+        rho[c] = 0;
+    }
+    const long double* qOld = t.OrthoBasis[i];
+    long double* qNew = t.OrthoBasis[i + 1];
+    const AliasedDouble* next = SplitColumn(qNew);
+    AliasedDouble* later = SplitColumn(t.OrthoBasis[first]);
+    bool exact = true;
     for (int j = 0; j < n; ++j) {
         const long double a = qOld[j];
-        const long double b = qNew[j];
-#pragma GCC unroll 4
-        for (int c = 0; c < Count; ++c) {
-            const long double v = w[c][j] - a * p[c];
-            w[c][j] = v;
-            r[c] = Single(v * b + r[c]);
+        const long double b = LoadSplit(next, j) / nu;
+        qNew[j] = b;
+        for (int c = 0; c < count; ++c) {
+            AliasedDouble* column = later + c * kSplitColumnStride;
+            const bool wide = FromDesign ? IsWideOperand(&t.DesignMatrix[first + c][j]) : IsWideOperand(column + 2 * j);
+            const long double w = FromDesign ? t.DesignMatrix[first + c][j] : LoadSplit(column, j);
+            const long double v = w - a * p[c];
+            if (!wide) [[unlikely]] exact &= SplitsExactly(v);
+            StoreSplit(column, j, v);
+            rho[c] = Single(v * b + rho[c]);
         }
     }
-    for (int c = 0; c < Count; ++c) rhoNew[c] = r[c];
+    for (int c = 0; c < count; ++c) t.UpperFactor[i + 1][first + c] = rho[c];
+    return exact;
 }
 
-bool FlagRaised() { return std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID) != 0; }
-
-// Normalises residual column i in place into q_i.
-bool TryNormalizeResidual(PointTable& t, int i) {
-    const int n = t.ParamCount;
-    long double* residual = t.OrthoBasis[i];
-    const float nu = SingleSqrt(SumOfSquares(residual, n));
-    if (FlagRaised() || nu == 0) return false;
-    if (i == t.CoefCount - 1) {
-        for (int j = 0; j < n; ++j) t.WorkColumn[j] = residual[j];
+// The fast orthonormalisation, with y's projections into `projections` when
+// given. False when it gave up.
+bool TryFastForm(PointTable& t, Projections projections) {
+    const int m = t.CoefCount;
+    std::feclearexcept(kGiveUpFlags);
+    float nu;
+    if (!TryFirstNorm(t, nu)) return false;
+    t.UpperFactor[0][0] = nu;
+    NormalizeFirstAndProject(t, projections);
+    if (GiveUp()) return false;
+    for (int i = 0; i + 1 < m; ++i) {
+        const bool last = i + 2 == m;
+        bool reduced;
+        if (i == 0) {
+            reduced = last ? TryReduceNext<true, true>(t, i, nu, projections)
+                           : TryReduceNext<true, false>(t, i, nu, projections);
+        } else {
+            reduced = last ? TryReduceNext<false, true>(t, i, nu, projections)
+                           : TryReduceNext<false, false>(t, i, nu, projections);
+        }
+        if (!reduced) return false;
+        t.UpperFactor[i + 1][i + 1] = nu;
+        if (last) {
+            DivideLast(t, nu, projections);
+        } else if (!(i == 0 ? TryReduceAndProject<true>(t, i) : TryReduceAndProject<false>(t, i))) {
+            return false;
+        }
+        if (GiveUp()) return false;
     }
-    DivideColumn(residual, residual, n, nu);
-    t.UpperFactor[i][i] = nu;
     return true;
 }
 
-// Orthonormalisation with the columns interleaved. Column k receives exactly the
-// operations of OrthonormalizeByColumns, in the same order; only the order
-// between different columns differs. Returns false when a floating-point flag
-// was raised, leaving the caller to redo the work column by column.
-bool TryOrthonormalizeInterleaved(PointTable& t) {
+void ProjectByColumns(PointTable& t) {
     const int n = t.ParamCount;
     const int m = t.CoefCount;
-    // Residual columns 2..m live in OrthoBasis until they are normalised.
-    for (int k = 1; k < m; ++k) {
-        for (int j = 0; j < n; ++j) t.OrthoBasis[k][j] = t.DesignMatrix[k][j];
+    for (int i = 0; i < m; ++i) {
+        const long double* q = t.OrthoBasis[i];
+        float s = 0;
+        for (int j = 0; j < n; ++j) s = Single(q[j] * t.ActualY[j] + s);
+        ThrowOnFloatingPointFlags();
+        t.ProjectedY[i] = s;
     }
-    NormalizeFirstColumn(t);  // cannot fail: n >= 2 ones
-    int k = 1;
-    for (; k + 4 <= m; k += 4) {
-        long double* w[4] = {t.OrthoBasis[k], t.OrthoBasis[k + 1], t.OrthoBasis[k + 2], t.OrthoBasis[k + 3]};
-        float rho[4];
-        DotFour(t.OrthoBasis[0], w, n, rho);
-        for (int c = 0; c < 4; ++c) t.UpperFactor[0][k + c] = rho[c];
-    }
-    for (; k < m; ++k) t.UpperFactor[0][k] = Dot(t.OrthoBasis[0], t.OrthoBasis[k], n);
-    if (FlagRaised()) return false;
+}
 
-    // Step i is done up to its dot products: UpperFactor[i][k] holds them for
-    // every k > i, and the residuals still wait for the subtraction.
-    for (int i = 0; i + 1 < m; ++i) {
-        const long double* qOld = t.OrthoBasis[i];
-        SubtractProjection(qOld, t.OrthoBasis[i + 1], n, static_cast<float>(t.UpperFactor[i][i + 1]));
-        if (!TryNormalizeResidual(t, i + 1)) return false;
-        const long double* qNew = t.OrthoBasis[i + 1];
-        k = i + 2;
-        for (; k + 4 <= m; k += 4) {
-            long double* w[4] = {t.OrthoBasis[k], t.OrthoBasis[k + 1], t.OrthoBasis[k + 2], t.OrthoBasis[k + 3]};
-            SubtractAndDot<4>(qOld, qNew, w, &t.UpperFactor[i][k], n, &t.UpperFactor[i + 1][k]);
-        }
-        for (; k < m; ++k) {
-            long double* w[1] = {t.OrthoBasis[k]};
-            SubtractAndDot<1>(qOld, qNew, w, &t.UpperFactor[i][k], n, &t.UpperFactor[i + 1][k]);
-        }
-        if (FlagRaised()) return false;
+void BackSubstitute(PointTable& t) {
+    const int m = t.CoefCount;
+    t.Coef[m - 1] = t.ProjectedY[m - 1] / t.UpperFactor[m - 1][m - 1];
+    ThrowOnFloatingPointFlags();
+    for (int i = m - 2; i >= 0; --i) {
+        float s = Single(t.ProjectedY[i]);
+        for (int k = i + 1; k < m; ++k) s = Single(s - t.UpperFactor[i][k] * t.Coef[k]);
+        ThrowOnFloatingPointFlags();
+        t.Coef[i] = s / t.UpperFactor[i][i];
     }
-    return true;
 }
 
 }  // namespace
@@ -176,6 +336,38 @@ void ClearCoefficients(PointTable& t) {
 void BuildDesignMatrix(PointTable& t) {
     const int n = t.ParamCount;
     const int m = t.CoefCount;
+    // Only a base above 1 that the power function does not square and
+    // multiply can overflow. Without one, nothing can fail and the columns
+    // can be filled one after the other, every power from the one of half its
+    // exponent, exactly as the power function's square-and-multiply reaches it.
+    bool mayOverflow = false;
+    for (int r = 0; r < n && m >= 2; ++r) {
+        const double b = static_cast<double>(t.DesignMatrix[1][r]);
+        if (std::fabs(b) > 1 && !SquaresAndMultiplies(b, m - 1)) mayOverflow = true;
+    }
+    if (!mayOverflow) {
+        for (int r = 0; r < n; ++r) {
+            t.DesignMatrix[0][r] = 1;
+            if (m >= 2) t.DesignMatrix[1][r] = static_cast<double>(t.DesignMatrix[1][r]);
+        }
+        const long double* base = t.DesignMatrix[1];
+        for (int c = 2; c < m; ++c) {
+            const long double* half = t.DesignMatrix[c / 2];
+            long double* power = t.DesignMatrix[c];
+            if (c & 1) {
+                for (int r = 0; r < n; ++r) power[r] = half[r] * half[r] * base[r];
+            } else {
+                for (int r = 0; r < n; ++r) power[r] = half[r] * half[r];
+            }
+        }
+        // Rows of zero, tiny or very small bases take the power function's own values.
+        for (int r = 0; r < n && m >= 2; ++r) {
+            const double b = static_cast<double>(base[r]);
+            if (SquaresAndMultiplies(b, m - 1)) continue;
+            for (int c = 1; c < m; ++c) t.DesignMatrix[c][r] = Power(b, c);
+        }
+        return;
+    }
     for (int r = 0; r < n; ++r) {
         t.DesignMatrix[0][r] = 1;
         // Column 2 first: it replaces x by its double-rounded value, which the
@@ -207,32 +399,30 @@ void OrthonormalizeByColumns(PointTable& t) {
     }
 }
 
+bool TryOrthonormalizeFast(PointTable& t) { return TryFastForm(t, nullptr); }
+
 void Orthonormalize(PointTable& t) {
-    ClearFloatingPointFlags();
-    if (!TryOrthonormalizeInterleaved(t)) OrthonormalizeByColumns(t);
+    if (!TryOrthonormalizeFast(t)) OrthonormalizeByColumns(t);
 }
 
+void SolveCoefficientsByColumns(PointTable& t) {
+    OrthonormalizeByColumns(t);
+    ProjectByColumns(t);
+    BackSubstitute(t);
+}
+
+// Orthonormalize and the projections of y in one go: the fast form fills in
+// each projection in a pass that holds its column anyway. If it gives up, the
+// plain form does both, failing where it fails.
 void SolveCoefficients(PointTable& t) {
-    const int n = t.ParamCount;
-    const int m = t.CoefCount;
-    Orthonormalize(t);
-
-    for (int i = 0; i < m; ++i) {
-        const long double* q = t.OrthoBasis[i];
-        float s = 0;
-        for (int j = 0; j < n; ++j) s = Single(q[j] * t.ActualY[j] + s);
-        ThrowOnFloatingPointFlags();
-        t.ProjectedY[i] = s;
+    float projections[kMaxCoefs];
+    if (TryFastForm(t, projections)) {
+        for (int i = 0; i < t.CoefCount; ++i) t.ProjectedY[i] = projections[i];
+    } else {
+        OrthonormalizeByColumns(t);
+        ProjectByColumns(t);
     }
-
-    t.Coef[m - 1] = t.ProjectedY[m - 1] / t.UpperFactor[m - 1][m - 1];
-    ThrowOnFloatingPointFlags();
-    for (int i = m - 2; i >= 0; --i) {
-        float s = Single(t.ProjectedY[i]);
-        for (int k = i + 1; k < m; ++k) s = Single(s - t.UpperFactor[i][k] * t.Coef[k]);
-        ThrowOnFloatingPointFlags();
-        t.Coef[i] = s / t.UpperFactor[i][i];
-    }
+    BackSubstitute(t);
 }
 
 void FitPolynomial(PointTable& t) {

@@ -20,8 +20,21 @@ void SolveCoefficients(PointTable& t);
 void FitPolynomial(PointTable& t);
 
 // The column-at-a-time form of Orthonormalize, checking the flags after every
-// loop. Same bits as Orthonormalize on success; Orthonormalize falls back on it
-// whenever a flag is raised, so a failure leaves the state this form leaves.
+// loop. Orthonormalize gives the same bits on success and falls back on this
+// form whenever the fast form gives up, so it fails exactly where this form
+// fails (work-field entries this form did not reach may differ).
 void OrthonormalizeByColumns(PointTable& t);
+
+// The fast form Orthonormalize tries first: the same operations on every
+// column, the columns side by side. Returns false, leaving the work fields
+// unspecified, when it cannot vouch for every bit: a flag was raised, a norm
+// is 0, or a value left the range its intermediate storage holds exactly.
+// The fast form itself never throws.
+bool TryOrthonormalizeFast(PointTable& t);
+
+// Steps 3 and 4 one column after the other: OrthonormalizeByColumns, each
+// projection of y, back-substitution. SolveCoefficients gives the same bits,
+// the same failure and the same Coef.
+void SolveCoefficientsByColumns(PointTable& t);
 
 }  // namespace zorvell

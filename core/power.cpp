@@ -2,8 +2,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 #include "fp_environment.h"
 
@@ -14,12 +12,6 @@ namespace {
 // Beyond e^709.78125 a power no longer fits a double.
 constexpr long double kDoubleRangeLog = 709.78125L;
 
-int HighestBit(int k) {
-    int e = 0;
-    while ((k >> (e + 1)) != 0) ++e;
-    return e;
-}
-
 }  // namespace
 
 long double Power(long double x, int k) {
@@ -27,15 +19,8 @@ long double Power(long double x, int k) {
     const double b = static_cast<double>(x);
     if (b == 0 || std::fabs(b) < DBL_MIN) return 0;
 
-    std::uint64_t bits;
-    std::memcpy(&bits, &b, sizeof bits);
-    const int exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
-    const int leadingFraction = static_cast<int>((bits >> 48) & 0xF);
-    const int lambda = 32 * exponent + 2 * leadingFraction;
-    const int e = HighestBit(k);
-    const int limit = 1 << (14 - e);
-
-    if (-limit <= lambda && lambda < limit) {
+    if (SquaresAndMultiplies(b, k)) {
+        const int e = PowerTopBit(k);
         const long double base = b;
         long double r = base;
         for (int bit = e - 1; bit >= 0; --bit) {
