@@ -1,7 +1,10 @@
-// Opening and saving data files: a full file of 1000 points, and 10 MB of
-// content that is no data file at all (empty lines, headers, one key
-// repeated), which must open in well under a second without memory growing
-// beyond a few times the file's size.
+// Data files through the io layer. BM_SaveDataFile/<points> is Save As over an
+// existing file, BM_OpenDataFile/<points> the Open of it; 100 points beside
+// 1000 show whether the time grows in proportion to the file. The window's
+// file commands add their table refresh on top once they exist.
+// BM_OpenNonDataFile/<case> opens 10 MB of content that is no data file at
+// all (empty lines, headers, one key repeated), which must be done with in
+// well under a second without memory growing beyond a few times the file.
 
 #include <benchmark/benchmark.h>
 
@@ -9,15 +12,53 @@
 #include <QTemporaryDir>
 
 #include <fstream>
+#include <memory>
 #include <string>
+#include <string_view>
 
-#include "core/number_text.h"
+#include "bench/bench_points.h"
+#include "core/fp_environment.h"
+#include "core/least_squares.h"
+#include "core/working_state.h"
 #include "io/cp932.h"
 #include "io/data_file.h"
+#include "io/state_file.h"
 
 using namespace zorvell;
 
 namespace {
+
+// A fitted working state with n points at degree 20, saved once into a folder
+// of its own.
+struct FileBench {
+    QTemporaryDir folder;
+    QString fileName = folder.filePath(QStringLiteral("points.csv"));
+    std::unique_ptr<WorkingState> state = std::make_unique<WorkingState>();
+
+    explicit FileBench(int n) {
+        SetupFloatingPointEnvironment();
+        state->Points.CoefCount = kMaxCoefs;
+        bench::LoadBenchPoints(state->Points, n);
+        FitPolynomial(state->Points);
+        WriteDataFile(fileName, SaveAsState(*state));
+    }
+};
+
+void BM_SaveDataFile(benchmark::State& state) {
+    FileBench bench(static_cast<int>(state.range(0)));
+    for (auto _ : state) WriteDataFile(bench.fileName, SaveAsState(*bench.state));
+}
+BENCHMARK(BM_SaveDataFile)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_OpenDataFile(benchmark::State& state) {
+    FileBench bench(static_cast<int>(state.range(0)));
+    auto opened = std::make_unique<WorkingState>();
+    for (auto _ : state) {
+        LoadDataFile(bench.fileName, *opened);
+        benchmark::DoNotOptimize(opened->Points.ParamCount);
+    }
+}
+BENCHMARK(BM_OpenDataFile)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 constexpr std::size_t kTenMegabytes = std::size_t{10} << 20;
 
@@ -29,50 +70,23 @@ std::string Repeat(std::string_view line, std::size_t totalBytes) {
     return bytes;
 }
 
-DataFileState ThousandPoints() {
-    DataFileState s;
-    s.ParamCount = 1000;
-    s.CoefCount = 21;
-    s.TitleLines = {"最小二乗法による近似式解析プログラム"};
-    s.BottomAxisTitle = "入力 x";
-    s.LeftAxisTitle = "出力 y";
-    for (int i = 0; i < 1000; ++i) {
-        s.XTexts.push_back(FormatNumber(i * 0.125L - 3));
-        s.YTexts.push_back(FormatNumber(1.0L / (i + 7)));
-    }
-    for (int k = 0; k < 21; ++k)
-        s.CoefTexts.push_back(FormatNumber(k * 1.5L));
-    return s;
-}
+struct NonDataFile {
+    const char* label;
+    std::string (*content)();
+};
 
-// The content of each case, written to a file that the benchmark opens.
-std::string Content(int which) {
-    switch (which) {
-    case 0:
-        return Repeat("\n", kTenMegabytes);
-    case 1:
-        return Repeat("\r\n", kTenMegabytes);
-    case 2:
-        return Repeat("[a]\r\n", kTenMegabytes);
-    case 3:
-        return EncodeCp932("[基本情報]\r\n") + Repeat("a=\r\n", kTenMegabytes);
-    default: {
-        ProfileFile file(QStringLiteral("memory.csv"));
-        WriteDataFile(file, ThousandPoints());
-        return file.Bytes();
-    }
-    }
-}
+const NonDataFile kNonDataFiles[] = {
+    {"10 MB empty lines (LF)", [] { return Repeat("\n", kTenMegabytes); }},
+    {"10 MB empty lines (CR LF)", [] { return Repeat("\r\n", kTenMegabytes); }},
+    {"10 MB of [a] lines", [] { return Repeat("[a]\r\n", kTenMegabytes); }},
+    {"10 MB of a= lines in 基本情報", [] { return EncodeCp932("[基本情報]\r\n") + Repeat("a=\r\n", kTenMegabytes); }},
+};
 
-const char* const kLabels[] = {"10 MB empty lines (LF)", "10 MB empty lines (CR LF)",
-                               "10 MB of [a] lines", "10 MB of a= lines in 基本情報",
-                               "1000 points"};
-
-void BM_OpenDataFile(benchmark::State& state) {
-    const int which = static_cast<int>(state.range(0));
+void BM_OpenNonDataFile(benchmark::State& state) {
+    const NonDataFile& which = kNonDataFiles[state.range(0)];
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("open.csv"));
-    const std::string bytes = Content(which);
+    const std::string bytes = which.content();
     std::ofstream(QDir::toNativeSeparators(path).toStdString(), std::ios::binary)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     for (auto _ : state) {
@@ -83,20 +97,10 @@ void BM_OpenDataFile(benchmark::State& state) {
             // Refused as no data file: what the user gets for such content.
         }
     }
-    state.SetLabel(kLabels[which]);
+    state.SetLabel(which.label);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(bytes.size()));
 }
-BENCHMARK(BM_OpenDataFile)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
-
-void BM_SaveDataFile(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("save.csv"));
-    const DataFileState s = ThousandPoints();
-    for (auto _ : state)
-        WriteDataFile(path, s);
-    state.SetLabel("1000 points over the same file");
-}
-BENCHMARK(BM_SaveDataFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenNonDataFile)->DenseRange(0, static_cast<int>(std::size(kNonDataFiles)) - 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

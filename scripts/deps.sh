@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ make
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
   libgtest-dev libbenchmark-dev
+  libgsl-dev time  # benchmarks only: GSL is the fit's yardstick, time measures the start-up
   xvfb xauth
   fonts-ipafont-gothic locales
 )

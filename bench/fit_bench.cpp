@@ -1,0 +1,87 @@
+// The fit and its yardstick. BM_Fit/<points>/<coefficients> is what every
+// recalculation does: clear, design matrix, SolveCoefficients. BM_PeerGslFit
+// fits the same points with GSL's gsl_multifit_linear, its design matrix
+// included, in the same run, so every run says how a well-known library does
+// on this machine at this moment. BM_FitByColumns is the column-by-column
+// form the fit falls back on, for comparison.
+
+#include <benchmark/benchmark.h>
+
+#include <gsl/gsl_errno.h>
+#include <gsl/gsl_multifit.h>
+
+#include <memory>
+
+#include "bench/bench_points.h"
+#include "core/fp_environment.h"
+#include "core/least_squares.h"
+
+using namespace zorvell;
+
+namespace {
+
+std::unique_ptr<PointTable> BenchTable(const benchmark::State& state) {
+    auto t = std::make_unique<PointTable>();
+    t->CoefCount = static_cast<int>(state.range(1));
+    bench::LoadBenchPoints(*t, static_cast<int>(state.range(0)));
+    return t;
+}
+
+void BM_Fit(benchmark::State& state) {
+    SetupFloatingPointEnvironment();
+    auto t = BenchTable(state);
+    for (auto _ : state) {
+        FitPolynomial(*t);
+        benchmark::DoNotOptimize(t->Coef[0]);
+    }
+}
+BENCHMARK(BM_Fit)->Args({8, 6})->Args({1000, 6})->Args({1000, 21})->Unit(benchmark::kMicrosecond);
+
+void BM_FitByColumns(benchmark::State& state) {
+    SetupFloatingPointEnvironment();
+    auto t = BenchTable(state);
+    for (auto _ : state) {
+        ClearCoefficients(*t);
+        BuildDesignMatrix(*t);
+        SolveCoefficientsByColumns(*t);
+        benchmark::DoNotOptimize(t->Coef[0]);
+    }
+}
+BENCHMARK(BM_FitByColumns)->Args({1000, 21})->Unit(benchmark::kMicrosecond);
+
+void BM_PeerGslFit(benchmark::State& state) {
+    gsl_set_error_handler_off();
+    auto t = BenchTable(state);
+    const size_t n = static_cast<size_t>(t->ParamCount);
+    const size_t m = static_cast<size_t>(t->CoefCount);
+    gsl_matrix* design = gsl_matrix_alloc(n, m);
+    gsl_vector* y = gsl_vector_alloc(n);
+    gsl_vector* coef = gsl_vector_alloc(m);
+    gsl_matrix* covariance = gsl_matrix_alloc(m, m);
+    gsl_multifit_linear_workspace* work = gsl_multifit_linear_alloc(n, m);
+    for (size_t i = 0; i < n; ++i) gsl_vector_set(y, i, static_cast<double>(t->Y(static_cast<int>(i) + 1)));
+    double chiSquare = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i < n; ++i) {
+            const double x = static_cast<double>(t->X(static_cast<int>(i) + 1));
+            double power = 1;
+            for (size_t c = 0; c < m; ++c) {
+                gsl_matrix_set(design, i, c, power);
+                power *= x;
+            }
+        }
+        if (gsl_multifit_linear(design, y, coef, covariance, &chiSquare, work) != GSL_SUCCESS) {
+            state.SkipWithError("gsl_multifit_linear failed");
+            break;
+        }
+        benchmark::DoNotOptimize(gsl_vector_get(coef, 0));
+    }
+    gsl_multifit_linear_free(work);
+    gsl_matrix_free(covariance);
+    gsl_vector_free(coef);
+    gsl_vector_free(y);
+    gsl_matrix_free(design);
+}
+BENCHMARK(BM_PeerGslFit)->Args({1000, 6})->Args({1000, 21})->Unit(benchmark::kMicrosecond);
+
+}  // namespace

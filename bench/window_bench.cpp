@@ -1,0 +1,150 @@
+// The window at work, offscreen: one keystroke in the parameter table at 1000
+// points and degree 20 (without and with the repaint it causes; together well
+// inside one 16 ms frame), the chart drawn into an image, and start-up through
+// the first paint. The toolkit-free pieces of a keystroke follow, to show
+// where its time goes.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/bench_points.h"
+#include "bench/bench_window.h"
+#include "chart/chart_model.h"
+#include "chart/chart_renderer.h"
+#include "chart/chart_widget.h"
+#include "core/fp_environment.h"
+#include "core/number_text.h"
+#include "core/working_state.h"
+#include "ui/main_form.h"
+#include "ui/string_grid.h"
+#include "view/recalculation.h"
+
+using namespace zorvell;
+
+namespace {
+
+constexpr int kPoints = 1000;
+constexpr int kDegree = 20;
+
+ui::TMainForm* form = nullptr;  // the window holding kPoints points at kDegree
+
+// A new y text in the middle of the table, then the set-edit-text event.
+void TypeIntoTable(ui::StringGrid& grid, int& keystroke) {
+    grid.setCell(2, kPoints / 2, QString::number(3 + (++keystroke % 10)));
+    form->stgActualSetEditText();
+}
+
+void BM_Keystroke(benchmark::State& state) {
+    auto* grid = form->findChild<ui::StringGrid*>("stgActual");
+    int keystroke = 0;
+    for (auto _ : state) TypeIntoTable(*grid, keystroke);
+    QApplication::processEvents();  // the repaints asked for are not part of it
+}
+BENCHMARK(BM_Keystroke)->Args({kPoints, kDegree + 1})->Unit(benchmark::kMillisecond);
+
+void BM_KeystrokeAndPaint(benchmark::State& state) {
+    auto* grid = form->findChild<ui::StringGrid*>("stgActual");
+    int keystroke = 0;
+    for (auto _ : state) {
+        TypeIntoTable(*grid, keystroke);
+        form->repaint();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_KeystrokeAndPaint)->Args({kPoints, kDegree + 1})->Unit(benchmark::kMillisecond);
+
+// A view of the chart: how to switch the window's chart to it and back.
+struct ChartView {
+    std::string name;
+    std::function<void(chart::ChartModel&)> enter;
+    std::function<void(chart::ChartModel&)> leave;
+};
+
+// Each view gets one BM_RenderChart/<name>. The three-dimensional view joins
+// this table once it exists: {"3D", <3D on at 345 degrees>, <3D off>}.
+const std::vector<ChartView> kChartViews = {
+    {"2D", [](chart::ChartModel&) {}, [](chart::ChartModel&) {}},
+};
+
+// The window's chart (1000 points, 101 curve samples) drawn at 505 x 329
+// into an image.
+void RenderChartInto(benchmark::State& state, const ChartView& view) {
+    chart::ChartModel& model = *form->findChild<chart::ChartWidget*>("Chart1")->model();
+    view.enter(model);
+    QImage image(505, 329, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        chart::RenderChart(model, painter, QRectF(0, 0, image.width(), image.height()));
+    }
+    view.leave(model);
+}
+
+void BM_StartUp(benchmark::State& state) {
+    ui::TMainForm* kept = ui::MainForm;
+    for (auto _ : state) {
+        auto mainForm = bench::CreateForms();
+        bench::ShowAndWaitForPaint(*mainForm);
+        state.PauseTiming();
+        mainForm.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    ui::MainForm = kept;
+}
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
+
+// Pieces of a keystroke without the toolkit: reading back 2000 cell texts, and
+// the recalculation from the working state to the texts, points and curve.
+void BM_ReReadTable(benchmark::State& state) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < state.range(0); ++i) texts.push_back(FormatNumber(i * 0.123456789012345L - 77));
+    for (auto _ : state) {
+        long double sum = 0;
+        for (const std::string& s : texts) sum += ParseNumber(s);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_ReReadTable)->Arg(2 * kPoints)->Unit(benchmark::kMicrosecond);
+
+void BM_Recalculate(benchmark::State& state) {
+    SetupFloatingPointEnvironment();
+    auto s = std::make_unique<WorkingState>();
+    auto r = std::make_unique<Recalculation>();
+    s->Points.CoefCount = static_cast<int>(state.range(1));
+    bench::LoadBenchPoints(s->Points, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        Recalculate(*s, *r);
+        benchmark::DoNotOptimize(r->curveCount);
+    }
+}
+BENCHMARK(BM_Recalculate)->Args({kPoints, kDegree + 1})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SetupFloatingPointEnvironment();
+    bench::UseOffscreenWithoutDisplay();
+    QApplication app(argc, argv);
+    auto mainForm = bench::CreateForms();
+    form = mainForm.get();
+    bench::ShowAndWaitForPaint(*form);
+    bench::LoadPointsIntoWindow(*form, kPoints, kDegree);
+
+    for (const ChartView& view : kChartViews) {
+        benchmark::RegisterBenchmark(("BM_RenderChart/" + view.name).c_str(),
+                                     [&view](benchmark::State& state) { RenderChartInto(state, view); })
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
