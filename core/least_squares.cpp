@@ -108,7 +108,7 @@ void SubtractAndDot(const long double* qOld, const long double* qNew, long doubl
     for (int c = 0; c < Count; ++c) rhoNew[c] = r[c];
 }
 
-bool FlagRaised() { return std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID) != 0; }
+bool FlagRaised() { return std::fetestexcept(kWatchedFloatingPointFlags) != 0; }
 
 // Normalises residual column i in place into q_i.
 bool TryNormalizeResidual(PointTable& t, int i) {

@@ -16,6 +16,12 @@ ErrorPresenter& Presenter()
     return presenter;
 }
 
+HandlerObserver& Observer()
+{
+    static HandlerObserver observer;
+    return observer;
+}
+
 void ShowErrorBox(QWidget* owner, const QString& message)
 {
     QMessageBox box(QMessageBox::Critical, QString::fromUtf8(ProductTitle), message,
@@ -29,6 +35,20 @@ void ShowErrorBox(QWidget* owner, const QString& message)
 ErrorPresenter SetErrorPresenter(ErrorPresenter presenter)
 {
     return std::exchange(Presenter(), std::move(presenter));
+}
+
+HandlerObserver SetHandlerObserver(HandlerObserver observer)
+{
+    return std::exchange(Observer(), std::move(observer));
+}
+
+void NotifyHandlerEntered(const char* handler) noexcept
+{
+    try {
+        if (Observer())
+            Observer()(handler);
+    } catch (...) {
+    }
 }
 
 void PresentError(QWidget* owner, const QString& message)

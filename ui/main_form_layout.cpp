@@ -383,8 +383,7 @@ template <typename Sender, typename Signal>
 void TMainForm::Wire(Sender* sender, Signal signal, const char* name, Handler handler)
 {
     connect(sender, signal, this, [this, name, handler] {
-        lastHandler_ = name;
-        RunHandler(this, [this, handler] { (this->*handler)(); });
+        RunHandler(this, name, [this, handler] { (this->*handler)(); });
     });
 }
 

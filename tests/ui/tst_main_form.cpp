@@ -64,6 +64,7 @@ private slots:
 private:
     std::unique_ptr<TMainForm> form_;
     ErrorRecorder errors_;
+    HandlerRecorder handlers_;
 };
 
 void TstMainForm::initTestCase()
@@ -75,6 +76,7 @@ void TstMainForm::initTestCase()
 void TstMainForm::init()
 {
     errors_.install();
+    handlers_.install();
     form_ = NewShownForm();
 }
 
@@ -82,6 +84,7 @@ void TstMainForm::cleanup()
 {
     form_.reset();
     ErrorRecorder::uninstall();
+    HandlerRecorder::uninstall();
 }
 
 void TstMainForm::controlsSitWhereLaidOut_data()
@@ -410,7 +413,7 @@ void TstMainForm::everyCommandReachesItsHandler()
     } else {
         action->trigger();
     }
-    QCOMPARE(QString::fromLatin1(form_->lastHandler()), handler);
+    QCOMPARE(QString::fromLatin1(handlers_.last), handler);
     QVERIFY(errors_.messages.isEmpty());
 }
 
@@ -430,24 +433,24 @@ void TstMainForm::controlEventsReachTheirHandlers()
                                  : QPoint(3, upDown->height() / 2);
         QTest::mouseClick(upDown, Qt::LeftButton, {}, before < upDown->maximum() ? raise : lower);
         QVERIFY2(upDown->position() != before, name);
-        QCOMPARE(QString::fromLatin1(form_->lastHandler()), QStringLiteral("udXMinClick"));
+        QCOMPARE(QString::fromLatin1(handlers_.last), QStringLiteral("udXMinClick"));
     }
 
     auto* check = Child<QCheckBox>(form_.get(), "chk3D");
     QTest::mouseClick(check, Qt::LeftButton);
-    QCOMPARE(QString::fromLatin1(form_->lastHandler()), QStringLiteral("chk3DClick"));
+    QCOMPARE(QString::fromLatin1(handlers_.last), QStringLiteral("chk3DClick"));
 
     auto* slider = Child<QSlider>(form_.get(), "trb3D");
     slider->setValue(330);
-    QCOMPARE(QString::fromLatin1(form_->lastHandler()), QStringLiteral("trb3DChange"));
+    QCOMPARE(QString::fromLatin1(handlers_.last), QStringLiteral("trb3DChange"));
 
     QComboBox* combo = DegreeCombo(form_.get());
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Up);
-    QCOMPARE(QString::fromLatin1(form_->lastHandler()), QStringLiteral("cmbDimChange"));
+    QCOMPARE(QString::fromLatin1(handlers_.last), QStringLiteral("cmbDimChange"));
 
     TypeIntoCell(ParamGrid(form_.get()), 2, 1, QStringLiteral("7"));
-    QCOMPARE(QString::fromLatin1(form_->lastHandler()), QStringLiteral("stgActualSetEditText"));
+    QCOMPARE(QString::fromLatin1(handlers_.last), QStringLiteral("stgActualSetEditText"));
 }
 
 void TstMainForm::chartIsSetUpAsLaidOut()

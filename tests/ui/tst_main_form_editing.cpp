@@ -54,6 +54,7 @@ private slots:
 private:
     std::unique_ptr<TMainForm> form_;
     ErrorRecorder errors_;
+    HandlerRecorder handlers_;
 };
 
 void TstMainFormEditing::initTestCase()
@@ -65,6 +66,7 @@ void TstMainFormEditing::initTestCase()
 void TstMainFormEditing::init()
 {
     errors_.install();
+    handlers_.install();
     form_ = NewShownForm();
 }
 
@@ -72,6 +74,7 @@ void TstMainFormEditing::cleanup()
 {
     form_.reset();
     ErrorRecorder::uninstall();
+    HandlerRecorder::uninstall();
 }
 
 void TstMainFormEditing::sampleDataOffersDegreesOneToSeven()
@@ -173,12 +176,12 @@ void TstMainFormEditing::choosingADegreeMovesCheckAndSelectionTogether()
     QVERIFY(cubic[3] != QLatin1String("0"));
     QCOMPARE(cubic.mid(4), QStringList(17, QStringLiteral("0")));
     // Setting the selection from the program raised no combo event.
-    QCOMPARE(QByteArray(form_->lastHandler()), QByteArray("mnuDim1Click"));
+    QCOMPARE(handlers_.last, QByteArray("mnuDim1Click"));
 
     // The user's pick in the combo: one step down the list.
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Down);
-    QCOMPARE(QByteArray(form_->lastHandler()), QByteArray("cmbDimChange"));
+    QCOMPARE(handlers_.last, QByteArray("cmbDimChange"));
     QCOMPARE(combo->currentText(), QStringLiteral("4"));
     QCOMPARE(form_->coefCount(), 5);
     QCOMPARE(CheckedDegreeItems(form_.get()), QList<int>{4});
@@ -542,7 +545,7 @@ void TstMainFormEditing::commandsCloseTheCellEditorFirst()
         QComboBox* combo = DegreeCombo(form_.get());
         combo->setCurrentIndex(2);
         emit combo->activated(2);
-        QCOMPARE(QByteArray(form_->lastHandler()), QByteArray("cmbDimChange"));
+        QCOMPARE(handlers_.last, QByteArray("cmbDimChange"));
     } else {
         Action(form_.get(), command.toLatin1().constData())->trigger();
     }

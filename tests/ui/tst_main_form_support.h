@@ -33,6 +33,18 @@ struct ErrorRecorder {
     static void uninstall() { SetErrorPresenter({}); }
 };
 
+// Records the name of the handler the error boundary entered last.
+struct HandlerRecorder {
+    QByteArray last;
+
+    void install()
+    {
+        last.clear();
+        SetHandlerObserver([this](const char* handler) { last = handler; });
+    }
+    static void uninstall() { SetHandlerObserver({}); }
+};
+
 // The offscreen platform warns about every top-level window with size
 // constraints; that says nothing about the program, so it is dropped.
 inline void QuietenOffscreenPlatform()
