@@ -10,20 +10,17 @@ namespace zorvell::ui {
 
 namespace {
 
-ErrorPresenter& Presenter()
-{
+ErrorPresenter& Presenter() {
     static ErrorPresenter presenter;
     return presenter;
 }
 
-HandlerObserver& Observer()
-{
+HandlerObserver& Observer() {
     static HandlerObserver observer;
     return observer;
 }
 
-void ShowErrorBox(QWidget* owner, const QString& message)
-{
+void ShowErrorBox(QWidget* owner, const QString& message) {
     QMessageBox box(QMessageBox::Critical, QString::fromUtf8(ProductTitle), message,
                     QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
@@ -32,18 +29,15 @@ void ShowErrorBox(QWidget* owner, const QString& message)
 
 }  // namespace
 
-ErrorPresenter SetErrorPresenter(ErrorPresenter presenter)
-{
+ErrorPresenter SetErrorPresenter(ErrorPresenter presenter) {
     return std::exchange(Presenter(), std::move(presenter));
 }
 
-HandlerObserver SetHandlerObserver(HandlerObserver observer)
-{
+HandlerObserver SetHandlerObserver(HandlerObserver observer) {
     return std::exchange(Observer(), std::move(observer));
 }
 
-void NotifyHandlerEntered(const char* handler) noexcept
-{
+void NotifyHandlerEntered(const char* handler) noexcept {
     try {
         if (Observer())
             Observer()(handler);
@@ -51,8 +45,7 @@ void NotifyHandlerEntered(const char* handler) noexcept
     }
 }
 
-void PresentError(QWidget* owner, const QString& message)
-{
+void PresentError(QWidget* owner, const QString& message) {
     try {
         if (Presenter())
             Presenter()(owner, message);
@@ -63,8 +56,7 @@ void PresentError(QWidget* owner, const QString& message)
     }
 }
 
-QString CurrentExceptionMessage()
-{
+QString CurrentExceptionMessage() {
     try {
         throw;
     } catch (const std::exception& e) {

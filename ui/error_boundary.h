@@ -26,8 +26,7 @@ QString CurrentExceptionMessage();
 
 // Runs `body`; an exception that leaves it is presented and goes no further.
 template <typename Body>
-void RunHandler(QWidget* owner, Body&& body) noexcept
-{
+void RunHandler(QWidget* owner, Body&& body) noexcept {
     try {
         std::forward<Body>(body)();
     } catch (...) {
@@ -43,8 +42,7 @@ void NotifyHandlerEntered(const char* handler) noexcept;
 
 // The same for the event handler named `handler`.
 template <typename Body>
-void RunHandler(QWidget* owner, const char* handler, Body&& body) noexcept
-{
+void RunHandler(QWidget* owner, const char* handler, Body&& body) noexcept {
     NotifyHandlerEntered(handler);
     RunHandler(owner, std::forward<Body>(body));
 }

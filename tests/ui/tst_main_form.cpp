@@ -67,28 +67,24 @@ private:
     HandlerRecorder handlers_;
 };
 
-void TstMainForm::initTestCase()
-{
+void TstMainForm::initTestCase() {
     SetupFloatingPointEnvironment();
     QuietenOffscreenPlatform();
 }
 
-void TstMainForm::init()
-{
+void TstMainForm::init() {
     errors_.install();
     handlers_.install();
     form_ = NewShownForm();
 }
 
-void TstMainForm::cleanup()
-{
+void TstMainForm::cleanup() {
     form_.reset();
     ErrorRecorder::uninstall();
     HandlerRecorder::uninstall();
 }
 
-void TstMainForm::controlsSitWhereLaidOut_data()
-{
+void TstMainForm::controlsSitWhereLaidOut_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<bool>("atLeast");   // true: may be wider than laid out, never narrower
@@ -108,8 +104,7 @@ void TstMainForm::controlsSitWhereLaidOut_data()
     QTest::newRow("stgResolved") << "stgResolved" << QRect(288, 384, 241, 137) << false;
 }
 
-void TstMainForm::controlsSitWhereLaidOut()
-{
+void TstMainForm::controlsSitWhereLaidOut() {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
     QFETCH(bool, atLeast);
@@ -129,8 +124,7 @@ void TstMainForm::controlsSitWhereLaidOut()
     }
 }
 
-void TstMainForm::hintsShowOnEveryControlButTheChart()
-{
+void TstMainForm::hintsShowOnEveryControlButTheChart() {
     const struct {
         const char* name;
         const char* hint;
@@ -147,8 +141,7 @@ void TstMainForm::hintsShowOnEveryControlButTheChart()
     QVERIFY(Child<QWidget>(form_.get(), "Label2")->toolTip().isEmpty());
 }
 
-void TstMainForm::formFontIsTheSubstitutedGothic()
-{
+void TstMainForm::formFontIsTheSubstitutedGothic() {
     const QFont font = form_->font();
     QCOMPARE(font.family(), QStringLiteral("ＭＳ Ｐゴシック"));
     QCOMPARE(font.pixelSize(), 12);
@@ -158,8 +151,7 @@ void TstMainForm::formFontIsTheSubstitutedGothic()
     QCOMPARE(Child<QLabel>(form_.get(), "Label2")->font().pixelSize(), 12);
 }
 
-void TstMainForm::toolBarButtonsAndSeparators()
-{
+void TstMainForm::toolBarButtonsAndSeparators() {
     auto* bar = Child<QToolBar>(form_.get(), "ToolBar1");
     QVERIFY(!bar->isMovable());
     QCOMPARE(bar->iconSize(), QSize(16, 16));
@@ -210,8 +202,7 @@ void TstMainForm::toolBarButtonsAndSeparators()
 
 using Entries = QStringList;   // item names; "-" for a separator, ">name" for a submenu
 
-static Entries MenuEntries(const QMenu* menu)
-{
+static Entries MenuEntries(const QMenu* menu) {
     Entries entries;
     for (const QAction* action : menu->actions()) {
         if (action->isSeparator())
@@ -224,8 +215,7 @@ static Entries MenuEntries(const QMenu* menu)
     return entries;
 }
 
-void TstMainForm::menusHoldTheirItemsInOrder_data()
-{
+void TstMainForm::menusHoldTheirItemsInOrder_data() {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("title");
     QTest::addColumn<Entries>("entries");
@@ -264,8 +254,7 @@ void TstMainForm::menusHoldTheirItemsInOrder_data()
                                   << Entries{"pumAddRow", "pumInsertRow", "pumDeleteRow"};
 }
 
-void TstMainForm::menusHoldTheirItemsInOrder()
-{
+void TstMainForm::menusHoldTheirItemsInOrder() {
     QFETCH(QString, menu);
     QFETCH(QString, title);
     QFETCH(Entries, entries);
@@ -276,8 +265,7 @@ void TstMainForm::menusHoldTheirItemsInOrder()
     QCOMPARE(MenuEntries(m), entries);
 }
 
-void TstMainForm::menuItemsHaveCaptionsAndPictures_data()
-{
+void TstMainForm::menuItemsHaveCaptionsAndPictures_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("picture");
@@ -336,8 +324,7 @@ void TstMainForm::menuItemsHaveCaptionsAndPictures_data()
         QTest::newRow(item.name) << item.name << QString::fromUtf8(item.caption) << item.picture;
 }
 
-void TstMainForm::menuItemsHaveCaptionsAndPictures()
-{
+void TstMainForm::menuItemsHaveCaptionsAndPictures() {
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(int, picture);
@@ -351,8 +338,7 @@ void TstMainForm::menuItemsHaveCaptionsAndPictures()
     }
 }
 
-void TstMainForm::everyCommandReachesItsHandler_data()
-{
+void TstMainForm::everyCommandReachesItsHandler_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("handler");
 
@@ -399,8 +385,7 @@ void TstMainForm::everyCommandReachesItsHandler_data()
             QTest::addRow("%s", item) << item << command.handler;
 }
 
-void TstMainForm::everyCommandReachesItsHandler()
-{
+void TstMainForm::everyCommandReachesItsHandler() {
     QFETCH(QString, item);
     QFETCH(QString, handler);
 
@@ -417,8 +402,7 @@ void TstMainForm::everyCommandReachesItsHandler()
     QVERIFY(errors_.messages.isEmpty());
 }
 
-void TstMainForm::controlEventsReachTheirHandlers()
-{
+void TstMainForm::controlEventsReachTheirHandlers() {
     // An arrow click on any up-down.
     for (const char* name : {"udXMin", "udXMax", "udYMin", "udYMax"}) {
         Action(form_.get(), "mnuAbout")->trigger();   // any other handler first
@@ -453,8 +437,7 @@ void TstMainForm::controlEventsReachTheirHandlers()
     QCOMPARE(QString::fromLatin1(handlers_.last), QStringLiteral("stgActualSetEditText"));
 }
 
-void TstMainForm::chartIsSetUpAsLaidOut()
-{
+void TstMainForm::chartIsSetUpAsLaidOut() {
     using namespace chart;
     auto* widget = Child<ChartWidget>(form_.get(), "Chart1");
     ChartModel& m = *widget->model();
@@ -500,8 +483,7 @@ void TstMainForm::chartIsSetUpAsLaidOut()
     QCOMPARE(m.series(1).colour(), clBlue);
 }
 
-void TstMainForm::startUpState()
-{
+void TstMainForm::startUpState() {
     TMainForm& f = *form_;
     QVERIFY(!f.modified());
     QCOMPARE(f.points().ParamCount, 8);
@@ -548,8 +530,7 @@ void TstMainForm::startUpState()
         QVERIFY(Action(&f, name)->isEnabled());
 }
 
-void TstMainForm::startUpTables()
-{
+void TstMainForm::startUpTables() {
     StringGrid* params = ParamGrid(form_.get());
     QCOMPARE(params->colCount(), 3);
     QCOMPARE(params->rowCount(), 9);
@@ -589,8 +570,7 @@ void TstMainForm::startUpTables()
     QCOMPARE(CheckedDegreeItems(form_.get()), QList<int>{5});
 }
 
-void TstMainForm::startUpChart()
-{
+void TstMainForm::startUpChart() {
     const QList<QPointF> measured = SeriesPoints(form_->measuredSeries());
     const QList<QPointF> sample = {{-2, 80}, {0, 3},   {1, 62},  {2, 93},
                                    {4, -10}, {5, 28}, {6, 122}, {8, 162}};
@@ -611,8 +591,7 @@ void TstMainForm::startUpChart()
     QCOMPARE(double(range.yMax), 248.0);
 }
 
-void TstMainForm::windowSizeAndCaption()
-{
+void TstMainForm::windowSizeAndCaption() {
     QCOMPARE(form_->objectName(), QStringLiteral("MainForm"));
     QCOMPARE(form_->windowTitle(), QStringLiteral("Zorvell Version 1.01"));
     QCOMPARE(ProductVersionText(), QStringLiteral(" 1.01"));
@@ -622,8 +601,7 @@ void TstMainForm::windowSizeAndCaption()
     QVERIFY(ResultGrid(form_.get())->geometry().bottom() < form_->centralWidget()->height());
 }
 
-void TstMainForm::centring_data()
-{
+void TstMainForm::centring_data() {
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<QPoint>("topLeft");
     QTest::newRow("1024x768") << QSize(1024, 768) << QPoint(239, 98);
@@ -631,15 +609,13 @@ void TstMainForm::centring_data()
     QTest::newRow("odd remainders") << QSize(1280, 1024) << QPoint(367, 226);
 }
 
-void TstMainForm::centring()
-{
+void TstMainForm::centring() {
     QFETCH(QSize, screen);
     QFETCH(QPoint, topLeft);
     QCOMPARE(CentredWindowPosition(screen, QSize(545, 572)), topLeft);
 }
 
-void TstMainForm::errorBoundaryShowsMessageAndGoesOn()
-{
+void TstMainForm::errorBoundaryShowsMessageAndGoesOn() {
     RunHandler(form_.get(), [] { throw std::runtime_error("不正な浮動小数点数演算命令"); });
     RunHandler(form_.get(), [] { throw 42; });
     RunHandler(form_.get(), [] {});
@@ -652,8 +628,7 @@ void TstMainForm::errorBoundaryShowsMessageAndGoesOn()
     QCOMPARE(form_->points().ParamCount, 9);
 }
 
-void TstMainForm::dialogShells()
-{
+void TstMainForm::dialogShells() {
     TOKBottomDlg base(form_.get());
     QCOMPARE(base.objectName(), QStringLiteral("OKBottomDlg"));
     QCOMPARE(base.windowTitle(), QStringLiteral("ダイアログ"));

@@ -43,26 +43,22 @@ private:
     ErrorRecorder errors_;
 };
 
-void TstMainFormRecalc::initTestCase()
-{
+void TstMainFormRecalc::initTestCase() {
     SetupFloatingPointEnvironment();
     QuietenOffscreenPlatform();
 }
 
-void TstMainFormRecalc::init()
-{
+void TstMainFormRecalc::init() {
     errors_.install();
     form_ = NewShownForm();
 }
 
-void TstMainFormRecalc::cleanup()
-{
+void TstMainFormRecalc::cleanup() {
     form_.reset();
     ErrorRecorder::uninstall();
 }
 
-void TstMainFormRecalc::setMargins(int xMin, int xMax, int yMin, int yMax)
-{
+void TstMainFormRecalc::setMargins(int xMin, int xMax, int yMin, int yMax) {
     MarginPositions& p = form_->state().Margins;
     p.xMin = static_cast<std::int16_t>(xMin);
     p.xMax = static_cast<std::int16_t>(xMax);
@@ -72,8 +68,7 @@ void TstMainFormRecalc::setMargins(int xMin, int xMax, int yMin, int yMax)
 }
 
 // An empty list keeps the sample data.
-void TstMainFormRecalc::loadPoints(const Values& xs, const Values& ys)
-{
+void TstMainFormRecalc::loadPoints(const Values& xs, const Values& ys) {
     if (xs.isEmpty()) {
         form_->points().LoadDefaultData();
         form_->FillParamGrid();
@@ -84,13 +79,11 @@ void TstMainFormRecalc::loadPoints(const Values& xs, const Values& ys)
               [&](int i) { return ys[i - 1]; });
 }
 
-static bool Near(double actual, double expected)
-{
+static bool Near(double actual, double expected) {
     return std::fabs(actual - expected) <= 1e-9 * std::max(1.0, std::fabs(expected));
 }
 
-void TstMainFormRecalc::checkAxes(const ViewRange& expected)
-{
+void TstMainFormRecalc::checkAxes(const ViewRange& expected) {
     const chart::Axis& x = form_->chartModel().bottomAxis();
     const chart::Axis& y = form_->chartModel().leftAxis();
     QVERIFY2(Near(x.minimum(), expected.xMin), qPrintable(QString::number(x.minimum(), 'g', 17)));
@@ -105,8 +98,7 @@ void TstMainFormRecalc::checkAxes(const ViewRange& expected)
     QCOMPARE(y.maximum(), double(view.yMax));
 }
 
-void TstMainFormRecalc::windowShowsTheViewResult_data()
-{
+void TstMainFormRecalc::windowShowsTheViewResult_data() {
     QTest::addColumn<Values>("xs");   // empty: the sample data
     QTest::addColumn<QList<int>>("positions");   // udXMin, udXMax, udYMin, udYMax
     QTest::addColumn<int>("degree");
@@ -123,8 +115,7 @@ void TstMainFormRecalc::windowShowsTheViewResult_data()
 }
 
 // The window shows exactly the view pipeline's result for its state.
-void TstMainFormRecalc::windowShowsTheViewResult()
-{
+void TstMainFormRecalc::windowShowsTheViewResult() {
     QFETCH(Values, xs);
     QFETCH(QList<int>, positions);
     QFETCH(int, degree);
@@ -170,8 +161,7 @@ void TstMainFormRecalc::windowShowsTheViewResult()
     QCOMPARE(SeriesPoints(form_->calculatedSeries()), sorted(expected->curve, expected->curveCount));
 }
 
-void TstMainFormRecalc::axesAcceptEveryNewRange_data()
-{
+void TstMainFormRecalc::axesAcceptEveryNewRange_data() {
     QTest::addColumn<Values>("oldXs");
     QTest::addColumn<Values>("oldYs");
     QTest::addColumn<Values>("newXs");
@@ -212,8 +202,7 @@ void TstMainFormRecalc::axesAcceptEveryNewRange_data()
         << sample << sample << Values{-10, -8} << Values{-102, -98} << ViewRange{-11, -7, -104, -96};
 }
 
-void TstMainFormRecalc::axesAcceptEveryNewRange()
-{
+void TstMainFormRecalc::axesAcceptEveryNewRange() {
     QFETCH(Values, oldXs);
     QFETCH(Values, oldYs);
     QFETCH(Values, newXs);
@@ -230,8 +219,7 @@ void TstMainFormRecalc::axesAcceptEveryNewRange()
     QCOMPARE(form_->measuredSeries().count(), newXs.size());
 }
 
-void TstMainFormRecalc::oneRecalculationRepaintsTheChartOnce()
-{
+void TstMainFormRecalc::oneRecalculationRepaintsTheChartOnce() {
     QSignalSpy changed(&form_->chartModel(), &chart::ChartModel::changed);
     form_->Recalculate();
     QCOMPARE(changed.count(), 1);
@@ -242,8 +230,7 @@ void TstMainFormRecalc::oneRecalculationRepaintsTheChartOnce()
     QCOMPARE(changed.count(), 1);
 }
 
-void TstMainFormRecalc::recalculatingTwiceGivesTheSamePicture()
-{
+void TstMainFormRecalc::recalculatingTwiceGivesTheSamePicture() {
     const QStringList results = ResultTexts(form_.get());
     const QList<QPointF> curve = SeriesPoints(form_->calculatedSeries());
     const QList<QPointF> measured = SeriesPoints(form_->measuredSeries());
