@@ -15,23 +15,20 @@
 
 namespace {
 
-bool IsSet(const char* variable)
-{
+bool IsSet(const char* variable) {
     const char* value = std::getenv(variable);
     return value && *value;
 }
 
 // Without a display the toolkit would abort with a message about platform
 // plug-ins; say plainly what is missing instead.
-bool HasDisplay()
-{
+bool HasDisplay() {
     return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM");
 }
 
 }  // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     // The fit depends on the precision and rounding set here, before anything computes.
     zorvell::SetupFloatingPointEnvironment();
 

@@ -120,32 +120,32 @@ void ChartWidget::mouseReleaseEvent(QMouseEvent* event) {
 void ChartWidget::rememberRange() {
     // Only the first zoom or scroll keeps the range to go back to; a range the
     // program set since our last change replaces it.
-    if (zoomed_ && !axesAsLeft()) zoomed_ = false;
+    if (zoomed_ && !axesShowMouseRange()) zoomed_ = false;
     if (zoomed_) return;
     saved_ = currentRange();
     zoomed_ = true;
 }
 
-ChartWidget::Range ChartWidget::currentRange() const {
+ChartWidget::AxesRange ChartWidget::currentRange() const {
     return {model_->bottomAxis().minimum(), model_->bottomAxis().maximum(), model_->leftAxis().minimum(),
             model_->leftAxis().maximum()};
 }
 
-bool ChartWidget::axesAsLeft() const {
-    const Range now = currentRange();
+bool ChartWidget::axesShowMouseRange() const {
+    const AxesRange now = currentRange();
     // Compared bitwise-equal including NaN, which never compares equal.
     auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
-    return same(now.xMin, left_.xMin) && same(now.xMax, left_.xMax) && same(now.yMin, left_.yMin) &&
-           same(now.yMax, left_.yMax);
+    return same(now.xMin, mouseRange_.xMin) && same(now.xMax, mouseRange_.xMax) && same(now.yMin, mouseRange_.yMin) &&
+           same(now.yMax, mouseRange_.yMax);
 }
 
-void ChartWidget::applyRange(const Range& r) {
+void ChartWidget::applyRange(const AxesRange& r) {
     {
         ChartModel::UpdateBatch batch(*model_);
         model_->bottomAxis().setRange(r.xMin, r.xMax);
         model_->leftAxis().setRange(r.yMin, r.yMax);
     }
-    left_ = currentRange();
+    mouseRange_ = currentRange();
 }
 
 void ChartWidget::zoomTo(const QRect& band) {
@@ -155,7 +155,7 @@ void ChartWidget::zoomTo(const QRect& band) {
     long double x1, y1, x2, y2;
     layout.projection.unmap(area.topLeft(), x1, y1);
     layout.projection.unmap(area.bottomRight(), x2, y2);
-    Range r{ToAxisValue(std::min(x1, x2)), ToAxisValue(std::max(x1, x2)), ToAxisValue(std::min(y1, y2)),
+    AxesRange r{ToAxisValue(std::min(x1, x2)), ToAxisValue(std::max(x1, x2)), ToAxisValue(std::min(y1, y2)),
             ToAxisValue(std::max(y1, y2))};
     if (!(r.xMin <= r.xMax) || !(r.yMin <= r.yMax)) return;
     rememberRange();
@@ -164,7 +164,7 @@ void ChartWidget::zoomTo(const QRect& band) {
 
 void ChartWidget::restoreZoom() {
     if (!zoomed_) return;
-    const bool stillOurs = axesAsLeft();
+    const bool stillOurs = axesShowMouseRange();
     zoomed_ = false;
     // The program has set its own range since: that one stays.
     if (!stillOurs) return;
@@ -180,8 +180,8 @@ void ChartWidget::panBy(const QPoint& delta) {
     // The values under the pointer follow it: moving right shows smaller x.
     const long double dx = xm.invTransform(xm.p1()) - xm.invTransform(xm.p1() + delta.x());
     const long double dy = ym.invTransform(ym.p1()) - ym.invTransform(ym.p1() + delta.y());
-    const Range now = currentRange();
-    Range r{ToAxisValue(now.xMin + dx), ToAxisValue(now.xMax + dx), ToAxisValue(now.yMin + dy),
+    const AxesRange now = currentRange();
+    AxesRange r{ToAxisValue(now.xMin + dx), ToAxisValue(now.xMax + dx), ToAxisValue(now.yMin + dy),
             ToAxisValue(now.yMax + dy)};
     if (!(r.xMin <= r.xMax) || !(r.yMin <= r.yMax)) return;
     rememberRange();

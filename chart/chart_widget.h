@@ -35,13 +35,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    struct Range {
+    // What both axes hold.
+    struct AxesRange {
         double xMin, xMax, yMin, yMax;
     };
-    Range currentRange() const;
-    bool axesAsLeft() const;
+    AxesRange currentRange() const;
+    bool axesShowMouseRange() const;
     void rememberRange();
-    void applyRange(const Range& r);
+    void applyRange(const AxesRange& r);
     void zoomTo(const QRect& band);
     void restoreZoom();
     void panBy(const QPoint& delta);
@@ -54,10 +55,11 @@ private:
     QPoint lastPos_;
     bool moved_ = false;
     // The axes' range from before the first zoom or scroll (valid while
-    // zoomed_), restored by a reverse drag, and the range the mouse last set.
+    // zoomed_), restored by a reverse drag, and the range the mouse last set:
+    // while the axes still show it, nobody else has moved them since.
     bool zoomed_ = false;
-    Range saved_{};
-    Range left_{};
+    AxesRange saved_{};
+    AxesRange mouseRange_{};
 };
 
 }  // namespace zorvell::chart

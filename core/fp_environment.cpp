@@ -4,10 +4,6 @@
 
 namespace zorvell {
 
-namespace {
-constexpr int kWatchedFlags = FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
-}
-
 const char* FloatingPointMessage(FloatingPointFault fault) noexcept {
     switch (fault) {
     case FloatingPointFault::Overflow: return "浮動小数点数のオーバーフロー";
@@ -31,14 +27,14 @@ void SetupFloatingPointEnvironment() noexcept {
     std::feclearexcept(FE_ALL_EXCEPT);
 }
 
-void ClearFloatingPointFlags() noexcept { std::feclearexcept(kWatchedFlags); }
+void ClearFloatingPointFlags() noexcept { std::feclearexcept(kWatchedFloatingPointFlags); }
 
 void ThrowFloatingPoint(FloatingPointFault fault) { throw FloatingPointError(fault); }
 
 void ThrowOnFloatingPointFlags() {
-    const int raised = std::fetestexcept(kWatchedFlags);
+    const int raised = std::fetestexcept(kWatchedFloatingPointFlags);
     if (raised == 0) return;
-    std::feclearexcept(kWatchedFlags);
+    std::feclearexcept(kWatchedFloatingPointFlags);
     if (raised & FE_OVERFLOW) ThrowFloatingPoint(FloatingPointFault::Overflow);
     if (raised & FE_DIVBYZERO) ThrowFloatingPoint(FloatingPointFault::DivideByZero);
     ThrowFloatingPoint(FloatingPointFault::InvalidOperation);

@@ -6,6 +6,7 @@
 // The hardware exceptions stay masked; the code tests the sticky flags where
 // an operation may raise one and throws a FloatingPointError instead.
 
+#include <cfenv>
 #include <stdexcept>
 #include <string>
 
@@ -28,6 +29,9 @@ const char* FloatingPointMessage(FloatingPointFault fault) noexcept;
 // Sets the x87 control word (64-bit precision, round to nearest, all
 // exceptions masked) and the SSE rounding mode. Call once before computing.
 void SetupFloatingPointEnvironment() noexcept;
+
+// The sticky flags of the three failures the user is told about.
+inline constexpr int kWatchedFloatingPointFlags = FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
 
 // Clears the sticky overflow, divide-by-zero and invalid flags.
 void ClearFloatingPointFlags() noexcept;

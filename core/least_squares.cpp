@@ -122,7 +122,7 @@ inline void StoreSplit(AliasedDouble* column, int j, long double v) {
 
 constexpr int kSplitColumnStride = 2 * kMaxPoints;  // doubles from one OrthoBasis column to the next
 
-constexpr int kGiveUpFlags = FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
+constexpr int kGiveUpFlags = kWatchedFloatingPointFlags;
 
 bool GiveUp() { return std::fetestexcept(kGiveUpFlags) != 0; }
 

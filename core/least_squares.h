@@ -7,16 +7,17 @@
 
 namespace zorvell {
 
-// Step 1: Coef[0..20] := 0.
+// Coef[0..20] := 0.
 void ClearCoefficients(PointTable& t);
-// Step 2: column 1 := 1, column c := x^(c-1); rounds each x to double.
+// Column 1 := 1, column c := x^(c-1); rounds each x to double.
 void BuildDesignMatrix(PointTable& t);
-// Step 3: orthonormalise the design-matrix columns into OrthoBasis/UpperFactor.
+// Orthonormalises the design-matrix columns into OrthoBasis/UpperFactor.
 void Orthonormalize(PointTable& t);
-// Steps 3 and 4: Orthonormalize, project y, back-substitute into Coef.
+// Orthonormalize, then projects y and back-substitutes into Coef.
 void SolveCoefficients(PointTable& t);
-// Steps 1 to 4. Throws FloatingPointError; after a failure Coef holds zeros
-// except for coefficients already back-substituted.
+// The whole fit: clears, builds, orthonormalises and solves. Throws
+// FloatingPointError; after a failure Coef holds zeros except for the
+// coefficients already back-substituted.
 void FitPolynomial(PointTable& t);
 
 // The column-at-a-time form of Orthonormalize, checking the flags after every

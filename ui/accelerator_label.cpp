@@ -5,19 +5,16 @@
 
 namespace zorvell::ui {
 
-QSize AcceleratorLabel::sizeHint() const
-{
+QSize AcceleratorLabel::sizeHint() const {
     const QMargins m = contentsMargins();
     return fontMetrics().size(Qt::TextShowMnemonic, text()).grownBy(m);
 }
 
-QSize AcceleratorLabel::minimumSizeHint() const
-{
+QSize AcceleratorLabel::minimumSizeHint() const {
     return sizeHint();
 }
 
-void AcceleratorLabel::paintEvent(QPaintEvent*)
-{
+void AcceleratorLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     style()->drawItemText(&painter, contentsRect(), alignment() | Qt::TextShowMnemonic, palette(),
                           isEnabled(), text(), foregroundRole());

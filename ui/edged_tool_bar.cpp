@@ -5,8 +5,7 @@
 namespace zorvell::ui {
 
 int ToolBarStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
-                              const QWidget* widget) const
-{
+                              const QWidget* widget) const {
     switch (metric) {
     case PM_ToolBarFrameWidth: return 2;
     case PM_ToolBarItemMargin: return 0;
@@ -17,8 +16,7 @@ int ToolBarStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
     }
 }
 
-void EdgedToolBar::paintEvent(QPaintEvent* event)
-{
+void EdgedToolBar::paintEvent(QPaintEvent* event) {
     QToolBar::paintEvent(event);
     QPainter painter(this);
     QRect r = rect().adjusted(0, 0, -1, -1);

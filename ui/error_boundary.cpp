@@ -10,14 +10,17 @@ namespace zorvell::ui {
 
 namespace {
 
-ErrorPresenter& Presenter()
-{
+ErrorPresenter& Presenter() {
     static ErrorPresenter presenter;
     return presenter;
 }
 
-void ShowErrorBox(QWidget* owner, const QString& message)
-{
+HandlerObserver& Observer() {
+    static HandlerObserver observer;
+    return observer;
+}
+
+void ShowErrorBox(QWidget* owner, const QString& message) {
     QMessageBox box(QMessageBox::Critical, QString::fromUtf8(ProductTitle), message,
                     QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
@@ -26,13 +29,23 @@ void ShowErrorBox(QWidget* owner, const QString& message)
 
 }  // namespace
 
-ErrorPresenter SetErrorPresenter(ErrorPresenter presenter)
-{
+ErrorPresenter SetErrorPresenter(ErrorPresenter presenter) {
     return std::exchange(Presenter(), std::move(presenter));
 }
 
-void PresentError(QWidget* owner, const QString& message)
-{
+HandlerObserver SetHandlerObserver(HandlerObserver observer) {
+    return std::exchange(Observer(), std::move(observer));
+}
+
+void NotifyHandlerEntered(const char* handler) noexcept {
+    try {
+        if (Observer())
+            Observer()(handler);
+    } catch (...) {
+    }
+}
+
+void PresentError(QWidget* owner, const QString& message) {
     try {
         if (Presenter())
             Presenter()(owner, message);
@@ -43,8 +56,7 @@ void PresentError(QWidget* owner, const QString& message)
     }
 }
 
-QString CurrentExceptionMessage()
-{
+QString CurrentExceptionMessage() {
     try {
         throw;
     } catch (const std::exception& e) {

@@ -26,13 +26,25 @@ QString CurrentExceptionMessage();
 
 // Runs `body`; an exception that leaves it is presented and goes no further.
 template <typename Body>
-void RunHandler(QWidget* owner, Body&& body) noexcept
-{
+void RunHandler(QWidget* owner, Body&& body) noexcept {
     try {
         std::forward<Body>(body)();
     } catch (...) {
         PresentError(owner, CurrentExceptionMessage());
     }
+}
+
+// Told the name of every named handler the boundary enters (nothing by
+// default). Tests use it to see which handler a control event reached.
+using HandlerObserver = std::function<void(const char* handler)>;
+HandlerObserver SetHandlerObserver(HandlerObserver observer);
+void NotifyHandlerEntered(const char* handler) noexcept;
+
+// The same for the event handler named `handler`.
+template <typename Body>
+void RunHandler(QWidget* owner, const char* handler, Body&& body) noexcept {
+    NotifyHandlerEntered(handler);
+    RunHandler(owner, std::forward<Body>(body));
 }
 
 }  // namespace zorvell::ui

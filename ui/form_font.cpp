@@ -2,8 +2,7 @@
 
 namespace zorvell::ui {
 
-QFont FormFont(int pixelSize)
-{
+QFont FormFont(int pixelSize) {
     static const bool registered = [] {
         QFont::insertSubstitution(kFormFontFamily, QStringLiteral("IPAPGothic"));
         return true;

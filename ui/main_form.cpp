@@ -29,8 +29,7 @@ constexpr int kTrackBarStart = 345;
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent),
       state_(std::make_unique<WorkingState>()),
-      result_(std::make_unique<Recalculation>())
-{
+      result_(std::make_unique<Recalculation>()) {
     BuildForm();
     ShowChartAppearance();
     AssignHelpContexts();
@@ -84,14 +83,12 @@ TMainForm::TMainForm(QWidget* parent)
     Recalculate();
 }
 
-TMainForm::~TMainForm()
-{
+TMainForm::~TMainForm() {
     if (MainForm == this)
         MainForm = nullptr;
 }
 
-void TMainForm::ShowChartAppearance()
-{
+void TMainForm::ShowChartAppearance() {
     const ChartColours& c = state_->Colours;
     chart::ChartModel& m = *chartModel_;
     chart::ChartModel::UpdateBatch batch(m);
@@ -115,8 +112,7 @@ void TMainForm::ShowChartAppearance()
     m.setLeftWallColour(c.LeftWall);
 }
 
-void TMainForm::ShowMarginPositions()
-{
+void TMainForm::ShowMarginPositions() {
     const MarginPositions& p = state_->Margins;
     udXMin->setPosition(p.xMin);
     udXMax->setPosition(p.xMax);
@@ -124,8 +120,7 @@ void TMainForm::ShowMarginPositions()
     udYMax->setPosition(p.yMax);
 }
 
-void TMainForm::AssignHelpContexts()
-{
+void TMainForm::AssignHelpContexts() {
     const char* const property = "helpContext";
     chk3D->setProperty(property, 10022);
     cmbDim->setProperty(property, 10023);
@@ -135,19 +130,16 @@ void TMainForm::AssignHelpContexts()
     Chart1->setProperty(property, 10003);
 }
 
-QSize TMainForm::outerSize() const
-{
+QSize TMainForm::outerSize() const {
     return frameGeometry().size();
 }
 
-void TMainForm::setOuterSize(const QSize& size)
-{
+void TMainForm::setOuterSize(const QSize& size) {
     const QSize frame = frameGeometry().size() - geometry().size();
     resize(size - frame);
 }
 
-void TMainForm::showEvent(QShowEvent* event)
-{
+void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (placedAfterShow_)
         return;

@@ -55,10 +55,6 @@ public:
     chart::Series& calculatedSeries() { return *selCalData; }
     chart::Series& measuredSeries() { return *selActData; }
 
-    // The name of the command handler entered last (nullptr before the first);
-    // tells which handler a menu item, tool button or control event reached.
-    const char* lastHandler() const { return lastHandler_; }
-
     // Steps shared by the handlers and the start-up.
     void AssignHelpContexts();
     // Runs the view pipeline on the state and shows its result; a failure is
@@ -158,7 +154,6 @@ private:
     // Both large (the point table holds the fit's work storage): kept off the stack.
     std::unique_ptr<WorkingState> state_;
     std::unique_ptr<Recalculation> result_;
-    const char* lastHandler_ = nullptr;
     bool placedAfterShow_ = false;
 
     // Controls.

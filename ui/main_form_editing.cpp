@@ -21,8 +21,7 @@ namespace {
 
 // Parses a cell's text without allocating for the texts a number can have;
 // any other text fails the same way, through the parser's own error.
-long double ParseCell(const QString& text)
-{
+long double ParseCell(const QString& text) {
     constexpr qsizetype kCapacity = 64;
     std::array<char, kCapacity> ascii;
     if (text.size() <= kCapacity) {
@@ -39,23 +38,20 @@ long double ParseCell(const QString& text)
     return ParseNumber(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
-QString NumberText(long double value)
-{
+QString NumberText(long double value) {
     char text[kNumberTextCapacity];
     const int length = FormatNumber(value, text);
     return QString::fromLatin1(text, length);
 }
 
 // " 0001" ... " 1000": a blank and at least four digits.
-QString RowNumberText(int row)
-{
+QString RowNumberText(int row) {
     return QStringLiteral(" %1").arg(row, 4, 10, QLatin1Char('0'));
 }
 
 }  // namespace
 
-void TMainForm::FillParamGrid()
-{
+void TMainForm::FillParamGrid() {
     StringGrid& grid = *stgActual;
     StringGrid::UpdateBatch batch(grid);
     grid.setRowCount(state_->Points.ParamCount + 1);
@@ -67,21 +63,18 @@ void TMainForm::FillParamGrid()
     }
 }
 
-void TMainForm::CloseCellEditor()
-{
+void TMainForm::CloseCellEditor() {
     stgActual->closeInplaceEditor();
 }
 
-void TMainForm::UpdateRowButtons()
-{
+void TMainForm::UpdateRowButtons() {
     // Only the tool buttons follow the count; their menu and pop-up twins stay enabled.
     tbtnAdd->setEnabled(state_->Points.ParamCount < kMaxPoints);
     tbtnInsert->setEnabled(state_->Points.ParamCount < kMaxPoints);
     tbtnDelete->setEnabled(state_->Points.ParamCount > kMinPoints);
 }
 
-void TMainForm::RebuildDegreeList()
-{
+void TMainForm::RebuildDegreeList() {
     const int limit = CoefLimit(state_->Points);
     cmbDim->clear();
     const int highest = MaxOfferedDegree(limit);
@@ -94,22 +87,19 @@ void TMainForm::RebuildDegreeList()
     UpdateDegreeChecks();
 }
 
-void TMainForm::UpdateDegreeChecks()
-{
+void TMainForm::UpdateDegreeChecks() {
     for (int k = 1; k <= static_cast<int>(mnuDim.size()); ++k)
         mnuDim[static_cast<std::size_t>(k - 1)]->setChecked(state_->Points.CoefCount == k + 1);
 }
 
-void TMainForm::cmbDimChange()
-{
+void TMainForm::cmbDimChange() {
     CloseCellEditor();
     state_->Points.CoefCount = cmbDim->currentText().toInt() + 1;
     UpdateDegreeChecks();
     Recalculate();
 }
 
-void TMainForm::mnuDim1Click()
-{
+void TMainForm::mnuDim1Click() {
     const QObject* item = sender();
     if (!item)
         return;
@@ -122,8 +112,7 @@ void TMainForm::mnuDim1Click()
 
 // The row commands end alike: the table, the row buttons and the degree list
 // follow the new points; the fit shown stays until the next recalculation.
-void TMainForm::RefreshAfterRowCommand()
-{
+void TMainForm::RefreshAfterRowCommand() {
     FillParamGrid();
     UpdateRowButtons();
     RebuildDegreeList();
@@ -132,8 +121,7 @@ void TMainForm::RefreshAfterRowCommand()
 // At the limits (1000 points for add and insert, 2 for delete) a row command
 // changes nothing at all: its menu and pop-up items stay enabled, only the
 // tool buttons are disabled there.
-void TMainForm::mnuAddRowClick()
-{
+void TMainForm::mnuAddRowClick() {
     CloseCellEditor();
     if (state_->Points.ParamCount >= kMaxPoints)
         return;
@@ -142,8 +130,7 @@ void TMainForm::mnuAddRowClick()
     RefreshAfterRowCommand();
 }
 
-void TMainForm::mnuInsertRowClick()
-{
+void TMainForm::mnuInsertRowClick() {
     CloseCellEditor();
     if (state_->Points.ParamCount >= kMaxPoints)
         return;
@@ -153,8 +140,7 @@ void TMainForm::mnuInsertRowClick()
     RefreshAfterRowCommand();
 }
 
-void TMainForm::mnuDeleteRowClick()
-{
+void TMainForm::mnuDeleteRowClick() {
     CloseCellEditor();
     if (state_->Points.ParamCount <= kMinPoints)
         return;
@@ -164,8 +150,7 @@ void TMainForm::mnuDeleteRowClick()
     RefreshAfterRowCommand();
 }
 
-void TMainForm::ReadParamGrid()
-{
+void TMainForm::ReadParamGrid() {
     // Each value is stored as soon as it converts: a text that is not a number
     // stops the reading there, keeping the values read before it.
     for (int i = 1; i <= state_->Points.ParamCount; ++i) {
@@ -174,8 +159,7 @@ void TMainForm::ReadParamGrid()
     }
 }
 
-void TMainForm::stgActualSetEditText()
-{
+void TMainForm::stgActualSetEditText() {
     state_->Modified = true;
     try {
         ReadParamGrid();

@@ -36,8 +36,7 @@ constexpr int kToolButtonHeight = 22;
 
 }  // namespace
 
-QAction* TMainForm::NewAction(QObject* owner, const char* name, const QString& text, int picture)
-{
+QAction* TMainForm::NewAction(QObject* owner, const char* name, const QString& text, int picture) {
     auto* action = new QAction(text, owner);
     action->setObjectName(QString::fromLatin1(name));
     if (picture >= 0)
@@ -45,8 +44,7 @@ QAction* TMainForm::NewAction(QObject* owner, const char* name, const QString& t
     return action;
 }
 
-QMenu* TMainForm::NewMenu(QWidget* owner, const char* name, const QString& title, int picture)
-{
+QMenu* TMainForm::NewMenu(QWidget* owner, const char* name, const QString& title, int picture) {
     auto* menu = new QMenu(title, owner);
     menu->setObjectName(QString::fromLatin1(name));
     menu->setFont(font());
@@ -55,8 +53,7 @@ QMenu* TMainForm::NewMenu(QWidget* owner, const char* name, const QString& title
     return menu;
 }
 
-void TMainForm::BuildForm()
-{
+void TMainForm::BuildForm() {
     static const bool resourcesReady = [] {
         InitImageListResources();
         return true;
@@ -80,8 +77,7 @@ void TMainForm::BuildForm()
     WireCommands();
 }
 
-void TMainForm::BuildControls(QWidget* client)
-{
+void TMainForm::BuildControls(QWidget* client) {
     chk3D = new QCheckBox(QStringLiteral("3次元表示(&A)"), client);
     chk3D->setObjectName(QStringLiteral("chk3D"));
     // Never narrower than its caption needs with the substitute font.
@@ -152,8 +148,7 @@ void TMainForm::BuildControls(QWidget* client)
     stgResolved->setToolTip(QStringLiteral("計算結果テーブル"));
 }
 
-void TMainForm::BuildChart(QWidget* client)
-{
+void TMainForm::BuildChart(QWidget* client) {
     using namespace chart;
     chartModel_ = new ChartModel(this);
     chartModel_->setObjectName(QStringLiteral("Chart1Model"));
@@ -186,8 +181,7 @@ void TMainForm::BuildChart(QWidget* client)
     Chart1->setGeometry(24, 32, 505, 329);
 }
 
-void TMainForm::BuildMenus()
-{
+void TMainForm::BuildMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
 
@@ -293,8 +287,7 @@ void TMainForm::BuildMenus()
         bar->addMenu(menu);
 }
 
-void TMainForm::BuildPopupMenus()
-{
+void TMainForm::BuildPopupMenus() {
     pumSize = NewMenu(this, "pumSize", QString());
     pumLarge = NewAction(pumSize, "pumLarge", QStringLiteral("表示範囲を拡大(&L)"), 8);
     pumSmall = NewAction(pumSize, "pumSmall", QStringLiteral("表示範囲を縮小(&S)"), 9);
@@ -323,8 +316,7 @@ void TMainForm::BuildPopupMenus()
     });
 }
 
-void TMainForm::BuildToolBar(QWidget* client)
-{
+void TMainForm::BuildToolBar(QWidget* client) {
     ToolBar1 = new EdgedToolBar(client);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     auto* style = new ToolBarStyle;
@@ -371,8 +363,7 @@ void TMainForm::BuildToolBar(QWidget* client)
     ToolBar1->setGeometry(0, 0, 258, 26);
 }
 
-void TMainForm::SetTabOrder()
-{
+void TMainForm::SetTabOrder() {
     QWidget* const order[] = {chk3D, cmbDim, stgActual, stgResolved, ToolBar1, Chart1,
                               udYMax, udYMin, udXMax, udXMin, trb3D};
     for (std::size_t i = 1; i < std::size(order); ++i)
@@ -380,19 +371,16 @@ void TMainForm::SetTabOrder()
 }
 
 template <typename Sender, typename Signal>
-void TMainForm::Wire(Sender* sender, Signal signal, const char* name, Handler handler)
-{
+void TMainForm::Wire(Sender* sender, Signal signal, const char* name, Handler handler) {
     connect(sender, signal, this, [this, name, handler] {
-        lastHandler_ = name;
-        RunHandler(this, [this, handler] { (this->*handler)(); });
+        RunHandler(this, name, [this, handler] { (this->*handler)(); });
     });
 }
 
 // The handler's name and member come from one token, so they cannot disagree.
 #define ZORVELL_HANDLER(fn) #fn, &TMainForm::fn
 
-void TMainForm::WireCommands()
-{
+void TMainForm::WireCommands() {
     struct Command {
         std::array<QAction*, 3> raisedBy;  // unused places stay null
         const char* name;

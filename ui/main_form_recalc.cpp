@@ -9,14 +9,12 @@
 
 namespace zorvell::ui {
 
-void TMainForm::Recalculate()
-{
+void TMainForm::Recalculate() {
     zorvell::Recalculate(*state_, *result_);
     ShowRecalculation(*result_);
 }
 
-void TMainForm::ShowRecalculation(const Recalculation& r)
-{
+void TMainForm::ShowRecalculation(const Recalculation& r) {
     // A failed fit leaves the table and the chart showing the previous one.
     if (r.Reached(RecalcStage::Coefficients)) {
         {
@@ -40,8 +38,7 @@ void TMainForm::ShowRecalculation(const Recalculation& r)
     r.ThrowIfFailed();
 }
 
-void TMainForm::ApplyAxisRange(const ViewRange& range)
-{
+void TMainForm::ApplyAxisRange(const ViewRange& range) {
     chartModel_->bottomAxis().setRange(static_cast<double>(range.xMin), static_cast<double>(range.xMax));
     chartModel_->leftAxis().setRange(static_cast<double>(range.yMin), static_cast<double>(range.yMax));
 }

@@ -10,8 +10,7 @@ namespace zorvell::ui {
 
 TOKBottomDlg::TOKBottomDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
-{
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("OKBottomDlg"));
     setWindowTitle(QStringLiteral("ダイアログ"));
     setFont(FormFont());
@@ -36,13 +35,11 @@ TOKBottomDlg::TOKBottomDlg(QWidget* parent)
     setTabOrder(OKBtn, CancelBtn);
 }
 
-void TOKBottomDlg::setClientSize(const QSize& size)
-{
+void TOKBottomDlg::setClientSize(const QSize& size) {
     setFixedSize(size);
 }
 
-void TOKBottomDlg::showEvent(QShowEvent* event)
-{
+void TOKBottomDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     CentreOnScreen(this);
 }

@@ -4,8 +4,7 @@
 
 namespace zorvell::ui {
 
-QString ProductVersionText()
-{
+QString ProductVersionText() {
     return QStringLiteral(" ") + QString::fromStdString(FormatFixed(ProductVersion, 2));
 }
 

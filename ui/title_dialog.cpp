@@ -12,8 +12,7 @@ namespace zorvell::ui {
 namespace {
 
 // At its laid-out place and never smaller than its caption needs.
-AcceleratorLabel* NewLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
-{
+AcceleratorLabel* NewLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
     auto* label = new AcceleratorLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -23,8 +22,7 @@ AcceleratorLabel* NewLabel(QWidget* parent, const char* name, const QString& tex
 
 }  // namespace
 
-TTitleDlg::TTitleDlg(QWidget* parent) : TOKBottomDlg(parent)
-{
+TTitleDlg::TTitleDlg(QWidget* parent) : TOKBottomDlg(parent) {
     setObjectName(QStringLiteral("TitleDlg"));
     setWindowTitle(QStringLiteral("ｸﾞﾗﾌﾀｲﾄﾙの入力"));
     setClientSize({345, 214});

@@ -6,14 +6,12 @@
 
 namespace zorvell::ui {
 
-QPoint CentredWindowPosition(const QSize& screen, const QSize& outer)
-{
+QPoint CentredWindowPosition(const QSize& screen, const QSize& outer) {
     // C++ integer division truncates toward zero.
     return {(screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2};
 }
 
-void CentreOnScreen(QWidget* window)
-{
+void CentreOnScreen(QWidget* window) {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;

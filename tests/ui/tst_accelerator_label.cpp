@@ -17,8 +17,7 @@ namespace {
 bool IsInk(QRgb c) { return qGray(c) < 128; }
 
 // The ink's extent along x in the label's picture, -1 ... -1 when blank.
-std::pair<int, int> InkColumns(const QImage& image)
-{
+std::pair<int, int> InkColumns(const QImage& image) {
     int first = -1, last = -1;
     for (int x = 0; x < image.width(); ++x)
         for (int y = 0; y < image.height(); ++y)
@@ -42,14 +41,12 @@ private slots:
     void showsTheCaptionWithTheAcceleratorUnderlined();
 };
 
-void TstAcceleratorLabel::initTestCase()
-{
+void TstAcceleratorLabel::initTestCase() {
     QuietenOffscreenPlatform();
     MainForm = nullptr;
 }
 
-void TstAcceleratorLabel::showsTheCaptionWithTheAcceleratorUnderlined_data()
-{
+void TstAcceleratorLabel::showsTheCaptionWithTheAcceleratorUnderlined_data() {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("shown");   // the caption without the "&"
@@ -61,8 +58,7 @@ void TstAcceleratorLabel::showsTheCaptionWithTheAcceleratorUnderlined_data()
     QTest::newRow("title dialog, y title") << "TitleDlg" << "Label3" << "Y軸ﾀｲﾄﾙ(Y)" << 7;
 }
 
-void TstAcceleratorLabel::showsTheCaptionWithTheAcceleratorUnderlined()
-{
+void TstAcceleratorLabel::showsTheCaptionWithTheAcceleratorUnderlined() {
     QFETCH(QString, form);
     QFETCH(QString, name);
     QFETCH(QString, shown);

@@ -64,28 +64,27 @@ private slots:
 private:
     std::unique_ptr<TMainForm> form_;
     ErrorRecorder errors_;
+    HandlerRecorder handlers_;
 };
 
-void TstMainForm::initTestCase()
-{
+void TstMainForm::initTestCase() {
     SetupFloatingPointEnvironment();
     QuietenOffscreenPlatform();
 }
 
-void TstMainForm::init()
-{
+void TstMainForm::init() {
     errors_.install();
+    handlers_.install();
     form_ = NewShownForm();
 }
 
-void TstMainForm::cleanup()
-{
+void TstMainForm::cleanup() {
     form_.reset();
     ErrorRecorder::uninstall();
+    HandlerRecorder::uninstall();
 }
 
-void TstMainForm::controlsSitWhereLaidOut_data()
-{
+void TstMainForm::controlsSitWhereLaidOut_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<bool>("atLeast");   // true: may be wider than laid out, never narrower
@@ -105,8 +104,7 @@ void TstMainForm::controlsSitWhereLaidOut_data()
     QTest::newRow("stgResolved") << "stgResolved" << QRect(288, 384, 241, 137) << false;
 }
 
-void TstMainForm::controlsSitWhereLaidOut()
-{
+void TstMainForm::controlsSitWhereLaidOut() {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
     QFETCH(bool, atLeast);
@@ -126,8 +124,7 @@ void TstMainForm::controlsSitWhereLaidOut()
     }
 }
 
-void TstMainForm::hintsShowOnEveryControlButTheChart()
-{
+void TstMainForm::hintsShowOnEveryControlButTheChart() {
     const struct {
         const char* name;
         const char* hint;
@@ -144,8 +141,7 @@ void TstMainForm::hintsShowOnEveryControlButTheChart()
     QVERIFY(Child<QWidget>(form_.get(), "Label2")->toolTip().isEmpty());
 }
 
-void TstMainForm::formFontIsTheSubstitutedGothic()
-{
+void TstMainForm::formFontIsTheSubstitutedGothic() {
     const QFont font = form_->font();
     QCOMPARE(font.family(), QStringLiteral("ＭＳ Ｐゴシック"));
     QCOMPARE(font.pixelSize(), 12);
@@ -155,8 +151,7 @@ void TstMainForm::formFontIsTheSubstitutedGothic()
     QCOMPARE(Child<QLabel>(form_.get(), "Label2")->font().pixelSize(), 12);
 }
 
-void TstMainForm::toolBarButtonsAndSeparators()
-{
+void TstMainForm::toolBarButtonsAndSeparators() {
     auto* bar = Child<QToolBar>(form_.get(), "ToolBar1");
     QVERIFY(!bar->isMovable());
     QCOMPARE(bar->iconSize(), QSize(16, 16));
@@ -207,8 +202,7 @@ void TstMainForm::toolBarButtonsAndSeparators()
 
 using Entries = QStringList;   // item names; "-" for a separator, ">name" for a submenu
 
-static Entries MenuEntries(const QMenu* menu)
-{
+static Entries MenuEntries(const QMenu* menu) {
     Entries entries;
     for (const QAction* action : menu->actions()) {
         if (action->isSeparator())
@@ -221,8 +215,7 @@ static Entries MenuEntries(const QMenu* menu)
     return entries;
 }
 
-void TstMainForm::menusHoldTheirItemsInOrder_data()
-{
+void TstMainForm::menusHoldTheirItemsInOrder_data() {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("title");
     QTest::addColumn<Entries>("entries");
@@ -261,8 +254,7 @@ void TstMainForm::menusHoldTheirItemsInOrder_data()
                                   << Entries{"pumAddRow", "pumInsertRow", "pumDeleteRow"};
 }
 
-void TstMainForm::menusHoldTheirItemsInOrder()
-{
+void TstMainForm::menusHoldTheirItemsInOrder() {
     QFETCH(QString, menu);
     QFETCH(QString, title);
     QFETCH(Entries, entries);
@@ -273,8 +265,7 @@ void TstMainForm::menusHoldTheirItemsInOrder()
     QCOMPARE(MenuEntries(m), entries);
 }
 
-void TstMainForm::menuItemsHaveCaptionsAndPictures_data()
-{
+void TstMainForm::menuItemsHaveCaptionsAndPictures_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("picture");
@@ -333,8 +324,7 @@ void TstMainForm::menuItemsHaveCaptionsAndPictures_data()
         QTest::newRow(item.name) << item.name << QString::fromUtf8(item.caption) << item.picture;
 }
 
-void TstMainForm::menuItemsHaveCaptionsAndPictures()
-{
+void TstMainForm::menuItemsHaveCaptionsAndPictures() {
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(int, picture);
@@ -348,8 +338,7 @@ void TstMainForm::menuItemsHaveCaptionsAndPictures()
     }
 }
 
-void TstMainForm::everyCommandReachesItsHandler_data()
-{
+void TstMainForm::everyCommandReachesItsHandler_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("handler");
 
@@ -396,8 +385,7 @@ void TstMainForm::everyCommandReachesItsHandler_data()
             QTest::addRow("%s", item) << item << command.handler;
 }
 
-void TstMainForm::everyCommandReachesItsHandler()
-{
+void TstMainForm::everyCommandReachesItsHandler() {
     QFETCH(QString, item);
     QFETCH(QString, handler);
 
@@ -410,12 +398,11 @@ void TstMainForm::everyCommandReachesItsHandler()
     } else {
         action->trigger();
     }
-    QCOMPARE(QString::fromLatin1(form_->lastHandler()), handler);
+    QCOMPARE(QString::fromLatin1(handlers_.last), handler);
     QVERIFY(errors_.messages.isEmpty());
 }
 
-void TstMainForm::controlEventsReachTheirHandlers()
-{
+void TstMainForm::controlEventsReachTheirHandlers() {
     // An arrow click on any up-down.
     for (const char* name : {"udXMin", "udXMax", "udYMin", "udYMax"}) {
         Action(form_.get(), "mnuAbout")->trigger();   // any other handler first
@@ -430,28 +417,27 @@ void TstMainForm::controlEventsReachTheirHandlers()
                                  : QPoint(3, upDown->height() / 2);
         QTest::mouseClick(upDown, Qt::LeftButton, {}, before < upDown->maximum() ? raise : lower);
         QVERIFY2(upDown->position() != before, name);
-        QCOMPARE(QString::fromLatin1(form_->lastHandler()), QStringLiteral("udXMinClick"));
+        QCOMPARE(QString::fromLatin1(handlers_.last), QStringLiteral("udXMinClick"));
     }
 
     auto* check = Child<QCheckBox>(form_.get(), "chk3D");
     QTest::mouseClick(check, Qt::LeftButton);
-    QCOMPARE(QString::fromLatin1(form_->lastHandler()), QStringLiteral("chk3DClick"));
+    QCOMPARE(QString::fromLatin1(handlers_.last), QStringLiteral("chk3DClick"));
 
     auto* slider = Child<QSlider>(form_.get(), "trb3D");
     slider->setValue(330);
-    QCOMPARE(QString::fromLatin1(form_->lastHandler()), QStringLiteral("trb3DChange"));
+    QCOMPARE(QString::fromLatin1(handlers_.last), QStringLiteral("trb3DChange"));
 
     QComboBox* combo = DegreeCombo(form_.get());
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Up);
-    QCOMPARE(QString::fromLatin1(form_->lastHandler()), QStringLiteral("cmbDimChange"));
+    QCOMPARE(QString::fromLatin1(handlers_.last), QStringLiteral("cmbDimChange"));
 
     TypeIntoCell(ParamGrid(form_.get()), 2, 1, QStringLiteral("7"));
-    QCOMPARE(QString::fromLatin1(form_->lastHandler()), QStringLiteral("stgActualSetEditText"));
+    QCOMPARE(QString::fromLatin1(handlers_.last), QStringLiteral("stgActualSetEditText"));
 }
 
-void TstMainForm::chartIsSetUpAsLaidOut()
-{
+void TstMainForm::chartIsSetUpAsLaidOut() {
     using namespace chart;
     auto* widget = Child<ChartWidget>(form_.get(), "Chart1");
     ChartModel& m = *widget->model();
@@ -497,8 +483,7 @@ void TstMainForm::chartIsSetUpAsLaidOut()
     QCOMPARE(m.series(1).colour(), clBlue);
 }
 
-void TstMainForm::startUpState()
-{
+void TstMainForm::startUpState() {
     TMainForm& f = *form_;
     QVERIFY(!f.modified());
     QCOMPARE(f.points().ParamCount, 8);
@@ -545,8 +530,7 @@ void TstMainForm::startUpState()
         QVERIFY(Action(&f, name)->isEnabled());
 }
 
-void TstMainForm::startUpTables()
-{
+void TstMainForm::startUpTables() {
     StringGrid* params = ParamGrid(form_.get());
     QCOMPARE(params->colCount(), 3);
     QCOMPARE(params->rowCount(), 9);
@@ -586,8 +570,7 @@ void TstMainForm::startUpTables()
     QCOMPARE(CheckedDegreeItems(form_.get()), QList<int>{5});
 }
 
-void TstMainForm::startUpChart()
-{
+void TstMainForm::startUpChart() {
     const QList<QPointF> measured = SeriesPoints(form_->measuredSeries());
     const QList<QPointF> sample = {{-2, 80}, {0, 3},   {1, 62},  {2, 93},
                                    {4, -10}, {5, 28}, {6, 122}, {8, 162}};
@@ -608,8 +591,7 @@ void TstMainForm::startUpChart()
     QCOMPARE(double(range.yMax), 248.0);
 }
 
-void TstMainForm::windowSizeAndCaption()
-{
+void TstMainForm::windowSizeAndCaption() {
     QCOMPARE(form_->objectName(), QStringLiteral("MainForm"));
     QCOMPARE(form_->windowTitle(), QStringLiteral("Zorvell Version 1.01"));
     QCOMPARE(ProductVersionText(), QStringLiteral(" 1.01"));
@@ -619,8 +601,7 @@ void TstMainForm::windowSizeAndCaption()
     QVERIFY(ResultGrid(form_.get())->geometry().bottom() < form_->centralWidget()->height());
 }
 
-void TstMainForm::centring_data()
-{
+void TstMainForm::centring_data() {
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<QPoint>("topLeft");
     QTest::newRow("1024x768") << QSize(1024, 768) << QPoint(239, 98);
@@ -628,15 +609,13 @@ void TstMainForm::centring_data()
     QTest::newRow("odd remainders") << QSize(1280, 1024) << QPoint(367, 226);
 }
 
-void TstMainForm::centring()
-{
+void TstMainForm::centring() {
     QFETCH(QSize, screen);
     QFETCH(QPoint, topLeft);
     QCOMPARE(CentredWindowPosition(screen, QSize(545, 572)), topLeft);
 }
 
-void TstMainForm::errorBoundaryShowsMessageAndGoesOn()
-{
+void TstMainForm::errorBoundaryShowsMessageAndGoesOn() {
     RunHandler(form_.get(), [] { throw std::runtime_error("不正な浮動小数点数演算命令"); });
     RunHandler(form_.get(), [] { throw 42; });
     RunHandler(form_.get(), [] {});
@@ -649,8 +628,7 @@ void TstMainForm::errorBoundaryShowsMessageAndGoesOn()
     QCOMPARE(form_->points().ParamCount, 9);
 }
 
-void TstMainForm::dialogShells()
-{
+void TstMainForm::dialogShells() {
     TOKBottomDlg base(form_.get());
     QCOMPARE(base.objectName(), QStringLiteral("OKBottomDlg"));
     QCOMPARE(base.windowTitle(), QStringLiteral("ダイアログ"));

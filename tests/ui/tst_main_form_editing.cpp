@@ -54,28 +54,27 @@ private slots:
 private:
     std::unique_ptr<TMainForm> form_;
     ErrorRecorder errors_;
+    HandlerRecorder handlers_;
 };
 
-void TstMainFormEditing::initTestCase()
-{
+void TstMainFormEditing::initTestCase() {
     SetupFloatingPointEnvironment();
     QuietenOffscreenPlatform();
 }
 
-void TstMainFormEditing::init()
-{
+void TstMainFormEditing::init() {
     errors_.install();
+    handlers_.install();
     form_ = NewShownForm();
 }
 
-void TstMainFormEditing::cleanup()
-{
+void TstMainFormEditing::cleanup() {
     form_.reset();
     ErrorRecorder::uninstall();
+    HandlerRecorder::uninstall();
 }
 
-void TstMainFormEditing::sampleDataOffersDegreesOneToSeven()
-{
+void TstMainFormEditing::sampleDataOffersDegreesOneToSeven() {
     QComboBox* combo = DegreeCombo(form_.get());
     QCOMPARE(ComboItems(combo), Range(1, 7));
     QCOMPARE(combo->currentText(), QStringLiteral("5"));
@@ -83,8 +82,7 @@ void TstMainFormEditing::sampleDataOffersDegreesOneToSeven()
     QCOMPARE(CheckedDegreeItems(form_.get()), QList<int>{5});
 }
 
-void TstMainFormEditing::coincidentPointsAllowOnlyAConstant()
-{
+void TstMainFormEditing::coincidentPointsAllowOnlyAConstant() {
     SetPoints(*form_, {0, 0}, {4, 8});
     form_->Recalculate();
 
@@ -122,8 +120,7 @@ void TstMainFormEditing::coincidentPointsAllowOnlyAConstant()
     QVERIFY(errors_.messages.isEmpty());
 }
 
-void TstMainFormEditing::offeredDegreesFollowTheXValues_data()
-{
+void TstMainFormEditing::offeredDegreesFollowTheXValues_data() {
     QTest::addColumn<QList<double>>("xs");
     QTest::addColumn<int>("highestDegree");
 
@@ -138,8 +135,7 @@ void TstMainFormEditing::offeredDegreesFollowTheXValues_data()
     QTest::newRow("all equal") << QList<double>{5, 5, 5} << 0;
 }
 
-void TstMainFormEditing::offeredDegreesFollowTheXValues()
-{
+void TstMainFormEditing::offeredDegreesFollowTheXValues() {
     QFETCH(QList<double>, xs);
     QFETCH(int, highestDegree);
 
@@ -160,8 +156,7 @@ void TstMainFormEditing::offeredDegreesFollowTheXValues()
              highestDegree > 0 ? QList<int>{highestDegree} : QList<int>{});
 }
 
-void TstMainFormEditing::choosingADegreeMovesCheckAndSelectionTogether()
-{
+void TstMainFormEditing::choosingADegreeMovesCheckAndSelectionTogether() {
     QComboBox* combo = DegreeCombo(form_.get());
 
     Action(form_.get(), "mnuDim3")->trigger();
@@ -173,12 +168,12 @@ void TstMainFormEditing::choosingADegreeMovesCheckAndSelectionTogether()
     QVERIFY(cubic[3] != QLatin1String("0"));
     QCOMPARE(cubic.mid(4), QStringList(17, QStringLiteral("0")));
     // Setting the selection from the program raised no combo event.
-    QCOMPARE(QByteArray(form_->lastHandler()), QByteArray("mnuDim1Click"));
+    QCOMPARE(handlers_.last, QByteArray("mnuDim1Click"));
 
     // The user's pick in the combo: one step down the list.
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Down);
-    QCOMPARE(QByteArray(form_->lastHandler()), QByteArray("cmbDimChange"));
+    QCOMPARE(handlers_.last, QByteArray("cmbDimChange"));
     QCOMPARE(combo->currentText(), QStringLiteral("4"));
     QCOMPARE(form_->coefCount(), 5);
     QCOMPARE(CheckedDegreeItems(form_.get()), QList<int>{4});
@@ -192,8 +187,7 @@ void TstMainFormEditing::choosingADegreeMovesCheckAndSelectionTogether()
     QVERIFY(errors_.messages.isEmpty());
 }
 
-void TstMainFormEditing::degreeCommandsLeaveModifiedAlone()
-{
+void TstMainFormEditing::degreeCommandsLeaveModifiedAlone() {
     QVERIFY(!form_->modified());
     Action(form_.get(), "mnuDim2")->trigger();
     QComboBox* combo = DegreeCombo(form_.get());
@@ -208,8 +202,7 @@ void TstMainFormEditing::degreeCommandsLeaveModifiedAlone()
     QVERIFY(form_->modified());
 }
 
-void TstMainFormEditing::failingFitShowsErrorAndKeepsPreviousResult_data()
-{
+void TstMainFormEditing::failingFitShowsErrorAndKeepsPreviousResult_data() {
     QTest::addColumn<QList<double>>("xs");
     QTest::addColumn<QString>("goodDegree");
     QTest::addColumn<QString>("failingDegree");
@@ -223,8 +216,7 @@ void TstMainFormEditing::failingFitShowsErrorAndKeepsPreviousResult_data()
     QTest::newRow("huge x, degree 20") << huge << "mnuDim1" << "mnuDim20";
 }
 
-void TstMainFormEditing::failingFitShowsErrorAndKeepsPreviousResult()
-{
+void TstMainFormEditing::failingFitShowsErrorAndKeepsPreviousResult() {
     QFETCH(QList<double>, xs);
     QFETCH(QString, goodDegree);
     QFETCH(QString, failingDegree);
@@ -262,8 +254,7 @@ void TstMainFormEditing::failingFitShowsErrorAndKeepsPreviousResult()
     QCOMPARE(ResultTexts(form_.get()), results);
 }
 
-void TstMainFormEditing::minusAloneMarksModifiedWithoutRefit()
-{
+void TstMainFormEditing::minusAloneMarksModifiedWithoutRefit() {
     StringGrid* grid = ParamGrid(form_.get());
     const QStringList results = ResultTexts(form_.get());
     QVERIFY(!form_->modified());
@@ -283,8 +274,7 @@ void TstMainFormEditing::minusAloneMarksModifiedWithoutRefit()
     QVERIFY(errors_.messages.isEmpty());
 }
 
-void TstMainFormEditing::emptiedCellKeepsItsOldValue()
-{
+void TstMainFormEditing::emptiedCellKeepsItsOldValue() {
     StringGrid* grid = ParamGrid(form_.get());
     const QStringList results = ResultTexts(form_.get());
 
@@ -297,8 +287,7 @@ void TstMainFormEditing::emptiedCellKeepsItsOldValue()
     QVERIFY(errors_.messages.isEmpty());
 }
 
-void TstMainFormEditing::rowsAreReadInOrderUpToTheFirstBadCell()
-{
+void TstMainFormEditing::rowsAreReadInOrderUpToTheFirstBadCell() {
     StringGrid* grid = ParamGrid(form_.get());
     // Texts written without an edit event: only the next edit reads them.
     grid->setCell(2, 1, QStringLiteral("81"));    // before the bad cell: read
@@ -323,8 +312,7 @@ void TstMainFormEditing::rowsAreReadInOrderUpToTheFirstBadCell()
     QVERIFY(errors_.messages.isEmpty());
 }
 
-void TstMainFormEditing::typingSwallowsAFailingFit()
-{
+void TstMainFormEditing::typingSwallowsAFailingFit() {
     // Degree 3 over x = 0, 1, 1, 1 fails; while typing that stays silent.
     SetPoints(*form_, {0, 1, 1, 1}, {1, 2, 3, 4});
     Action(form_.get(), "mnuDim1")->trigger();
@@ -339,8 +327,7 @@ void TstMainFormEditing::typingSwallowsAFailingFit()
     QCOMPARE(ResultTexts(form_.get()), results);
 }
 
-void TstMainFormEditing::keystrokeDoesNotRebuildTheGrid()
-{
+void TstMainFormEditing::keystrokeDoesNotRebuildTheGrid() {
     // 1000 points at degree 20: a keystroke re-reads and refits, but the grid
     // only stores the one text; it is neither reset nor re-laid-out.
     form_->points().CoefCount = 21;
@@ -366,8 +353,7 @@ void TstMainFormEditing::keystrokeDoesNotRebuildTheGrid()
     QCOMPARE(removed.count(), 0);
 }
 
-void TstMainFormEditing::addRowAppendsAZeroRowWithoutRefit()
-{
+void TstMainFormEditing::addRowAppendsAZeroRowWithoutRefit() {
     const QStringList results = ResultTexts(form_.get());
     const QList<QPointF> curve = SeriesPoints(form_->calculatedSeries());
 
@@ -389,8 +375,7 @@ void TstMainFormEditing::addRowAppendsAZeroRowWithoutRefit()
     QCOMPARE(form_->measuredSeries().count(), 9);
 }
 
-void TstMainFormEditing::insertRowPutsAZeroRowAtTheCurrentRow()
-{
+void TstMainFormEditing::insertRowPutsAZeroRowAtTheCurrentRow() {
     StringGrid* grid = ParamGrid(form_.get());
     grid->setCurrentCell(2, 3);
     Action(form_.get(), "pumInsertRow")->trigger();
@@ -407,8 +392,7 @@ void TstMainFormEditing::insertRowPutsAZeroRowAtTheCurrentRow()
     QVERIFY(form_->modified());
 }
 
-void TstMainFormEditing::deleteRowRemovesTheCurrentRow()
-{
+void TstMainFormEditing::deleteRowRemovesTheCurrentRow() {
     SetPoints(*form_, {1, 2, 3}, {10, 20, 30});
     StringGrid* grid = ParamGrid(form_.get());
     grid->setCurrentCell(1, 1);
@@ -428,8 +412,7 @@ void TstMainFormEditing::deleteRowRemovesTheCurrentRow()
     QVERIFY(Action(form_.get(), "pumDeleteRow")->isEnabled());
 }
 
-void TstMainFormEditing::deleteThatLowersTheLimitClampsTheDegree()
-{
+void TstMainFormEditing::deleteThatLowersTheLimitClampsTheDegree() {
     const QStringList results = ResultTexts(form_.get());
     StringGrid* grid = ParamGrid(form_.get());
     for (int last = 8; last > 4; --last) {
@@ -447,8 +430,7 @@ void TstMainFormEditing::deleteThatLowersTheLimitClampsTheDegree()
     QCOMPARE(form_->measuredSeries().count(), 8);
 }
 
-void TstMainFormEditing::rowButtonsFollowTheCount()
-{
+void TstMainFormEditing::rowButtonsFollowTheCount() {
     SetPoints(*form_, kMaxPoints - 1, [](int i) { return i; }, [](int) { return 0; });
     const PointTable& t = form_->points();
     QVERIFY(Action(form_.get(), "tbtnAdd")->isEnabled());
@@ -469,8 +451,7 @@ void TstMainFormEditing::rowButtonsFollowTheCount()
     QVERIFY(Action(form_.get(), "tbtnInsert")->isEnabled());
 }
 
-void TstMainFormEditing::rowCommandsAtTheLimitsChangeNothing_data()
-{
+void TstMainFormEditing::rowCommandsAtTheLimitsChangeNothing_data() {
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("item");
 
@@ -480,8 +461,7 @@ void TstMainFormEditing::rowCommandsAtTheLimitsChangeNothing_data()
         QTest::addRow("%s at 2", item) << kMinPoints << item;
 }
 
-void TstMainFormEditing::rowCommandsAtTheLimitsChangeNothing()
-{
+void TstMainFormEditing::rowCommandsAtTheLimitsChangeNothing() {
     QFETCH(int, count);
     QFETCH(QString, item);
 
@@ -504,8 +484,7 @@ void TstMainFormEditing::rowCommandsAtTheLimitsChangeNothing()
     QVERIFY(errors_.messages.isEmpty());
 }
 
-void TstMainFormEditing::commandsCloseTheCellEditorFirst_data()
-{
+void TstMainFormEditing::commandsCloseTheCellEditorFirst_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("typedRowAfter");   // where the typed text stands afterwards, 0: gone
     QTest::addColumn<QStringList>("column2");
@@ -525,8 +504,7 @@ void TstMainFormEditing::commandsCloseTheCellEditorFirst_data()
     QTest::newRow("cmbDim") << "cmbDim" << 3 << typed;
 }
 
-void TstMainFormEditing::commandsCloseTheCellEditorFirst()
-{
+void TstMainFormEditing::commandsCloseTheCellEditorFirst() {
     QFETCH(QString, command);
     QFETCH(int, typedRowAfter);
     QFETCH(QStringList, column2);
@@ -542,7 +520,7 @@ void TstMainFormEditing::commandsCloseTheCellEditorFirst()
         QComboBox* combo = DegreeCombo(form_.get());
         combo->setCurrentIndex(2);
         emit combo->activated(2);
-        QCOMPARE(QByteArray(form_->lastHandler()), QByteArray("cmbDimChange"));
+        QCOMPARE(handlers_.last, QByteArray("cmbDimChange"));
     } else {
         Action(form_.get(), command.toLatin1().constData())->trigger();
     }

@@ -17,15 +17,7 @@ using namespace zorvell::ui::testing;
 
 using Values = QList<double>;
 
-namespace {
-
-struct Range4 {
-    double xMin, xMax, yMin, yMax;
-};
-
-}  // namespace
-
-Q_DECLARE_METATYPE(Range4)
+Q_DECLARE_METATYPE(zorvell::ViewRange)
 
 class TstMainFormRecalc : public QObject {
     Q_OBJECT
@@ -45,32 +37,28 @@ private slots:
 private:
     void setMargins(int xMin, int xMax, int yMin, int yMax);
     void loadPoints(const Values& xs, const Values& ys);
-    void checkAxes(const Range4& expected);
+    void checkAxes(const ViewRange& expected);
 
     std::unique_ptr<TMainForm> form_;
     ErrorRecorder errors_;
 };
 
-void TstMainFormRecalc::initTestCase()
-{
+void TstMainFormRecalc::initTestCase() {
     SetupFloatingPointEnvironment();
     QuietenOffscreenPlatform();
 }
 
-void TstMainFormRecalc::init()
-{
+void TstMainFormRecalc::init() {
     errors_.install();
     form_ = NewShownForm();
 }
 
-void TstMainFormRecalc::cleanup()
-{
+void TstMainFormRecalc::cleanup() {
     form_.reset();
     ErrorRecorder::uninstall();
 }
 
-void TstMainFormRecalc::setMargins(int xMin, int xMax, int yMin, int yMax)
-{
+void TstMainFormRecalc::setMargins(int xMin, int xMax, int yMin, int yMax) {
     MarginPositions& p = form_->state().Margins;
     p.xMin = static_cast<std::int16_t>(xMin);
     p.xMax = static_cast<std::int16_t>(xMax);
@@ -80,8 +68,7 @@ void TstMainFormRecalc::setMargins(int xMin, int xMax, int yMin, int yMax)
 }
 
 // An empty list keeps the sample data.
-void TstMainFormRecalc::loadPoints(const Values& xs, const Values& ys)
-{
+void TstMainFormRecalc::loadPoints(const Values& xs, const Values& ys) {
     if (xs.isEmpty()) {
         form_->points().LoadDefaultData();
         form_->FillParamGrid();
@@ -92,13 +79,11 @@ void TstMainFormRecalc::loadPoints(const Values& xs, const Values& ys)
               [&](int i) { return ys[i - 1]; });
 }
 
-static bool Near(double actual, double expected)
-{
+static bool Near(double actual, double expected) {
     return std::fabs(actual - expected) <= 1e-9 * std::max(1.0, std::fabs(expected));
 }
 
-void TstMainFormRecalc::checkAxes(const Range4& expected)
-{
+void TstMainFormRecalc::checkAxes(const ViewRange& expected) {
     const chart::Axis& x = form_->chartModel().bottomAxis();
     const chart::Axis& y = form_->chartModel().leftAxis();
     QVERIFY2(Near(x.minimum(), expected.xMin), qPrintable(QString::number(x.minimum(), 'g', 17)));
@@ -113,8 +98,7 @@ void TstMainFormRecalc::checkAxes(const Range4& expected)
     QCOMPARE(y.maximum(), double(view.yMax));
 }
 
-void TstMainFormRecalc::windowShowsTheViewResult_data()
-{
+void TstMainFormRecalc::windowShowsTheViewResult_data() {
     QTest::addColumn<Values>("xs");   // empty: the sample data
     QTest::addColumn<QList<int>>("positions");   // udXMin, udXMax, udYMin, udYMax
     QTest::addColumn<int>("degree");
@@ -131,8 +115,7 @@ void TstMainFormRecalc::windowShowsTheViewResult_data()
 }
 
 // The window shows exactly the view pipeline's result for its state.
-void TstMainFormRecalc::windowShowsTheViewResult()
-{
+void TstMainFormRecalc::windowShowsTheViewResult() {
     QFETCH(Values, xs);
     QFETCH(QList<int>, positions);
     QFETCH(int, degree);
@@ -178,55 +161,53 @@ void TstMainFormRecalc::windowShowsTheViewResult()
     QCOMPARE(SeriesPoints(form_->calculatedSeries()), sorted(expected->curve, expected->curveCount));
 }
 
-void TstMainFormRecalc::axesAcceptEveryNewRange_data()
-{
+void TstMainFormRecalc::axesAcceptEveryNewRange_data() {
     QTest::addColumn<Values>("oldXs");
     QTest::addColumn<Values>("oldYs");
     QTest::addColumn<Values>("newXs");
     QTest::addColumn<Values>("newYs");
-    QTest::addColumn<Range4>("expected");
+    QTest::addColumn<ViewRange>("expected");
 
     // Start-up margins of 50 %; the sample data show x -7 ... 13, y -96 ... 248.
     const Values sample;
     QTest::newRow("wholly below")
         << sample << sample << Values{-1000, -900} << Values{-5000, -4000}
-        << Range4{-1050, -850, -5500, -3500};
+        << ViewRange{-1050, -850, -5500, -3500};
     QTest::newRow("wholly above")
         << sample << sample << Values{1000, 2000} << Values{5000, 6000}
-        << Range4{500, 2500, 4500, 6500};
+        << ViewRange{500, 2500, 4500, 6500};
     QTest::newRow("overlapping")
-        << sample << sample << Values{5, 50} << Values{100, 300} << Range4{-17.5, 72.5, 0, 400};
+        << sample << sample << Values{5, 50} << Values{100, 300} << ViewRange{-17.5, 72.5, 0, 400};
     QTest::newRow("inside") << sample << sample << Values{0, 2} << Values{0, 20}
-                            << Range4{-1, 3, -10, 30};
+                            << ViewRange{-1, 3, -10, 30};
     QTest::newRow("zero width, inside")
-        << sample << sample << Values{3, 3} << Values{7, 7} << Range4{3, 3, 7, 7};
+        << sample << sample << Values{3, 3} << Values{7, 7} << ViewRange{3, 3, 7, 7};
     QTest::newRow("zero width, below")
         << sample << sample << Values{-50, -50} << Values{-500, -500}
-        << Range4{-50, -50, -500, -500};
+        << ViewRange{-50, -50, -500, -500};
     QTest::newRow("zero width, above")
-        << sample << sample << Values{50, 50} << Values{500, 500} << Range4{50, 50, 500, 500};
+        << sample << sample << Values{50, 50} << Values{500, 500} << ViewRange{50, 50, 500, 500};
     QTest::newRow("from zero width to below it")
         << Values{3, 3} << Values{7, 7} << Values{-10, -5} << Values{-20, -10}
-        << Range4{-12.5, -2.5, -25, -5};
+        << ViewRange{-12.5, -2.5, -25, -5};
     QTest::newRow("from zero width to above it")
         << Values{3, 3} << Values{7, 7} << Values{10, 20} << Values{20, 40}
-        << Range4{5, 25, 10, 50};
+        << ViewRange{5, 25, 10, 50};
     QTest::newRow("from zero width to around it")
-        << Values{3, 3} << Values{7, 7} << Values{0, 6} << Values{0, 14} << Range4{-3, 9, -7, 21};
+        << Values{3, 3} << Values{7, 7} << Values{0, 6} << Values{0, 14} << ViewRange{-3, 9, -7, 21};
     QTest::newRow("from far above to far below")
         << Values{1e6, 2e6} << Values{1e6, 2e6} << Values{-2e6, -1e6} << Values{-2e6, -1e6}
-        << Range4{-2.5e6, -0.5e6, -2.5e6, -0.5e6};
+        << ViewRange{-2.5e6, -0.5e6, -2.5e6, -0.5e6};
     QTest::newRow("new maximum on the old minimum")
-        << sample << sample << Values{-10, -8} << Values{-102, -98} << Range4{-11, -7, -104, -96};
+        << sample << sample << Values{-10, -8} << Values{-102, -98} << ViewRange{-11, -7, -104, -96};
 }
 
-void TstMainFormRecalc::axesAcceptEveryNewRange()
-{
+void TstMainFormRecalc::axesAcceptEveryNewRange() {
     QFETCH(Values, oldXs);
     QFETCH(Values, oldYs);
     QFETCH(Values, newXs);
     QFETCH(Values, newYs);
-    QFETCH(Range4, expected);
+    QFETCH(ViewRange, expected);
 
     // Behind the error boundary, so a refused axis change would show as a message.
     loadPoints(oldXs, oldYs);
@@ -238,8 +219,7 @@ void TstMainFormRecalc::axesAcceptEveryNewRange()
     QCOMPARE(form_->measuredSeries().count(), newXs.size());
 }
 
-void TstMainFormRecalc::oneRecalculationRepaintsTheChartOnce()
-{
+void TstMainFormRecalc::oneRecalculationRepaintsTheChartOnce() {
     QSignalSpy changed(&form_->chartModel(), &chart::ChartModel::changed);
     form_->Recalculate();
     QCOMPARE(changed.count(), 1);
@@ -250,8 +230,7 @@ void TstMainFormRecalc::oneRecalculationRepaintsTheChartOnce()
     QCOMPARE(changed.count(), 1);
 }
 
-void TstMainFormRecalc::recalculatingTwiceGivesTheSamePicture()
-{
+void TstMainFormRecalc::recalculatingTwiceGivesTheSamePicture() {
     const QStringList results = ResultTexts(form_.get());
     const QList<QPointF> curve = SeriesPoints(form_->calculatedSeries());
     const QList<QPointF> measured = SeriesPoints(form_->measuredSeries());

@@ -25,18 +25,27 @@ namespace zorvell::ui::testing {
 struct ErrorRecorder {
     QStringList messages;
 
-    void install()
-    {
+    void install() {
         messages.clear();
         SetErrorPresenter([this](QWidget*, const QString& message) { messages << message; });
     }
     static void uninstall() { SetErrorPresenter({}); }
 };
 
+// Records the name of the handler the error boundary entered last.
+struct HandlerRecorder {
+    QByteArray last;
+
+    void install() {
+        last.clear();
+        SetHandlerObserver([this](const char* handler) { last = handler; });
+    }
+    static void uninstall() { SetHandlerObserver({}); }
+};
+
 // The offscreen platform warns about every top-level window with size
 // constraints; that says nothing about the program, so it is dropped.
-inline void QuietenOffscreenPlatform()
-{
+inline void QuietenOffscreenPlatform() {
     static QtMessageHandler previous = nullptr;
     previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context,
                                          const QString& message) {
@@ -47,8 +56,7 @@ inline void QuietenOffscreenPlatform()
     });
 }
 
-inline std::unique_ptr<TMainForm> NewShownForm()
-{
+inline std::unique_ptr<TMainForm> NewShownForm() {
     auto form = std::make_unique<TMainForm>();
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get()))
@@ -57,8 +65,7 @@ inline std::unique_ptr<TMainForm> NewShownForm()
 }
 
 template <typename T = QObject>
-T* Child(QObject* form, const char* name)
-{
+T* Child(QObject* form, const char* name) {
     T* child = form->findChild<T*>(QString::fromLatin1(name));
     if (!child)
         qFatal("no %s named %s", T::staticMetaObject.className(), name);
@@ -70,8 +77,7 @@ inline StringGrid* ParamGrid(QObject* form) { return Child<StringGrid>(form, "st
 inline StringGrid* ResultGrid(QObject* form) { return Child<StringGrid>(form, "stgResolved"); }
 inline QComboBox* DegreeCombo(QObject* form) { return Child<QComboBox>(form, "cmbDim"); }
 
-inline QStringList ComboItems(QComboBox* combo)
-{
+inline QStringList ComboItems(QComboBox* combo) {
     QStringList items;
     for (int i = 0; i < combo->count(); ++i)
         items << combo->itemText(i);
@@ -79,16 +85,14 @@ inline QStringList ComboItems(QComboBox* combo)
 }
 
 // Column 1 of the result table, rows 1 ... 21.
-inline QStringList ResultTexts(QObject* form)
-{
+inline QStringList ResultTexts(QObject* form) {
     QStringList texts;
     for (int row = 1; row <= kMaxCoefs; ++row)
         texts << ResultGrid(form)->cell(1, row);
     return texts;
 }
 
-inline QList<QPointF> SeriesPoints(const chart::Series& series)
-{
+inline QList<QPointF> SeriesPoints(const chart::Series& series) {
     QList<QPointF> points;
     for (int i = 0; i < series.count(); ++i)
         points << series.point(i);
@@ -96,8 +100,7 @@ inline QList<QPointF> SeriesPoints(const chart::Series& series)
 }
 
 // Degrees K (1 ... 20) whose menu item is enabled, resp. checked.
-inline QList<int> EnabledDegreeItems(QObject* form)
-{
+inline QList<int> EnabledDegreeItems(QObject* form) {
     QList<int> degrees;
     for (int k = 1; k <= 20; ++k)
         if (Action(form, ("mnuDim" + QByteArray::number(k)).constData())->isEnabled())
@@ -105,8 +108,7 @@ inline QList<int> EnabledDegreeItems(QObject* form)
     return degrees;
 }
 
-inline QList<int> CheckedDegreeItems(QObject* form)
-{
+inline QList<int> CheckedDegreeItems(QObject* form) {
     QList<int> degrees;
     for (int k = 1; k <= 20; ++k)
         if (Action(form, ("mnuDim" + QByteArray::number(k)).constData())->isChecked())
@@ -114,8 +116,7 @@ inline QList<int> CheckedDegreeItems(QObject* form)
     return degrees;
 }
 
-inline QStringList Range(int first, int last)
-{
+inline QStringList Range(int first, int last) {
     QStringList texts;
     for (int i = first; i <= last; ++i)
         texts << QString::number(i);
@@ -127,8 +128,7 @@ inline QStringList Range(int first, int last)
 // changes the set of points would. CoefCount stays, lowered to what the
 // points allow.
 template <typename X, typename Y>
-void SetPoints(TMainForm& form, int count, X x, Y y)
-{
+void SetPoints(TMainForm& form, int count, X x, Y y) {
     PointTable& t = form.points();
     t.Reset();
     t.ParamCount = static_cast<std::int32_t>(count);
@@ -142,8 +142,7 @@ void SetPoints(TMainForm& form, int count, X x, Y y)
 }
 
 inline void SetPoints(TMainForm& form, std::initializer_list<long double> xs,
-                      std::initializer_list<long double> ys)
-{
+                      std::initializer_list<long double> ys) {
     SetPoints(form, static_cast<int>(xs.size()), [&](int i) { return xs.begin()[i - 1]; },
               [&](int i) { return ys.begin()[i - 1]; });
 }
@@ -151,8 +150,7 @@ inline void SetPoints(TMainForm& form, std::initializer_list<long double> xs,
 // Types `keys` into cell (col, row) of the parameter table as a user does:
 // the first key opens the in-place editor on the selected cell, the rest go
 // to the editor.
-inline void TypeIntoCell(StringGrid* grid, int col, int row, const QString& keys)
-{
+inline void TypeIntoCell(StringGrid* grid, int col, int row, const QString& keys) {
     grid->setFocus();
     grid->setCurrentCell(col, row);
     if (QLineEdit* open = grid->inplaceEditor())
@@ -166,8 +164,7 @@ inline void TypeIntoCell(StringGrid* grid, int col, int row, const QString& keys
 }
 
 // Opens the editor on cell (col, row) and deletes its whole text at once.
-inline void EmptyCell(StringGrid* grid, int col, int row)
-{
+inline void EmptyCell(StringGrid* grid, int col, int row) {
     grid->setFocus();
     grid->setCurrentCell(col, row);
     QTest::keyClick(grid, Qt::Key_F2);
