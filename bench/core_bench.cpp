@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/accurate_fit.h"
 #include "core/fp_environment.h"
 #include "core/least_squares.h"
 #include "core/number_text.h"
@@ -82,3 +83,30 @@ void BM_FormatCoefficients(benchmark::State& state) {
 BENCHMARK(BM_FormatCoefficients)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The accurate fit (Householder QR in extended precision), on its own points
+// so that it stays apart from the benchmarks above: points, coefficients.
+namespace accurate {
+
+void FillPoints(PointTable& t, int points, int coefCount) {
+    t.ParamCount = points;
+    t.CoefCount = coefCount;
+    for (int i = 1; i <= points; ++i) {
+        const long double x = -1 + 2.0L * (i - 1) / (points - 1);
+        t.SetX(i, x);
+        t.SetY(i, 3 * x * x - x + 2 + (i % 7) * 0.01L);
+    }
+}
+
+void BM_AccurateFit(benchmark::State& state) {
+    SetupFloatingPointEnvironment();
+    auto t = std::make_unique<PointTable>();
+    FillPoints(*t, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        FitPolynomialAccurately(*t);
+        benchmark::DoNotOptimize(t->Coef[0]);
+    }
+}
+BENCHMARK(BM_AccurateFit)->Args({1000, 21})->Args({1000, 6})->Unit(benchmark::kMicrosecond);
+
+}  // namespace accurate
