@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "bench/bench_points.h"
+#include "core/accurate_fit.h"
 #include "core/fp_environment.h"
 #include "core/least_squares.h"
 
@@ -83,5 +84,16 @@ void BM_PeerGslFit(benchmark::State& state) {
     gsl_matrix_free(design);
 }
 BENCHMARK(BM_PeerGslFit)->Args({1000, 6})->Args({1000, 21})->Unit(benchmark::kMicrosecond);
+
+// The accurate fit (Householder QR in extended precision) on the same points.
+void BM_AccurateFit(benchmark::State& state) {
+    SetupFloatingPointEnvironment();
+    auto t = BenchTable(state);
+    for (auto _ : state) {
+        FitPolynomialAccurately(*t);
+        benchmark::DoNotOptimize(t->Coef[0]);
+    }
+}
+BENCHMARK(BM_AccurateFit)->Args({1000, 6})->Args({1000, 21})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

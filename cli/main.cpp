@@ -1,7 +1,10 @@
 // zorvell-fit: refits points from scripts, printing what the window would show.
 //
 //   zorvell-fit [--degree N] [--margins XMIN XMAX YMIN YMAX] [--curve]
-//               [--points FILE|-] [--write OUT] [DATAFILE]
+//               [--accurate] [--points FILE|-] [--write OUT] [DATAFILE]
+//
+// --accurate fits with the accurate solver instead of the program's own
+// single-precision sums.
 //
 // Exit codes: 0 success, 1 a floating-point failure of the fit, 2 bad input.
 
@@ -33,7 +36,7 @@ constexpr int kExitBadInput = 2;
 
 const char kUsage[] =
     "使い方: zorvell-fit [--degree N] [--margins XMIN XMAX YMIN YMAX] [--curve]\n"
-    "                    [--points FILE|-] [--write OUT] [DATAFILE]\n";
+    "                    [--accurate] [--points FILE|-] [--write OUT] [DATAFILE]\n";
 
 class UsageError : public std::runtime_error {
 public:
@@ -44,6 +47,7 @@ struct Options {
     std::optional<int> degree;
     MarginPositions margins;
     bool curve = false;
+    FitSolver solver = FitSolver::Standard;
     std::optional<std::string> pointsPath;
     std::optional<std::string> dataFile;
     std::optional<std::string> writePath;
@@ -82,6 +86,8 @@ Options ParseOptions(int argc, char** argv) {
             o.margins.yMax = static_cast<std::int16_t>(ParseInteger(argv[++i], 0, kMarginPositionMax, "YMAX"));
         } else if (arg == "--curve") {
             o.curve = true;
+        } else if (arg == "--accurate") {
+            o.solver = FitSolver::Accurate;
         } else if (arg == "--points") {
             need(i, 1, "--points");
             o.pointsPath = argv[++i];
@@ -167,7 +173,7 @@ int Run(int argc, char** argv) {
         state->Margins = options.margins;
         LoadPoints(options, *state);
         ApplyDegree(options, state->Points);
-        Recalculate(*state, *result);
+        Recalculate(*state, *result, options.solver);
         result->ThrowIfFailed();
         if (options.writePath) WriteState(*options.writePath, *state);
         Print(*result, options.curve);

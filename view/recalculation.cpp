@@ -1,7 +1,5 @@
 #include "recalculation.h"
 
-#include "core/least_squares.h"
-
 namespace zorvell {
 
 int MeasuredPoints(const PointTable& t, PlotPoint* out) {
@@ -16,14 +14,14 @@ void Recalculation::ThrowIfFailed() const {
     if (failure) std::rethrow_exception(failure);
 }
 
-void Recalculate(WorkingState& state, Recalculation& out) noexcept {
+void Recalculate(WorkingState& state, Recalculation& out, FitSolver solver) noexcept {
     PointTable& t = state.Points;
     out.completed = RecalcStage::None;
     out.failure = nullptr;
     out.pointCount = 0;
     out.curveCount = 0;
     try {
-        FitPolynomial(t);
+        FitPolynomial(t, solver);
         for (int i = 0; i < kMaxCoefs; ++i) FormatNumber(t.Coef[i], out.coefText[i]);
         out.completed = RecalcStage::Coefficients;
 

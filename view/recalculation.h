@@ -3,6 +3,7 @@
 // the result table and the chart show. The main window and zorvell-fit both
 // run it; the window only applies its result to the controls.
 
+#include "core/fit_solver.h"
 #include "core/number_text.h"
 #include "core/point_table.h"
 #include "core/working_state.h"
@@ -42,11 +43,12 @@ struct Recalculation {
     void ThrowIfFailed() const;
 };
 
-// Fits the state's points (storing the coefficients in state.Points.Coef) and
-// runs the stages in order, stopping at the first that throws. Never throws
-// itself: the failure comes back in `out` with everything completed before it,
-// so a caller can show that part and then report the failure.
-void Recalculate(WorkingState& state, Recalculation& out) noexcept;
+// Fits the state's points with `solver` (storing the coefficients in
+// state.Points.Coef) and runs the stages in order, stopping at the first that
+// throws. Never throws itself: the failure comes back in `out` with everything
+// completed before it, so a caller can show that part and then report the
+// failure.
+void Recalculate(WorkingState& state, Recalculation& out, FitSolver solver = FitSolver::Standard) noexcept;
 
 // The measured points as the chart gets them: (x, y) rounded to double.
 int MeasuredPoints(const PointTable& t, PlotPoint* out);

@@ -230,6 +230,56 @@ TEST(ZorvellFit, NeverCrashesOnBinaryInput) {
     EXPECT_EQ(r.exitCode, 2) << r.err;
 }
 
+// Wampler1 is y = 1 + x + ... + x^5 at x = 0..20: the accurate solver gives
+// every coefficient as 1, the program's own arithmetic its usual digits.
+TEST(ZorvellFit, AccurateSolverOnRequest) {
+    const std::string points = std::string(ZORVELL_TEST_DATA) + "/reference-fits/wampler1.txt";
+    const FitRun accurate = Fit("--accurate --degree 5 --points " + points);
+    ASSERT_EQ(accurate.exitCode, 0) << accurate.err;
+    const std::vector<std::string> lines = Lines(accurate.out);
+    ASSERT_EQ(lines.size(), 22u);
+    for (int k = 0; k <= 5; ++k) EXPECT_EQ(lines[k], std::to_string(k) + "次\t1");
+    for (int k = 6; k <= 20; ++k) EXPECT_EQ(lines[k], std::to_string(k) + "次\t0");
+
+    const FitRun standard = Fit("--degree 5 --points " + points);
+    ASSERT_EQ(standard.exitCode, 0) << standard.err;
+    EXPECT_EQ(Lines(standard.out)[0], "0次\t-48.6725942987764");
+
+    // The view comes from the points, the curve from the chosen solver's
+    // coefficients.
+    const std::vector<std::string> curve = Lines(Fit("--accurate --curve --degree 5 --points " + points).out);
+    const std::vector<std::string> standardCurve = Lines(Fit("--curve --degree 5 --points " + points).out);
+    ASSERT_EQ(curve.size(), 22u + 101u);
+    EXPECT_EQ(curve[21], Lines(standard.out)[21]);
+    EXPECT_NE(curve[22], standardCurve[22]);
+}
+
+TEST(ZorvellFit, AccurateSolverWritesItsCoefficients) {
+    const std::string path = ::testing::TempDir() + "zorvell_accurate_" + std::to_string(getpid()) + ".csv";
+    std::remove(path.c_str());
+    const FitRun r = Fit("--accurate --write " + path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines[0].rfind("0次\t-1.10154", 0), 0u) << lines[0];
+    const std::string written = Slurp(path);
+    // The keys are in code page 932, the numbers plain ASCII.
+    for (int k = 0; k <= 5; ++k) {
+        const std::string text = lines[k].substr(lines[k].find('\t') + 1);
+        EXPECT_NE(written.find("=" + text + "\r\n"), std::string::npos) << text;
+    }
+    EXPECT_EQ(written.find("-1.10120495313144"), std::string::npos);
+}
+
+TEST(ZorvellFit, AccurateSolverFailuresExitWithOne) {
+    const FitRun dup = Fit("--accurate --degree 3 --points " + Temp("dup_accurate.txt", "0 1\n1 2\n1 3\n1 4\n"));
+    EXPECT_EQ(dup.exitCode, 1) << dup.out;
+    EXPECT_NE(dup.err.find("0 による浮動小数点数除算"), std::string::npos) << dup.err;
+    EXPECT_TRUE(dup.out.empty());
+    const FitRun huge = Fit("--accurate --points " + Temp("huge_accurate.txt", "0 1\n1 1E400\n"));
+    EXPECT_EQ(huge.exitCode, 1) << huge.out;
+    EXPECT_NE(huge.err.find("浮動小数点数のオーバーフロー"), std::string::npos) << huge.err;
+}
+
 }  // namespace
 
 namespace {

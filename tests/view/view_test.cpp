@@ -130,6 +130,24 @@ TEST_F(ViewTest, AFailingFitCompletesNoStage) {
     EXPECT_NO_THROW(r->ThrowIfFailed());
 }
 
+// The accurate solver feeds every stage: the texts, and the curve from its
+// coefficients; it fails as a recalculation fails.
+TEST_F(ViewTest, AccurateSolverFeedsTheTextsAndTheCurve) {
+    Recalculate(*s, *r, FitSolver::Accurate);
+    ASSERT_EQ(r->completed, RecalcStage::Curve);
+    EXPECT_EQ(std::string(r->coefText[0]).rfind("-1.10154", 0), 0u) << r->coefText[0];
+    EXPECT_STREQ(r->coefText[6], "0");
+    long double y = 0;
+    for (int k = 5; k >= 0; --k) y = y * r->curve[0].x + t->Coef[k];
+    EXPECT_NEAR(r->curve[0].y, static_cast<double>(y), 1e-12 * fabsl(y));
+
+    LoadXs({0, 0, 0});
+    t->CoefCount = 2;
+    Recalculate(*s, *r, FitSolver::Accurate);
+    EXPECT_EQ(r->completed, RecalcStage::None);
+    EXPECT_THROW(r->ThrowIfFailed(), FloatingPointError);
+}
+
 TEST(SampleCurve, EndsOnRangesItCannotStepThrough) {
     SetupFloatingPointEnvironment();
     const long double coef[2] = {1, 2};
