@@ -445,6 +445,48 @@ TEST(DataFileRead, ValuesInTheirForms) {
               (std::vector<std::string>{"7", "0", "0", "0", "0", "0", "-1.2345E-5", "0"}));
 }
 
+// A file edited by hand often has blanks around a value; they are dropped
+// before the value is read, quotes are taken off after that.
+TEST(DataFileRead, BlanksAroundValuesAreDropped) {
+    struct Case {
+        const char* section;
+        const char* line;  // comes first in its section, so it counts
+        std::string (*field)(const DataFileContent&);
+        const char* expected;
+    };
+    const auto params = [](const DataFileContent& c) { return std::to_string(c.ParamCount); };
+    const auto degree = [](const DataFileContent& c) { return std::to_string(c.CoefCount - 1); };
+    const auto title = [](const DataFileContent& c) { return c.TitleLines.at(0); };
+    const auto bottom = [](const DataFileContent& c) { return c.BottomAxisTitle; };
+    const auto left = [](const DataFileContent& c) { return c.LeftAxisTitle; };
+    const auto start = [](const DataFileContent& c) {
+        return std::to_string(c.Colours.GradientStart);
+    };
+    const auto x1 = [](const DataFileContent& c) { return c.XTexts.at(0); };
+    const Case cases[] = {
+        {"基本情報", "ﾊﾟﾗﾒｰﾀ数=8 ", params, "8"},
+        {"基本情報", "ﾊﾟﾗﾒｰﾀ数 = 8", params, "8"},
+        {"基本情報", "ﾊﾟﾗﾒｰﾀ数=\t8\t", params, "8"},
+        {"基本情報", "次数=5 ", degree, "5"},
+        {"基本情報", "次数= 3\t", degree, "3"},
+        {"基本情報", "主題0=  題名  ", title, "題名"},
+        {"基本情報", "主題0=　題名　", title, "　題名　"},  // a full-width space is no blank
+        {"基本情報", "主題0= '  題名  ' ", title, "  題名  "},
+        {"基本情報", "X軸ﾀｲﾄﾙ = 入力 x ", bottom, "入力 x"},
+        {"基本情報", "Y軸ﾀｲﾄﾙ=\t\t", left, ""},
+        {"色情報", "ｸﾞﾗﾃﾞｰｼｮﾝ開始色= $FF ", start, "255"},
+        {"入力x", "№1=\t1.5 ", x1, "1.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string bytes = Cp932Lines({std::string("[") + c.section + "]", c.line});
+        if (std::string_view(c.section) != "基本情報")
+            bytes += Cp932Lines({"[基本情報]"});
+        bytes += Cp932Lines({"ﾊﾟﾗﾒｰﾀ数=2", "主題行数=1"});
+        EXPECT_EQ(c.field(ReadBytesAsDataFile(bytes)), c.expected);
+    }
+}
+
 TEST(DataFileRead, LongTitleLineComesBackCut) {
     std::string kana;
     for (int i = 0; i < 1024; ++i)
@@ -488,8 +530,12 @@ TEST(DataFileRead, CountsOutsideTheLimitsRefuseTheFile) {
         {{"ﾊﾟﾗﾒｰﾀ数=2"}, ""},
         {{"ﾊﾟﾗﾒｰﾀ数=1000"}, ""},
         {{"ﾊﾟﾗﾒｰﾀ数=1"}, "ﾊﾟﾗﾒｰﾀ数=1 は範囲外です (2 ～ 1000)"},
-        {{}, "ﾊﾟﾗﾒｰﾀ数=1 は範囲外です (2 ～ 1000)"},
-        {{"ﾊﾟﾗﾒｰﾀ数=many"}, "ﾊﾟﾗﾒｰﾀ数=1 は範囲外です (2 ～ 1000)"},
+        // A missing or unreadable count is named as such, not by its default.
+        {{}, "ﾊﾟﾗﾒｰﾀ数 がないか数値ではありません"},
+        {{"ﾊﾟﾗﾒｰﾀ数=many"}, "ﾊﾟﾗﾒｰﾀ数 がないか数値ではありません"},
+        {{"ﾊﾟﾗﾒｰﾀ数="}, "ﾊﾟﾗﾒｰﾀ数 がないか数値ではありません"},
+        {{"ﾊﾟﾗﾒｰﾀ数=1.5"}, "ﾊﾟﾗﾒｰﾀ数 がないか数値ではありません"},
+        {{"ﾊﾟﾗﾒｰﾀ数=2", "次数=abc"}, ""},  // a default that fits is used
         {{"ﾊﾟﾗﾒｰﾀ数=1001"}, "ﾊﾟﾗﾒｰﾀ数=1001 は範囲外です (2 ～ 1000)"},
         {{"ﾊﾟﾗﾒｰﾀ数=-5"}, "ﾊﾟﾗﾒｰﾀ数=-5 は範囲外です (2 ～ 1000)"},
         {{"ﾊﾟﾗﾒｰﾀ数=$FFFFFFFF"}, "ﾊﾟﾗﾒｰﾀ数=-1 は範囲外です (2 ～ 1000)"},
@@ -530,9 +576,20 @@ TEST(DataFileRead, TitleCountDecidesTheLines) {
     }
 }
 
-TEST(DataFileRead, FileWithoutTheBasicSectionIsRefused) {
-    const std::string bytes = Cp932Lines({"[入力x]", "№1=1", "№2=2", "[出力y]", "№1=3", "№2=4"});
-    EXPECT_EQ(RefusalOf(bytes), "ﾊﾟﾗﾒｰﾀ数=1 は範囲外です (2 ～ 1000)");
+// Files of other programs and other encodings are told apart from a
+// damaged data file: they have no "基本情報" at all.
+TEST(DataFileRead, FileWithoutTheBasicSectionIsNoDataFile) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"points only", Cp932Lines({"[入力x]", "№1=1", "№2=2", "[出力y]", "№1=3", "№2=4"})},
+        {"empty file", ""},
+        {"UTF-8 file", "[基本情報]\r\nﾊﾟﾗﾒｰﾀ数=8\r\n"},
+        {"UTF-16 file", Hex("FF FE 5B 00 FA 57 2C 67 C5 60 31 58 5D 00 0D 00 0A 00")},
+        {"comma-separated values", "x,y\r\n1,2\r\n3,4\r\n"},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(RefusalOf(bytes), "このプログラムのデータファイルではありません ([基本情報] がありません)");
+    }
 }
 
 TEST(DataFileRead, FileThatCannotBeOpenedIsRefused) {
