@@ -7,6 +7,9 @@
 #include "core/number_text.h"
 
 #include <QAbstractItemModel>
+#include <QHeaderView>
+#include <QMenu>
+#include <QScrollBar>
 #include <QApplication>
 #include <QSignalSpy>
 #include <QToolBar>
@@ -50,6 +53,8 @@ private slots:
     void rowCommandsAtTheLimitsChangeNothing();
     void commandsCloseTheCellEditorFirst_data();
     void commandsCloseTheCellEditorFirst();
+    void rowNumbersStayBesideTheirRows_data();
+    void rowNumbersStayBesideTheirRows();
 
 private:
     std::unique_ptr<TMainForm> form_;
@@ -570,6 +575,89 @@ void TstMainFormEditing::commandsCloseTheCellEditorFirst()
         if (r != row)
             QCOMPARE(grid->cell(2, r), column2[r - 1]);
     QVERIFY(errors_.messages.isEmpty());
+}
+
+void TstMainFormEditing::rowNumbersStayBesideTheirRows_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("mnuAddRow") << "mnuAddRow";
+    QTest::newRow("pumAddRow") << "pumAddRow";
+    QTest::newRow("mnuInsertRow") << "mnuInsertRow";
+    QTest::newRow("mnuDeleteRow") << "mnuDeleteRow";
+    QTest::newRow("refill") << "";
+}
+
+void TstMainFormEditing::rowNumbersStayBesideTheirRows()
+{
+    QFETCH(QString, command);
+
+    QList<long double> xs, ys;
+    for (int i = 1; i <= 12; ++i)
+        xs << i, ys << i * i;
+    PointTable& t = form_->points();
+    t.Reset();
+    t.ParamCount = 12;
+    for (int i = 1; i <= 12; ++i) {
+        t.SetX(i, xs[i - 1]);
+        t.SetY(i, ys[i - 1]);
+    }
+    form_->FillParamGrid();
+    form_->RebuildDegreeList();
+    StringGrid* grid = ParamGrid(form_.get());
+    QHeaderView* numbers = grid->verticalHeader();
+
+    // Scrolled to the end with the scroll bar, as a user drags it, then a
+    // click on the lowest visible cell.
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    const int lowest = grid->rowAt(grid->viewport()->height() - 1) >= 0
+                           ? grid->rowAt(grid->viewport()->height() - 1)
+                           : grid->model()->rowCount() - 1;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(lowest, 1)).center());
+    QApplication::processEvents();
+
+    if (command.isEmpty()) {
+        form_->FillParamGrid();
+    } else if (command == QLatin1String("mnuAddRow")) {
+        // From the menu as a user chooses it: the menu opens, takes the key, closes.
+        auto* menu = Child<QMenu>(form_.get(), "mnuTable");
+        menu->popup(grid->mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QTest::keyClick(menu, Qt::Key_A);
+    } else {
+        Action(form_.get(), command.toLatin1().constData())->trigger();
+    }
+    QApplication::processEvents();
+    QApplication::processEvents();
+
+    // What the screen shows is what a full repaint draws: the numbers were
+    // not left behind at an old position.
+    const QImage shown = ScreenImage(grid);
+    const QImage drawn = grid->grab().toImage().convertToFormat(shown.format());
+    QCOMPARE(shown.size(), drawn.size());
+    QVERIFY(shown == drawn);
+
+    // The top row starts right below the header row, whole: the rows lie on
+    // whole-row positions, and the numbers with them.
+    const int rowHeight = numbers->sectionSize(0);
+    QCOMPARE(numbers->offset() % rowHeight, 0);
+    const int top = grid->rowAt(0);
+    QCOMPARE(grid->rowViewportPosition(top), 0);
+    for (int row = top; row < grid->model()->rowCount(); ++row) {
+        const int y = grid->rowViewportPosition(row);
+        if (y >= grid->viewport()->height())
+            break;
+        QCOMPARE(numbers->sectionViewportPosition(row), y);
+        QCOMPARE(grid->cell(0, row + 1), QStringLiteral(" %1").arg(row + 1, 4, 10, QLatin1Char('0')));
+    }
+    // The last row can be reached: it is wholly visible at the end.
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    const int last = grid->model()->rowCount() - 1;
+    QVERIFY(grid->rowViewportPosition(last) + numbers->sectionSize(last) <= grid->viewport()->height());
+    QCOMPARE(numbers->offset() % rowHeight, 0);
+
 }
 
 QTEST_MAIN(TstMainFormEditing)

@@ -12,6 +12,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QLineEdit>
 #include <QStringList>
 #include <QTest>
@@ -163,6 +166,18 @@ inline void TypeIntoCell(StringGrid* grid, int col, int row, const QString& keys
     QVERIFY2(editor, "the first key opens the in-place editor");
     if (keys.size() > 1)
         QTest::keyClicks(editor, keys.mid(1));
+}
+
+// What the screen shows of `widget` right now, from the window's backing
+// store: unlike grab(), which paints the widget afresh, this shows parts that
+// were not repainted after a change.
+inline QImage ScreenImage(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    const QPoint at = widget->mapTo(window, QPoint(0, 0));
+    const QPixmap shot = window->screen()->grabWindow(window->winId(), at.x(), at.y(),
+                                                      widget->width(), widget->height());
+    return shot.toImage();
 }
 
 // Opens the editor on cell (col, row) and deletes its whole text at once.
