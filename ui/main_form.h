@@ -143,6 +143,10 @@ private:
     void BuildPopupMenus();
     void SetTabOrder();
     void WireCommands();
+    // Shortcuts, focus moves and focus frames (main_form_keyboard.cpp).
+    void BuildKeyboard();
+    void MoveFocus(bool next);
+    void OpenContextMenuOfFocus();
     QAction* NewAction(QObject* owner, const char* name, const QString& text, int picture = -1);
     QMenu* NewMenu(QWidget* owner, const char* name, const QString& title, int picture = -1);
 

@@ -37,14 +37,22 @@ struct ErrorRecorder {
 };
 
 // The offscreen platform warns about every top-level window with size
-// constraints; that says nothing about the program, so it is dropped.
+// constraints and about what pop-ups ask of it; that says nothing about the
+// program, so it is dropped.
 inline void QuietenOffscreenPlatform()
 {
     static QtMessageHandler previous = nullptr;
     previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context,
                                          const QString& message) {
-        if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
-            return;
+        // Pop-up menus ask for these too.
+        static const QLatin1String unsupported[] = {
+            QLatin1String("This plugin does not support propagateSizeHints()"),
+            QLatin1String("This plugin does not support raise()"),
+            QLatin1String("This plugin does not support grabbing the keyboard"),
+        };
+        for (const QLatin1String& text : unsupported)
+            if (message == text)
+                return;
         if (previous)
             previous(type, context, message);
     });
