@@ -5,6 +5,7 @@
 
 #include "core/working_state.h"
 #include "view/recalculation.h"
+#include "ui/param_grid_marks.h"
 #include "ui/window_placement.h"
 
 #include <QMainWindow>
@@ -154,7 +155,10 @@ private:
     template <typename Sender, typename Signal>
     void Wire(Sender* sender, Signal signal, const char* name, Handler handler);
 
-    void ReadParamGrid();
+    // Reads the table into the points up to the first cell that is not a
+    // number, and returns that cell (none when every cell read).
+    ParamCell ReadParamGrid();
+    void ShowParamMarks(const ParamGridMarks& shown);
     void RefreshAfterRowCommand();
     void ShowRecalculation(const Recalculation& r);
     void ApplyAxisRange(const ViewRange& range);
@@ -163,6 +167,9 @@ private:
     std::unique_ptr<WorkingState> state_;
     std::unique_ptr<Recalculation> result_;
     const char* lastHandler_ = nullptr;
+    // The parameter table's marks of a text that does not read or a value that
+    // made the fit fail while typing.
+    ParamGridMarks marks_;
     bool placedAfterShow_ = false;
 
     // Controls.

@@ -143,6 +143,7 @@ void TMainForm::BuildControls(QWidget* client)
     stgActual->setRowHeight(15);
     stgActual->setEditable(true);
     stgActual->setToolTip(QStringLiteral("パラメータテーブル"));
+    stgActual->setCellMarker([this](int col, int row) { return marks_.markAt(col, row); });
 
     stgResolved = new StringGrid(client);
     stgResolved->setObjectName(QStringLiteral("stgResolved"));
