@@ -2,9 +2,9 @@
 
 #include "core/fp_environment.h"
 #include "ui/about_box.h"
+#include "ui/application.h"
 #include "ui/error_boundary.h"
 #include "ui/main_form.h"
-#include "ui/product.h"
 #include "ui/title_dialog.h"
 
 #include <QApplication>
@@ -41,10 +41,9 @@ int main(int argc, char* argv[]) {
 
     using namespace zorvell;
     using namespace zorvell::ui;
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = NewApplication(argc, argv);
     try {
-        QApplication::setApplicationName(QString::fromUtf8(ProductTitle));
-        app.setProperty("helpFile", QString::fromLatin1(HelpFileName));
+        SetUpApplication(*app);
 
         auto mainForm = std::make_unique<TMainForm>();
         MainForm = mainForm.get();

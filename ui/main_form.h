@@ -5,6 +5,7 @@
 
 #include "core/working_state.h"
 #include "view/recalculation.h"
+#include "ui/param_grid_marks.h"
 #include "ui/window_placement.h"
 
 #include <QMainWindow>
@@ -139,6 +140,10 @@ private:
     void BuildPopupMenus();
     void SetTabOrder();
     void WireCommands();
+    // Shortcuts, focus moves and focus frames (main_form_keyboard.cpp).
+    void BuildKeyboard();
+    void MoveFocus(bool next);
+    void OpenContextMenuOfFocus();
     QAction* NewAction(QObject* owner, const char* name, const QString& text, int picture = -1);
     QMenu* NewMenu(QWidget* owner, const char* name, const QString& title, int picture = -1);
 
@@ -146,7 +151,10 @@ private:
     template <typename Sender, typename Signal>
     void Wire(Sender* sender, Signal signal, const char* name, Handler handler);
 
-    void ReadParamGrid();
+    // Reads the table into the points up to the first cell that is not a
+    // number, and returns that cell (none when every cell read).
+    ParamCell ReadParamGrid();
+    void ShowParamMarks(const ParamGridMarks& shown);
     void RefreshAfterRowCommand();
     void ShowRecalculation(const Recalculation& r);
     void ApplyAxisRange(const ViewRange& range);
@@ -154,6 +162,9 @@ private:
     // Both large (the point table holds the fit's work storage): kept off the stack.
     std::unique_ptr<WorkingState> state_;
     std::unique_ptr<Recalculation> result_;
+    // The parameter table's marks of a text that does not read or a value that
+    // made the fit fail while typing.
+    ParamGridMarks marks_;
     bool placedAfterShow_ = false;
 
     // Controls.

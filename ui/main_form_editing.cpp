@@ -6,6 +6,7 @@
 
 #include "core/degree_rules.h"
 #include "core/number_text.h"
+#include "ui/error_boundary.h"
 #include "ui/string_grid.h"
 
 #include <QAction>
@@ -20,8 +21,8 @@ namespace zorvell::ui {
 namespace {
 
 // Parses a cell's text without allocating for the texts a number can have;
-// any other text fails the same way, through the parser's own error.
-long double ParseCell(const QString& text) {
+// false for any other text.
+bool ParseCell(const QString& text, long double& value) {
     constexpr qsizetype kCapacity = 64;
     std::array<char, kCapacity> ascii;
     if (text.size() <= kCapacity) {
@@ -32,10 +33,10 @@ long double ParseCell(const QString& text) {
             ascii[static_cast<std::size_t>(i)] = static_cast<char>(c);
         }
         if (plain)
-            return ParseNumber(std::string_view(ascii.data(), static_cast<std::size_t>(text.size())));
+            return TryParseNumber(std::string_view(ascii.data(), static_cast<std::size_t>(text.size())), value);
     }
     const QByteArray utf8 = text.toUtf8();
-    return ParseNumber(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    return TryParseNumber(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), value);
 }
 
 QString NumberText(long double value) {
@@ -52,6 +53,11 @@ QString RowNumberText(int row) {
 }  // namespace
 
 void TMainForm::FillParamGrid() {
+    // Every text is a number again, and the cells may have moved.
+    const ParamGridMarks shown = marks_;
+    marks_.clear();
+    ShowParamMarks(shown);
+
     StringGrid& grid = *stgActual;
     StringGrid::UpdateBatch batch(grid);
     grid.setRowCount(state_->Points.ParamCount + 1);
@@ -150,25 +156,50 @@ void TMainForm::mnuDeleteRowClick() {
     RefreshAfterRowCommand();
 }
 
-void TMainForm::ReadParamGrid() {
+ParamCell TMainForm::ReadParamGrid() {
     // Each value is stored as soon as it converts: a text that is not a number
     // stops the reading there, keeping the values read before it.
-    for (int i = 1; i <= state_->Points.ParamCount; ++i) {
-        state_->Points.SetX(i, ParseCell(stgActual->cell(1, i)));
-        state_->Points.SetY(i, ParseCell(stgActual->cell(2, i)));
+    PointTable& points = state_->Points;
+    long double value = 0;
+    for (int i = 1; i <= points.ParamCount; ++i) {
+        if (!ParseCell(stgActual->cell(1, i), value))
+            return {1, i};
+        points.SetX(i, value);
+        if (!ParseCell(stgActual->cell(2, i), value))
+            return {2, i};
+        points.SetY(i, value);
     }
+    return {};
 }
 
 void TMainForm::stgActualSetEditText() {
     state_->Modified = true;
+    const ParamGridMarks shown = marks_;
+    // Half-typed numbers ("-", "1e", an emptied cell) are normal while typing,
+    // and so is a value the fit cannot take yet: no message, only the marks
+    // in the table, until the next complete text refits.
     try {
-        ReadParamGrid();
-        RebuildDegreeList();
-        Recalculate();
+        const ParamCell unread = ReadParamGrid();
+        marks_.setUnreadCell(unread);
+        if (!unread.isValid()) {
+            try {
+                RebuildDegreeList();
+                Recalculate();
+            } catch (...) {
+                // The cell that broke a working fit keeps the mark while the fit fails.
+                const ParamCell edited{stgActual->currentCol(), stgActual->currentRow()};
+                if (!marks_.fitFailureCell().isValid() || marks_.fitFailureCell() == edited)
+                    marks_.setFitFailure(edited, CurrentExceptionMessage());
+            }
+        }
     } catch (...) {
-        // Half-typed numbers ("-", "1e", an emptied cell) are normal while
-        // typing; the next complete text refits. A failing fit waits likewise.
     }
+    ShowParamMarks(shown);
+}
+
+void TMainForm::ShowParamMarks(const ParamGridMarks& shown) {
+    if (marks_ != shown)
+        stgActual->refreshMarks();
 }
 
 }  // namespace zorvell::ui

@@ -16,6 +16,7 @@
 #include "ui/up_down.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -75,6 +76,7 @@ void TMainForm::BuildForm() {
     BuildToolBar(client);
     SetTabOrder();
     WireCommands();
+    BuildKeyboard();
 }
 
 void TMainForm::BuildControls(QWidget* client) {
@@ -137,6 +139,7 @@ void TMainForm::BuildControls(QWidget* client) {
     stgActual->setRowHeight(15);
     stgActual->setEditable(true);
     stgActual->setToolTip(QStringLiteral("パラメータテーブル"));
+    stgActual->setCellMarker([this](int col, int row) { return marks_.markAt(col, row); });
 
     stgResolved = new StringGrid(client);
     stgResolved->setObjectName(QStringLiteral("stgResolved"));
@@ -261,10 +264,15 @@ void TMainForm::BuildMenus() {
     mnuView->addAction(mnu3D);
 
     QMenu* mnuDimMenu = NewMenu(bar, "mnuDim", QStringLiteral("次数(&D)"));
+    // Radio items: a mark on the current degree only, none while only a
+    // constant is possible, no empty boxes on the others.
+    auto* degreeGroup = new QActionGroup(mnuDimMenu);
+    degreeGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (int k = 1; k <= 20; ++k) {
         const QByteArray name = "mnuDim" + QByteArray::number(k);
         QAction* item = NewAction(mnuDimMenu, name.constData(), QString::number(k) + QStringLiteral("次"));
         item->setCheckable(true);
+        degreeGroup->addAction(item);
         mnuDimMenu->addAction(item);
         mnuDim[static_cast<std::size_t>(k - 1)] = item;
     }
@@ -420,6 +428,14 @@ void TMainForm::WireCommands() {
         {{mnuHelpKeyword}, ZORVELL_HANDLER(mnuHelpKeywordClick)},
         {{mnuAbout}, ZORVELL_HANDLER(mnuAboutClick)},
     };
+    // Only the program sets the ticks of the 3D and degree items. The toolkit
+    // flips a checkable item before its handler runs; that flip is undone
+    // first, so the handler sees and keeps the program's tick.
+    for (QAction* item : {mnu3D, pum3D})
+        connect(item, &QAction::triggered, this, [item](bool flipped) { item->setChecked(!flipped); });
+    for (QAction* item : mnuDim)
+        connect(item, &QAction::triggered, this, [this] { UpdateDegreeChecks(); });
+
     for (const Command& command : commands)
         for (QAction* action : command.raisedBy)
             if (action)

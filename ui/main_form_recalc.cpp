@@ -12,6 +12,12 @@ namespace zorvell::ui {
 void TMainForm::Recalculate() {
     zorvell::Recalculate(*state_, *result_);
     ShowRecalculation(*result_);
+    // It fits again: no cell stands for a failed fit any more.
+    if (marks_.fitFailureCell().isValid()) {
+        const ParamGridMarks shown = marks_;
+        marks_.clearFitFailure();
+        ShowParamMarks(shown);
+    }
 }
 
 void TMainForm::ShowRecalculation(const Recalculation& r) {

@@ -2,10 +2,13 @@
 
 #include <QAbstractButton>
 #include <QAbstractTableModel>
+#include <QApplication>
+#include <QBrush>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QVector>
@@ -22,6 +25,16 @@ constexpr int kInitialColWidth = 64;
 constexpr int kInitialRowHeight = 24;
 // Grid line between two cells; it lies outside the cell size the program sets.
 constexpr int kLine = 1;
+// How much of the selection colour the current cell keeps while its grid
+// does not have the keyboard focus.
+constexpr double kInactiveSelectionShare = 0.3;
+
+QColor Blend(const QColor& a, const QColor& b, double shareOfA) {
+    const auto mix = [shareOfA](int x, int y) {
+        return static_cast<int>(x * shareOfA + y * (1 - shareOfA) + 0.5);
+    };
+    return QColor(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()));
+}
 
 }  // namespace
 
@@ -36,6 +49,18 @@ public:
     int cols() const { return cols_; }
     int rows() const { return rows_; }
     bool editable = true;
+    CellMarker marker;
+
+    CellMark mark(int col, int row) const {
+        if (!marker || col < 1 || col >= cols_ || row < 1 || row >= rows_) return {};
+        return marker(col, row);
+    }
+
+    void marksChanged() {
+        if (rows_ > 1 && cols_ > 1)
+            emit dataChanged(index(0, 0), index(rows_ - 2, cols_ - 2),
+                             {Qt::ForegroundRole, Qt::BackgroundRole, Qt::ToolTipRole});
+    }
 
     QString text(int col, int row) const {
         if (col < 0 || col >= cols_ || row < 0 || row >= rows_) return {};
@@ -116,8 +141,28 @@ public:
     }
 
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-        return text(index.column() + 1, index.row() + 1);
+        if (!index.isValid()) return {};
+        const int col = index.column() + 1;
+        const int row = index.row() + 1;
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return text(col, row);
+        case Qt::ForegroundRole: {
+            const QColor c = mark(col, row).text;
+            return c.isValid() ? QVariant(QBrush(c)) : QVariant();
+        }
+        case Qt::BackgroundRole: {
+            const QColor c = mark(col, row).background;
+            return c.isValid() ? QVariant(QBrush(c)) : QVariant();
+        }
+        case Qt::ToolTipRole: {
+            const QString tip = mark(col, row).toolTip;
+            return tip.isEmpty() ? QVariant() : QVariant(tip);
+        }
+        default:
+            return {};
+        }
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -169,6 +214,25 @@ public:
         editor->setGeometry(option.rect);
     }
 
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!(option->state & QStyle::State_Selected)) return;
+        if (!grid_->cellMark(index.column() + 1, index.row() + 1).isEmpty()) {
+            // A marked cell keeps its mark when it is the current one; the
+            // focus frame shows that it is current.
+            option->state &= ~QStyle::State_Selected;
+            return;
+        }
+        if (!grid_->hasFocusWithin()) {
+            // Only the table with the keyboard focus shows its current cell strongly.
+            QPalette& p = option->palette;
+            p.setColor(QPalette::Highlight,
+                       Blend(p.color(QPalette::Highlight), p.color(QPalette::Base), kInactiveSelectionShare));
+            p.setColor(QPalette::HighlightedText, p.color(QPalette::Text));
+        }
+    }
+
 private:
     StringGrid* grid_;
 };
@@ -199,6 +263,13 @@ StringGrid::StringGrid(QWidget* parent) : QTableView(parent), model_(new StringG
     setDefaultColWidth(kInitialColWidth);
     setRowHeight(kInitialRowHeight);
     ensureCurrentCell();
+
+    // The current cell changes its look with the focus, also when the focus
+    // moves between the grid and its editor or leaves from the editor.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        const auto within = [this](QWidget* w) { return w && (w == this || isAncestorOf(w)); };
+        if (within(old) != within(now)) viewport()->update();
+    });
 }
 
 StringGrid::~StringGrid() = default;
@@ -290,6 +361,63 @@ void StringGrid::closeInplaceEditor() {
     closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
+void StringGrid::setCellMarker(CellMarker marker) {
+    model_->marker = std::move(marker);
+    refreshMarks();
+}
+
+void StringGrid::refreshMarks() {
+    model_->marksChanged();
+    if (QLineEdit* editor = inplaceEditor(); editor && editorIndex_.isValid())
+        markEditor(editor, editorIndex_);
+}
+
+CellMark StringGrid::cellMark(int col, int row) const { return model_->mark(col, row); }
+
+void StringGrid::markEditor(QLineEdit* editor, const QModelIndex& cell) {
+    // The editor covers its cell: it shows the cell's mark itself.
+    const CellMark mark = cellMark(cell.column() + 1, cell.row() + 1);
+    QPalette p = palette();
+    if (mark.text.isValid()) p.setColor(QPalette::Text, mark.text);
+    if (mark.background.isValid()) p.setColor(QPalette::Base, mark.background);
+    editor->setPalette(p);
+    editor->setToolTip(mark.toolTip);
+}
+
+bool StringGrid::hasFocusWithin() const {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == this || isAncestorOf(focus));
+}
+
+void StringGrid::scrollContentsBy(int dx, int dy) {
+    const int before = verticalHeader()->offset();
+    QTableView::scrollContentsBy(dx, dy);
+    alignRowsToTop(before);
+}
+
+void StringGrid::updateGeometries() {
+    const int before = verticalHeader()->offset();
+    QTableView::updateGeometries();
+    alignRowsToTop(before);
+}
+
+void StringGrid::alignRowsToTop(int offsetBefore) {
+    QHeaderView* rows = verticalHeader();
+    if (rows->count() > 0) {
+        // At the end the toolkit would show the last row at the bottom edge and
+        // cut the top row in half; here the top row is always whole.
+        const int top = std::clamp(verticalScrollBar()->value(), 0, rows->count() - 1);
+        const int whole = rows->sectionPosition(rows->logicalIndex(top));
+        if (rows->offset() != whole) rows->setOffset(whole);
+    }
+    if (rows->offset() != offsetBefore) {
+        // Cells and row numbers are drawn afresh together: neither may keep
+        // pixels from the old position.
+        viewport()->update();
+        rows->viewport()->update();
+    }
+}
+
 void StringGrid::beginUpdate() { model_->beginBatch(); }
 
 void StringGrid::endUpdate() {
@@ -309,6 +437,8 @@ bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
 
 void StringGrid::editorOpened(QLineEdit* editor, const QModelIndex& cell) {
     editor_ = editor;
+    editorIndex_ = cell;
+    markEditor(editor, cell);
     const QPersistentModelIndex index(cell);
     connect(editor, &QLineEdit::textEdited, this, [this, index](const QString& text) {
         if (!index.isValid()) return;

@@ -1,14 +1,31 @@
 #pragma once
 
+#include <QColor>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QString>
 #include <QTableView>
+
+#include <functional>
 
 class QLineEdit;
 
 namespace zorvell::ui {
 
 class StringGridModel;
+
+// How a cell stands out from the others: its own text and background colours
+// (an invalid colour keeps the grid's) and its own tooltip (empty: the grid's hint).
+struct CellMark {
+    QColor text;
+    QColor background;
+    QString toolTip;
+
+    bool isEmpty() const { return !text.isValid() && !background.isValid() && toolTip.isEmpty(); }
+};
+
+// Tells the mark of a non-fixed cell (col, row), asked while the grid paints.
+using CellMarker = std::function<CellMark(int col, int row)>;
 
 // A small string grid: plain texts in a model. Row 0 and column 0 are the fixed
 // header cells (drawn as the table's headers, so they never scroll away and are not
@@ -45,6 +62,12 @@ public:
     // does nothing when none is open.
     void closeInplaceEditor();
 
+    // The marks of the cells come from `marker`; after a change of what it
+    // answers, refreshMarks() shows the new marks, on the open editor too.
+    void setCellMarker(CellMarker marker);
+    void refreshMarks();
+    CellMark cellMark(int col, int row) const;
+
     // Bracket many setCell calls so the grid repaints once.
     void beginUpdate();
     void endUpdate();
@@ -71,15 +94,24 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The rows scroll by whole rows: the top row always starts right below the
+    // header row, also at the end, and the row numbers move with their rows.
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
 
 private:
     friend class StringGridDelegate;
     void editorOpened(QLineEdit* editor, const QModelIndex& index);
     void ensureCurrentCell();
     void paintCorner(QWidget* corner);
+    void alignRowsToTop(int offsetBefore);
+    void markEditor(QLineEdit* editor, const QModelIndex& cell);
+    // The keyboard focus is on the grid or its in-place editor.
+    bool hasFocusWithin() const;
 
     StringGridModel* model_;
     QPointer<QLineEdit> editor_;
+    QPersistentModelIndex editorIndex_;
     QWidget* corner_ = nullptr;
     int fixedColWidth_ = 64;
     bool editable_ = true;

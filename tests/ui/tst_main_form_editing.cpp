@@ -7,6 +7,11 @@
 #include "core/number_text.h"
 
 #include <QAbstractItemModel>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
+#include <QMenu>
+#include <QScrollBar>
 #include <QApplication>
 #include <QSignalSpy>
 #include <QToolBar>
@@ -50,6 +55,13 @@ private slots:
     void rowCommandsAtTheLimitsChangeNothing();
     void commandsCloseTheCellEditorFirst_data();
     void commandsCloseTheCellEditorFirst();
+    void rowNumbersStayBesideTheirRows_data();
+    void rowNumbersStayBesideTheirRows();
+
+    // Marks while typing
+    void badCellAndTheCellsAfterItAreMarkedUntilMended();
+    void failedFitMarksTheCellUntilItFitsAgain();
+    void refillingTheTableClearsTheMarks();
 
 private:
     std::unique_ptr<TMainForm> form_;
@@ -548,6 +560,268 @@ void TstMainFormEditing::commandsCloseTheCellEditorFirst() {
         if (r != row)
             QCOMPARE(grid->cell(2, r), column2[r - 1]);
     QVERIFY(errors_.messages.isEmpty());
+}
+
+void TstMainFormEditing::rowNumbersStayBesideTheirRows_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("mnuAddRow") << "mnuAddRow";
+    QTest::newRow("pumAddRow") << "pumAddRow";
+    QTest::newRow("mnuInsertRow") << "mnuInsertRow";
+    QTest::newRow("mnuDeleteRow") << "mnuDeleteRow";
+    QTest::newRow("refill") << "";
+}
+
+void TstMainFormEditing::rowNumbersStayBesideTheirRows()
+{
+    QFETCH(QString, command);
+
+    QList<long double> xs, ys;
+    for (int i = 1; i <= 12; ++i)
+        xs << i, ys << i * i;
+    PointTable& t = form_->points();
+    t.Reset();
+    t.ParamCount = 12;
+    for (int i = 1; i <= 12; ++i) {
+        t.SetX(i, xs[i - 1]);
+        t.SetY(i, ys[i - 1]);
+    }
+    form_->FillParamGrid();
+    form_->RebuildDegreeList();
+    StringGrid* grid = ParamGrid(form_.get());
+    QHeaderView* numbers = grid->verticalHeader();
+
+    // Scrolled to the end with the scroll bar, as a user drags it, then a
+    // click on the lowest visible cell.
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    const int lowest = grid->rowAt(grid->viewport()->height() - 1) >= 0
+                           ? grid->rowAt(grid->viewport()->height() - 1)
+                           : grid->model()->rowCount() - 1;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(lowest, 1)).center());
+    QApplication::processEvents();
+
+    if (command.isEmpty()) {
+        form_->FillParamGrid();
+    } else if (command == QLatin1String("mnuAddRow")) {
+        // From the menu as a user chooses it: the menu opens, takes the key, closes.
+        auto* menu = Child<QMenu>(form_.get(), "mnuTable");
+        menu->popup(grid->mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QTest::keyClick(menu, Qt::Key_A);
+    } else {
+        Action(form_.get(), command.toLatin1().constData())->trigger();
+    }
+    QApplication::processEvents();
+    QApplication::processEvents();
+
+    // What the screen shows is what a full repaint draws: the numbers were
+    // not left behind at an old position.
+    const QImage shown = ScreenImage(grid);
+    const QImage drawn = grid->grab().toImage().convertToFormat(shown.format());
+    QCOMPARE(shown.size(), drawn.size());
+    QVERIFY(shown == drawn);
+
+    // The top row starts right below the header row, whole: the rows lie on
+    // whole-row positions, and the numbers with them.
+    const int rowHeight = numbers->sectionSize(0);
+    QCOMPARE(numbers->offset() % rowHeight, 0);
+    const int top = grid->rowAt(0);
+    QCOMPARE(grid->rowViewportPosition(top), 0);
+    for (int row = top; row < grid->model()->rowCount(); ++row) {
+        const int y = grid->rowViewportPosition(row);
+        if (y >= grid->viewport()->height())
+            break;
+        QCOMPARE(numbers->sectionViewportPosition(row), y);
+        QCOMPARE(grid->cell(0, row + 1), QStringLiteral(" %1").arg(row + 1, 4, 10, QLatin1Char('0')));
+    }
+    // The last row can be reached: it is wholly visible at the end.
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    const int last = grid->model()->rowCount() - 1;
+    QVERIFY(grid->rowViewportPosition(last) + numbers->sectionSize(last) <= grid->viewport()->height());
+    QCOMPARE(numbers->offset() % rowHeight, 0);
+
+}
+
+namespace {
+
+const QString kNotANumber = QStringLiteral("数値ではありません");
+
+QImage Rendered(QWidget* widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The cell's rectangle in the grid's own coordinates.
+QRect CellRect(StringGrid* grid, int col, int row)
+{
+    const QRect r = grid->visualRect(grid->model()->index(row - 1, col - 1));
+    return QRect(grid->viewport()->mapTo(grid, r.topLeft()), r.size());
+}
+
+// The background of a cell right of its text, and its darkest text pixel.
+QColor CellBackground(const QImage& image, const QRect& cell)
+{
+    return image.pixelColor(cell.right() - 3, cell.center().y());
+}
+
+int DarkestLightness(const QImage& image, const QRect& cell)
+{
+    int darkest = 255;
+    for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+        for (int x = cell.left() + 1; x < cell.right(); ++x)
+            darkest = qMin(darkest, image.pixelColor(x, y).lightness());
+    return darkest;
+}
+
+// The tooltip a user sees when the mouse rests on cell (col, row).
+QString ToolTipOver(StringGrid* grid, int col, int row)
+{
+    const QRect r = grid->visualRect(grid->model()->index(row - 1, col - 1));
+    QHelpEvent help(QEvent::ToolTip, r.center(), grid->viewport()->mapToGlobal(r.center()));
+    QApplication::sendEvent(grid->viewport(), &help);
+    const QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return text;
+}
+
+bool IsUnmarked(StringGrid* grid)
+{
+    for (int row = 1; row < grid->rowCount(); ++row)
+        for (int col = 1; col < grid->colCount(); ++col)
+            if (!grid->cellMark(col, row).isEmpty())
+                return false;
+    return true;
+}
+
+}  // namespace
+
+void TstMainFormEditing::badCellAndTheCellsAfterItAreMarkedUntilMended()
+{
+    StringGrid* grid = ParamGrid(form_.get());
+    const QStringList results = ResultTexts(form_.get());
+    QVERIFY(IsUnmarked(grid));
+    const QColor plainBackground = CellBackground(Rendered(grid), CellRect(grid, 1, 5));
+    QVERIFY(DarkestLightness(Rendered(grid), CellRect(grid, 1, 5)) < 60);
+
+    // "-" in x of row 3: that text does not read; y of row 3 and every later
+    // row keep their previous values, and the fit stays.
+    TypeIntoCell(grid, 1, 3, QStringLiteral("-"));
+    QCOMPARE(form_->points().X(3), 1.0L);
+    QCOMPARE(ResultTexts(form_.get()), results);
+    QVERIFY(form_->modified());
+
+    const CellMark bad = grid->cellMark(1, 3);
+    QCOMPARE(bad.toolTip, kNotANumber);
+    QVERIFY(bad.text.red() > 150 && bad.text.green() < 60 && bad.text.blue() < 60);
+    QVERIFY(bad.background.red() > bad.background.green() + 20);
+    QVERIFY(bad.background.lightness() > 180);
+    for (const auto& [col, row] : {std::pair{2, 3}, {1, 4}, {2, 4}, {1, 8}, {2, 8}}) {
+        const CellMark later = grid->cellMark(col, row);
+        QVERIFY2(later.text.isValid() && later.toolTip.contains(QStringLiteral("読み込まれません")),
+                 qPrintable(QStringLiteral("cell %1,%2").arg(col).arg(row)));
+        QVERIFY(!later.background.isValid());
+    }
+    for (const auto& [col, row] : {std::pair{1, 1}, {2, 1}, {1, 2}, {2, 2}})
+        QVERIFY(grid->cellMark(col, row).isEmpty());
+
+    // As seen: the open editor over the bad cell in light red, the later
+    // texts grey, and the tooltips on the cells.
+    QLineEdit* editor = grid->inplaceEditor();
+    QVERIFY(editor);
+    QCOMPARE(Rendered(editor).pixelColor(editor->width() - 3, editor->height() / 2), bad.background);
+    QCOMPARE(editor->toolTip(), kNotANumber);
+    const QImage marked = Rendered(grid);
+    QVERIFY(DarkestLightness(marked, CellRect(grid, 1, 5)) > 100);
+    QCOMPARE(CellBackground(marked, CellRect(grid, 1, 5)), plainBackground);
+    QVERIFY(ToolTipOver(grid, 2, 6).contains(QStringLiteral("読み込まれません")));
+    QCOMPARE(ToolTipOver(grid, 1, 1), QStringLiteral("パラメータテーブル"));
+
+    // Closed, the editor leaves the mark on the cell.
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QVERIFY(!grid->inplaceEditor());
+    grid->setCurrentCell(1, 1);
+    QCOMPARE(CellBackground(Rendered(grid), CellRect(grid, 1, 3)), bad.background);
+    QCOMPARE(ToolTipOver(grid, 1, 3), kNotANumber);
+
+    // A bad text further down moves the marks there; an earlier one takes them.
+    grid->setCell(1, 3, QStringLiteral("1"));
+    TypeIntoCell(grid, 2, 6, QStringLiteral("1e"));
+    QCOMPARE(grid->cellMark(2, 6).toolTip, kNotANumber);
+    QVERIFY(grid->cellMark(1, 3).isEmpty());
+    QVERIFY(grid->cellMark(1, 7).text.isValid());
+    QCOMPARE(form_->points().Y(6), 1.0L);   // "1" read, "1e" did not
+
+    // Mended: everything reads, refits, and no mark is left.
+    QTest::keyClicks(grid->inplaceEditor(), QStringLiteral("1"));
+    QCOMPARE(form_->points().Y(6), 10.0L);
+    QVERIFY(ResultTexts(form_.get()) != results);
+    QVERIFY(IsUnmarked(grid));
+    QVERIFY(grid->inplaceEditor()->toolTip().isEmpty());
+    QVERIFY(DarkestLightness(Rendered(grid), CellRect(grid, 1, 5)) < 60);
+    QVERIFY(errors_.messages.isEmpty());
+}
+
+void TstMainFormEditing::failedFitMarksTheCellUntilItFitsAgain()
+{
+    StringGrid* grid = ParamGrid(form_.get());
+    TypeIntoCell(grid, 2, 3, QStringLiteral("1e9"));
+    QCOMPARE(form_->points().Y(3), 1e9L);
+    const QStringList lastGoodFit = ResultTexts(form_.get());
+    const QList<QPointF> lastGoodCurve = SeriesPoints(form_->calculatedSeries());
+    QVERIFY(IsUnmarked(grid));
+
+    // "1e999" reads, but its square overflows the fit's single-precision sums:
+    // no message box, the chart keeps the last fit that worked, the cell shows why.
+    QTest::keyClicks(grid->inplaceEditor(), QStringLiteral("99"));
+    QCOMPARE(grid->cell(2, 3), QStringLiteral("1e999"));
+    QVERIFY(errors_.messages.isEmpty());
+    QCOMPARE(ResultTexts(form_.get()), lastGoodFit);
+    QCOMPARE(SeriesPoints(form_->calculatedSeries()), lastGoodCurve);
+
+    const QStringList faults = {QString::fromUtf8(FloatingPointMessage(FloatingPointFault::Overflow)),
+                                QString::fromUtf8(FloatingPointMessage(FloatingPointFault::DivideByZero)),
+                                QString::fromUtf8(FloatingPointMessage(FloatingPointFault::InvalidOperation))};
+    const CellMark failed = grid->cellMark(2, 3);
+    QVERIFY2(faults.contains(failed.toolTip), qPrintable(failed.toolTip));
+    QVERIFY(failed.background.isValid());
+    QVERIFY(failed.background.red() > failed.background.green() &&
+            failed.background.green() > failed.background.blue() + 60);   // orange
+    QVERIFY(!failed.text.isValid());
+    for (const auto& [col, row] : {std::pair{1, 3}, {1, 4}, {2, 8}})
+        QVERIFY(grid->cellMark(col, row).isEmpty());
+    QLineEdit* editor = grid->inplaceEditor();
+    QCOMPARE(Rendered(editor).pixelColor(editor->width() - 3, editor->height() / 2), failed.background);
+    QCOMPARE(editor->toolTip(), failed.toolTip);
+
+    // Typing elsewhere while the fit still fails leaves the mark where it was.
+    TypeIntoCell(grid, 2, 5, QStringLiteral("7"));
+    QVERIFY(errors_.messages.isEmpty());
+    QCOMPARE(grid->cellMark(2, 3).background, failed.background);
+    QVERIFY(grid->cellMark(2, 5).isEmpty());
+    QCOMPARE(CellBackground(Rendered(grid), CellRect(grid, 2, 3)), failed.background);
+
+    // A value the fit takes again: it refits and the mark goes.
+    TypeIntoCell(grid, 2, 3, QStringLiteral("62"));
+    QVERIFY(IsUnmarked(grid));
+    QVERIFY(ResultTexts(form_.get()) != lastGoodFit);
+    QCOMPARE(form_->points().Y(5), 7.0L);
+    QVERIFY(errors_.messages.isEmpty());
+}
+
+void TstMainFormEditing::refillingTheTableClearsTheMarks()
+{
+    StringGrid* grid = ParamGrid(form_.get());
+    TypeIntoCell(grid, 1, 2, QStringLiteral("x"));
+    QCOMPARE(grid->cellMark(1, 2).toolTip, kNotANumber);
+    // The row command writes the points back: "x" gives way to the value in use.
+    Action(form_.get(), "mnuAddRow")->trigger();
+    QCOMPARE(grid->cell(1, 2), QStringLiteral("0"));
+    QVERIFY(IsUnmarked(grid));
+    QVERIFY(DarkestLightness(Rendered(grid), CellRect(grid, 2, 4)) < 60);
 }
 
 QTEST_MAIN(TstMainFormEditing)

@@ -12,6 +12,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QLineEdit>
 #include <QStringList>
 #include <QTest>
@@ -44,13 +47,21 @@ struct HandlerRecorder {
 };
 
 // The offscreen platform warns about every top-level window with size
-// constraints; that says nothing about the program, so it is dropped.
+// constraints and about what pop-ups ask of it; that says nothing about the
+// program, so it is dropped.
 inline void QuietenOffscreenPlatform() {
     static QtMessageHandler previous = nullptr;
     previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context,
                                          const QString& message) {
-        if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
-            return;
+        // Pop-up menus ask for these too.
+        static const QLatin1String unsupported[] = {
+            QLatin1String("This plugin does not support propagateSizeHints()"),
+            QLatin1String("This plugin does not support raise()"),
+            QLatin1String("This plugin does not support grabbing the keyboard"),
+        };
+        for (const QLatin1String& text : unsupported)
+            if (message == text)
+                return;
         if (previous)
             previous(type, context, message);
     });
@@ -161,6 +172,18 @@ inline void TypeIntoCell(StringGrid* grid, int col, int row, const QString& keys
     QVERIFY2(editor, "the first key opens the in-place editor");
     if (keys.size() > 1)
         QTest::keyClicks(editor, keys.mid(1));
+}
+
+// What the screen shows of `widget` right now, from the window's backing
+// store: unlike grab(), which paints the widget afresh, this shows parts that
+// were not repainted after a change.
+inline QImage ScreenImage(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    const QPoint at = widget->mapTo(window, QPoint(0, 0));
+    const QPixmap shot = window->screen()->grabWindow(window->winId(), at.x(), at.y(),
+                                                      widget->width(), widget->height());
+    return shot.toImage();
 }
 
 // Opens the editor on cell (col, row) and deletes its whole text at once.

@@ -1,0 +1,384 @@
+// The main window under the keyboard and the mouse wheel: ticks that only the
+// program sets, the degree box and the wheel, the focus shown on the controls,
+// moving the focus out of a table, the pop-up menu from the keyboard and the
+// usual shortcuts.
+
+#include "tst_main_form_support.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QMenu>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+using namespace zorvell;
+using namespace zorvell::ui;
+using namespace zorvell::ui::testing;
+
+namespace {
+
+// How many pixels of `rect` in `image` differ from the colour at its top-left.
+int PixelsUnlike(const QImage& image, const QRect& rect)
+{
+    const QRgb ground = image.pixel(rect.topLeft());
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (image.pixel(x, y) != ground)
+                ++count;
+    return count;
+}
+
+QImage Rendered(QWidget* widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// A point inside cell (col, row) right of its text, where only the cell's
+// background shows.
+QPoint CellBackgroundPoint(StringGrid* grid, int col, int row)
+{
+    const QRect r = grid->visualRect(grid->model()->index(row - 1, col - 1));
+    return grid->viewport()->mapTo(grid, QPoint(r.right() - 4, r.center().y()));
+}
+
+}  // namespace
+
+class TstMainFormKeyboard : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    // Ticks
+    void threeDimensionalItemsAreTickedOnlyByTheProgram_data();
+    void threeDimensionalItemsAreTickedOnlyByTheProgram();
+    void degreeItemsShowOnlyTheCurrentDegree();
+
+    // Wheel
+    void wheelChangesTheDegreeOnlyWithFocus();
+
+    // Focus shown
+    void focusFrameShowsFromTheStart_data();
+    void focusFrameShowsFromTheStart();
+    void currentCellIsStrongOnlyWithFocus();
+
+    // Focus moves
+    void ctrlTabMovesFocusBetweenControls_data();
+    void ctrlTabMovesFocusBetweenControls();
+    void ctrlTabLeavesTheCellEditorWithItsText();
+    void resultTableScrollsByKeyboardAndStaysReadOnly();
+
+    // Shortcuts
+    void shiftF10OpensTheTablePopupAtTheCurrentCell();
+    void usualShortcutsCallTheFileHandlers_data();
+    void usualShortcutsCallTheFileHandlers();
+
+private:
+    QWidget* focusAfter(QWidget* start, Qt::KeyboardModifiers modifiers);
+
+    std::unique_ptr<TMainForm> form_;
+    ErrorRecorder errors_;
+    HandlerRecorder handlers_;
+};
+
+void TstMainFormKeyboard::initTestCase()
+{
+    SetupFloatingPointEnvironment();
+    QuietenOffscreenPlatform();
+}
+
+void TstMainFormKeyboard::init()
+{
+    errors_.install();
+    handlers_.install();
+    form_ = NewShownForm();
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+}
+
+void TstMainFormKeyboard::cleanup()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    form_.reset();
+    ErrorRecorder::uninstall();
+    HandlerRecorder::uninstall();
+}
+
+void TstMainFormKeyboard::threeDimensionalItemsAreTickedOnlyByTheProgram_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::newRow("mnu3D") << "mnu3D";
+    QTest::newRow("pum3D") << "pum3D";
+}
+
+void TstMainFormKeyboard::threeDimensionalItemsAreTickedOnlyByTheProgram()
+{
+    QFETCH(QString, item);
+    QAction* clicked = Action(form_.get(), item.toLatin1().constData());
+    auto* check = Child<QCheckBox>(form_.get(), "chk3D");
+
+    // The click reaches the handler and leaves the tick as the program set it.
+    clicked->trigger();
+    QCOMPARE(handlers_.last, QByteArray("mnu3DClick"));
+    QVERIFY(!Action(form_.get(), "mnu3D")->isChecked());
+    QVERIFY(!Action(form_.get(), "pum3D")->isChecked());
+    QVERIFY(!check->isChecked());
+
+    // A tick the program set stays through a click as well.
+    clicked->setChecked(true);
+    clicked->trigger();
+    QVERIFY(clicked->isChecked());
+}
+
+void TstMainFormKeyboard::degreeItemsShowOnlyTheCurrentDegree()
+{
+    // Clicking the checked item leaves it checked.
+    Action(form_.get(), "mnuDim5")->trigger();
+    QCOMPARE(CheckedDegreeItems(form_.get()), QList<int>{5});
+
+    // As drawn: a mark beside "5次" only, nothing beside the others.
+    auto* menu = Child<QMenu>(form_.get(), "mnuDim");
+    menu->popup(form_->mapToGlobal(QPoint(100, 30)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    menu->setActiveAction(nullptr);
+    const QImage image = Rendered(menu);
+    menu->close();
+    for (int k = 1; k <= 20; ++k) {
+        QAction* item = Action(form_.get(), ("mnuDim" + QByteArray::number(k)).constData());
+        const QRect geometry = menu->actionGeometry(item);
+        // The mark column: left of the caption.
+        const QRect markColumn(geometry.left() + 2, geometry.top() + 1, 18, geometry.height() - 2);
+        const int marked = PixelsUnlike(image, markColumn);
+        if (k == 5)
+            QVERIFY2(marked > 10, qPrintable(QStringLiteral("no mark beside 5次")));
+        else
+            QVERIFY2(marked == 0, qPrintable(QStringLiteral("a mark beside %1次").arg(k)));
+    }
+}
+
+void TstMainFormKeyboard::wheelChangesTheDegreeOnlyWithFocus()
+{
+    QComboBox* combo = DegreeCombo(form_.get());
+    StringGrid* grid = ParamGrid(form_.get());
+    grid->setFocus();
+    const QPointF over(combo->width() / 2.0, combo->height() / 2.0);
+    const auto turn = [&] {
+        QWheelEvent wheel(over, combo->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(combo, &wheel);
+    };
+
+    // Scrolling past the box keeps the user's degree and gives it no focus.
+    turn();
+    QCOMPARE(form_->coefCount(), 6);
+    QCOMPARE(combo->currentText(), QStringLiteral("5"));
+    QVERIFY(!combo->hasFocus());
+    QVERIFY(grid->hasFocus());
+    QVERIFY(handlers_.last != QByteArray("cmbDimChange"));
+    QCOMPARE(combo->focusPolicy(), Qt::StrongFocus);
+
+    // A focused box takes the turn as a pick.
+    combo->setFocus();
+    turn();
+    QCOMPARE(handlers_.last, QByteArray("cmbDimChange"));
+    QCOMPARE(combo->currentText(), QStringLiteral("6"));
+    QCOMPARE(form_->coefCount(), 7);
+}
+
+void TstMainFormKeyboard::focusFrameShowsFromTheStart_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("chk3D") << "chk3D";
+    QTest::newRow("cmbDim") << "cmbDim";
+}
+
+void TstMainFormKeyboard::focusFrameShowsFromTheStart()
+{
+    QFETCH(QString, control);
+    auto* widget = Child<QWidget>(form_.get(), control.toLatin1().constData());
+
+    // The check box is first in the tab order: it has the focus at start-up.
+    QCOMPARE(QApplication::focusWidget(), Child<QWidget>(form_.get(), "chk3D"));
+
+    // Focus given without any Tab, as at start-up or by a click: the frame shows.
+    widget->setFocus(Qt::OtherFocusReason);
+    QVERIFY(widget->hasFocus());
+    const QImage focused = Rendered(widget);
+    ParamGrid(form_.get())->setFocus(Qt::OtherFocusReason);
+    QVERIFY(!widget->hasFocus());
+    const QImage unfocused = Rendered(widget);
+    QCOMPARE(focused.size(), unfocused.size());
+    QVERIFY2(focused != unfocused, "the focused control looks as without focus");
+}
+
+void TstMainFormKeyboard::currentCellIsStrongOnlyWithFocus()
+{
+    StringGrid* params = ParamGrid(form_.get());
+    StringGrid* results = ResultGrid(form_.get());
+    params->setCurrentCell(1, 2);
+    results->setCurrentCell(1, 3);
+    const QColor strong = params->palette().color(QPalette::Highlight);
+
+    // Drawn with the selection colour, give or take the style's shading.
+    const auto near = [](const QColor& a, const QColor& b) {
+        return qAbs(a.red() - b.red()) <= 3 && qAbs(a.green() - b.green()) <= 3 &&
+               qAbs(a.blue() - b.blue()) <= 3;
+    };
+    const auto currentCellColour = [](StringGrid* grid) {
+        const QPoint at = CellBackgroundPoint(grid, grid->currentCol(), grid->currentRow());
+        return QColor(Rendered(grid).pixel(at));
+    };
+
+    params->setFocus();
+    QVERIFY(near(currentCellColour(params), strong));
+    const QColor mutedResult = currentCellColour(results);
+    QVERIFY(!near(mutedResult, strong));
+    QVERIFY2(mutedResult.lightness() > strong.lightness(), "the inactive cell is not muted");
+    QVERIFY(mutedResult != results->palette().color(QPalette::Base));   // still seen
+
+    results->setFocus();
+    QVERIFY(near(currentCellColour(results), strong));
+    QCOMPARE(currentCellColour(params), mutedResult);
+}
+
+QWidget* TstMainFormKeyboard::focusAfter(QWidget* start, Qt::KeyboardModifiers modifiers)
+{
+    start->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+    return QApplication::focusWidget();
+}
+
+void TstMainFormKeyboard::ctrlTabMovesFocusBetweenControls_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("table to result table") << "stgActual" << false << "stgResolved";
+    QTest::newRow("result table back to table") << "stgResolved" << true << "stgActual";
+    QTest::newRow("table back to degree box") << "stgActual" << true << "cmbDim";
+    QTest::newRow("check box to degree box") << "chk3D" << false << "cmbDim";
+    QTest::newRow("degree box to table") << "cmbDim" << false << "stgActual";
+    QTest::newRow("result table round to check box") << "stgResolved" << false << "chk3D";
+}
+
+void TstMainFormKeyboard::ctrlTabMovesFocusBetweenControls()
+{
+    QFETCH(QString, from);
+    QFETCH(bool, backwards);
+    QFETCH(QString, to);
+    auto* start = Child<QWidget>(form_.get(), from.toLatin1().constData());
+    const Qt::KeyboardModifiers modifiers =
+        backwards ? Qt::ControlModifier | Qt::ShiftModifier : Qt::KeyboardModifiers(Qt::ControlModifier);
+    QCOMPARE(focusAfter(start, modifiers), Child<QWidget>(form_.get(), to.toLatin1().constData()));
+
+    // Plain Tab in a table still moves from cell to cell.
+    StringGrid* grid = ParamGrid(form_.get());
+    grid->setFocus();
+    grid->setCurrentCell(1, 2);
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QVERIFY(grid->hasFocus());
+    QCOMPARE(grid->currentCol(), 2);
+    QCOMPARE(grid->currentRow(), 2);
+}
+
+void TstMainFormKeyboard::ctrlTabLeavesTheCellEditorWithItsText()
+{
+    StringGrid* grid = ParamGrid(form_.get());
+    TypeIntoCell(grid, 2, 4, QStringLiteral("95"));
+    QLineEdit* editor = grid->inplaceEditor();
+    QVERIFY(editor && editor->hasFocus());
+    QTest::keyClick(editor, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), ResultGrid(form_.get()));
+    QVERIFY(!grid->inplaceEditor());
+    QCOMPARE(grid->cell(2, 4), QStringLiteral("95"));
+    QCOMPARE(form_->points().Y(4), 95.0L);
+}
+
+void TstMainFormKeyboard::resultTableScrollsByKeyboardAndStaysReadOnly()
+{
+    StringGrid* results = ResultGrid(form_.get());
+    QCOMPARE(focusAfter(ParamGrid(form_.get()), Qt::ControlModifier), results);
+    const QStringList texts = ResultTexts(form_.get());
+    QCOMPARE(results->currentRow(), 1);
+    QCOMPARE(results->verticalScrollBar()->value(), 0);
+
+    QTest::keyClick(results, Qt::Key_PageDown);
+    QTest::keyClick(results, Qt::Key_PageDown);
+    QVERIFY(results->currentRow() > 8);
+    QVERIFY(results->verticalScrollBar()->value() > 0);
+    QTest::keyClick(results, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(results->currentRow(), kMaxCoefs);
+    QCOMPARE(results->verticalScrollBar()->value(), results->verticalScrollBar()->maximum());
+    QTest::keyClick(results, Qt::Key_Up);
+    QCOMPARE(results->currentRow(), kMaxCoefs - 1);
+
+    // Keys that would edit a cell change nothing.
+    QTest::keyClicks(results, QStringLiteral("12"));
+    QTest::keyClick(results, Qt::Key_F2);
+    QTest::keyClick(results, Qt::Key_Delete);
+    QVERIFY(!results->inplaceEditor());
+    QCOMPARE(ResultTexts(form_.get()), texts);
+    QVERIFY(results->hasFocus());
+}
+
+void TstMainFormKeyboard::shiftF10OpensTheTablePopupAtTheCurrentCell()
+{
+    StringGrid* grid = ParamGrid(form_.get());
+    grid->setFocus();
+    grid->setCurrentCell(2, 3);
+    QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
+    auto* pumRow = Child<QMenu>(form_.get(), "pumRow");
+    QTRY_VERIFY(pumRow->isVisible());
+    QCOMPARE(QApplication::activePopupWidget(), pumRow);
+    // It opens at the current cell, as for the Menu key.
+    const QRect cell = grid->visualRect(grid->model()->index(2, 1));
+    const QRect cellOnScreen(grid->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+    QVERIFY2(cellOnScreen.contains(pumRow->pos()), "the menu opens away from the current cell");
+
+    // Its items are the row commands.
+    QTest::keyClick(pumRow, Qt::Key_A);
+    QTRY_VERIFY(!pumRow->isVisible());
+    QCOMPARE(handlers_.last, QByteArray("mnuAddRowClick"));
+    QCOMPARE(form_->points().ParamCount, 9);
+}
+
+void TstMainFormKeyboard::usualShortcutsCallTheFileHandlers_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("handler");
+    QTest::newRow("Ctrl+N") << "mnuNew" << int(Qt::Key_N) << "mnuNewClick";
+    QTest::newRow("Ctrl+O") << "mnuOpen" << int(Qt::Key_O) << "mnuOpenClick";
+    QTest::newRow("Ctrl+S") << "mnuSaveAs" << int(Qt::Key_S) << "mnuSaveAsClick";
+    QTest::newRow("Ctrl+P") << "mnuPrint" << int(Qt::Key_P) << "mnuPrintClick";
+}
+
+void TstMainFormKeyboard::usualShortcutsCallTheFileHandlers()
+{
+    QFETCH(QString, item);
+    QFETCH(int, key);
+    QFETCH(QString, handler);
+
+    // The menu item carries the shortcut, so its menu shows it.
+    QAction* action = Action(form_.get(), item.toLatin1().constData());
+    QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key(key)));
+
+    // From any control, the tables included.
+    for (const char* control : {"stgActual", "chk3D", "stgResolved"}) {
+        Action(form_.get(), "mnuAbout")->trigger();   // any other handler first
+        auto* widget = Child<QWidget>(form_.get(), control);
+        widget->setFocus();
+        QTest::keyClick(widget, Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(QString::fromLatin1(handlers_.last), handler);
+    }
+    QVERIFY(errors_.messages.isEmpty());
+}
+
+QTEST_MAIN(TstMainFormKeyboard)
+#include "tst_main_form_keyboard.moc"

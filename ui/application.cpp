@@ -1,0 +1,46 @@
+#include "ui/application.h"
+
+#include "core/product.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace zorvell::ui {
+
+std::unique_ptr<QApplication> NewApplication(int argc, char* argv[])
+{
+    // The toolkit keeps references to both for the life of the application.
+    static int toolkitArgc = 1;
+    static char* toolkitArgv[] = {nullptr, nullptr};
+    static char fallbackName[] = "zorvell";
+    toolkitArgv[0] = argc > 0 && argv && argv[0] ? argv[0] : fallbackName;
+    return std::make_unique<QApplication>(toolkitArgc, toolkitArgv);
+}
+
+void SetUpApplication(QApplication& app)
+{
+    QApplication::setApplicationName(QString::fromUtf8(ProductTitle));
+    app.setProperty("helpFile", QString::fromLatin1(HelpFileName));
+    InstallToolkitTranslation(QStringLiteral("qtbase"));
+}
+
+bool InstallToolkitTranslation(const QString& catalogue, const QString& directory)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return false;
+    const QString folder =
+        directory.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : directory;
+    auto* translator = new QTranslator(app);
+    // The window speaks Japanese whatever the user's locale, and so do the
+    // toolkit's dialogs, buttons and editor menus.
+    if (!translator->load(catalogue + QStringLiteral("_ja"), folder)) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    return true;
+}
+
+}  // namespace zorvell::ui

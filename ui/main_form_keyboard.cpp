@@ -1,0 +1,101 @@
+// The main window under the keyboard: the focus shown on every control, the
+// usual shortcuts next to the menu accelerators, a way out of the tables, the
+// pop-up menu from the keyboard, and a degree box that keeps the user's degree
+// while the wheel scrolls past it.
+
+#include "ui/main_form.h"
+
+#include "ui/focused_wheel.h"
+#include "ui/string_grid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QKeySequence>
+#include <QShortcut>
+
+namespace zorvell::ui {
+
+namespace {
+
+// Focus frames show from the start, not only after the first Tab: Space on the
+// check box must not tick it unseen. The toolkit forgets this on every show.
+class FocusFramesAlwaysShown : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            static_cast<QWidget*>(watched)->setAttribute(Qt::WA_KeyboardFocusChange);
+        return false;
+    }
+};
+
+}  // namespace
+
+void TMainForm::BuildKeyboard()
+{
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    installEventFilter(new FocusFramesAlwaysShown(this));
+
+    TakeWheelOnlyWhenFocused(cmbDim);
+
+    const struct {
+        QAction* item;
+        QKeyCombination keys;
+    } shortcuts[] = {
+        {mnuNew, Qt::CTRL | Qt::Key_N},
+        {mnuOpen, Qt::CTRL | Qt::Key_O},
+        {mnuSaveAs, Qt::CTRL | Qt::Key_S},
+        {mnuPrint, Qt::CTRL | Qt::Key_P},
+    };
+    for (const auto& s : shortcuts)
+        s.item->setShortcut(QKeySequence(s.keys));
+
+    // Tab moves from cell to cell inside a table; Ctrl+Tab leaves it, and
+    // works the same on every other control.
+    const struct {
+        QKeyCombination keys;
+        bool next;
+    } focusMoves[] = {
+        {Qt::CTRL | Qt::Key_Tab, true},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, false},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, false},   // how X11 reports Shift+Tab
+    };
+    for (const auto& move : focusMoves) {
+        auto* shortcut = new QShortcut(QKeySequence(move.keys), this);
+        const bool next = move.next;
+        connect(shortcut, &QShortcut::activated, this, [this, next] { MoveFocus(next); });
+    }
+
+    auto* contextMenu = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    connect(contextMenu, &QShortcut::activated, this, &TMainForm::OpenContextMenuOfFocus);
+}
+
+void TMainForm::MoveFocus(bool next)
+{
+    QWidget* focus = QApplication::focusWidget();
+    // From an open cell editor the move starts at its table, with the text kept.
+    if (focus && stgActual->isAncestorOf(focus)) {
+        CloseCellEditor();
+        stgActual->setFocus(Qt::OtherFocusReason);
+    }
+    focusNextPrevChild(next);
+}
+
+void TMainForm::OpenContextMenuOfFocus()
+{
+    // The same request the Menu key makes: to the focused control, at its
+    // text cursor or current cell.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != this)
+        return;
+    const QPoint pos = focus->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, pos, focus->mapToGlobal(pos));
+    QCoreApplication::sendEvent(focus, &event);
+}
+
+}  // namespace zorvell::ui
