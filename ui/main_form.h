@@ -12,11 +12,14 @@
 #include <QSize>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 class QAction;
 class QCheckBox;
+class QCloseEvent;
 class QComboBox;
+class QFileDialog;
 class QLabel;
 class QMenu;
 class QSlider;
@@ -34,7 +37,13 @@ class StringGrid;
 class UpDown;
 
 inline constexpr int kNarrowWindowWidth = 545;   // 2D: the track bar's column is cut off
+inline constexpr int kWideWindowWidth = 590;     // 3D: the track bar shows right of the chart
 inline constexpr int kLaidOutWindowHeight = 572;
+// The 3D viewing angle: the track bar's range (the minimum at its top) and
+// its start-up position.
+inline constexpr int kTrackBarMinimum = 320;
+inline constexpr int kTrackBarMaximum = 360;
+inline constexpr int kTrackBarStart = 345;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -72,6 +81,9 @@ public:
     // it. Every command that rewrites the table or refits runs this first, so no
     // editor is left over a cell whose text the command replaces.
     void CloseCellEditor();
+    // Asks before changed data is thrown away: 1 when the command may go on,
+    // 2 (Cancel) when it must stop. Asks nothing while Modified is clear.
+    int ConfirmDiscard();
 
     // Outer (frame) size of the window; the layout's sizes include the frame.
     QSize outerSize() const;
@@ -126,6 +138,8 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Closing by the close box, the window menu or Alt+F4 asks like Exit does.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     using Handler = void (TMainForm::*)();
@@ -146,6 +160,11 @@ private:
     template <typename Sender, typename Signal>
     void Wire(Sender* sender, Signal signal, const char* name, Handler handler);
 
+    void BuildFileDialogs();
+    // Shows the dialog, starting with the name last chosen in it; false when
+    // the user cancels.
+    bool ChooseFile(QFileDialog& dialog, QString& lastChosen, QString& chosen);
+
     void ReadParamGrid();
     void RefreshAfterRowCommand();
     void ShowRecalculation(const Recalculation& r);
@@ -154,6 +173,9 @@ private:
     // Both large (the point table holds the fit's work storage): kept off the stack.
     std::unique_ptr<WorkingState> state_;
     std::unique_ptr<Recalculation> result_;
+    bool exitConfirmed_ = false;     // Exit has asked already; the close event must not ask again
+    QString lastOpenName_;
+    QString lastSaveName_;
     bool placedAfterShow_ = false;
 
     // Controls.
@@ -172,6 +194,8 @@ private:
     UpDown* udXMax = nullptr;
     StringGrid* stgActual = nullptr;
     StringGrid* stgResolved = nullptr;
+    QFileDialog* OpenDialog1 = nullptr;
+    QFileDialog* SaveDialog1 = nullptr;
 
     // Menus.
     QMenu* pumSize = nullptr;

@@ -70,6 +70,7 @@ void TMainForm::BuildForm() {
 
     BuildControls(client);
     BuildChart(client);
+    BuildFileDialogs();
     BuildMenus();
     BuildPopupMenus();
     BuildToolBar(client);
