@@ -18,14 +18,6 @@
 
 namespace zorvell::ui {
 
-namespace {
-
-constexpr int kTrackBarMinimum = 320;
-constexpr int kTrackBarMaximum = 360;
-constexpr int kTrackBarStart = 345;
-
-}  // namespace
-
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent),
       state_(std::make_unique<WorkingState>()),
@@ -155,11 +147,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 // Commands of features still to come: they do nothing yet.
-void TMainForm::mnuNewClick() {}
-void TMainForm::mnuOpenClick() {}
-void TMainForm::mnuSaveAsClick() {}
 void TMainForm::mnuPrintClick() {}
-void TMainForm::mnuExitClick() {}
 void TMainForm::mnuLargeClick() {}
 void TMainForm::mnuSmallClick() {}
 void TMainForm::mnuMaxClick() {}

@@ -13,11 +13,14 @@
 #include <QSize>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 class QAction;
 class QCheckBox;
+class QCloseEvent;
 class QComboBox;
+class QFileDialog;
 class QLabel;
 class QMenu;
 class QSlider;
@@ -35,7 +38,13 @@ class StringGrid;
 class UpDown;
 
 inline constexpr int kNarrowWindowWidth = 545;   // 2D: the track bar's column is cut off
+inline constexpr int kWideWindowWidth = 590;     // 3D: the track bar shows right of the chart
 inline constexpr int kLaidOutWindowHeight = 572;
+// The 3D viewing angle: the track bar's range (the minimum at its top) and
+// its start-up position.
+inline constexpr int kTrackBarMinimum = 320;
+inline constexpr int kTrackBarMaximum = 360;
+inline constexpr int kTrackBarStart = 345;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -73,6 +82,9 @@ public:
     // it. Every command that rewrites the table or refits runs this first, so no
     // editor is left over a cell whose text the command replaces.
     void CloseCellEditor();
+    // Asks before changed data is thrown away: 1 when the command may go on,
+    // 2 (Cancel) when it must stop. Asks nothing while Modified is clear.
+    int ConfirmDiscard();
 
     // Outer (frame) size of the window; the layout's sizes include the frame.
     QSize outerSize() const;
@@ -127,6 +139,8 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Closing by the close box, the window menu or Alt+F4 asks like Exit does.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     using Handler = void (TMainForm::*)();
@@ -151,6 +165,11 @@ private:
     template <typename Sender, typename Signal>
     void Wire(Sender* sender, Signal signal, const char* name, Handler handler);
 
+    void BuildFileDialogs();
+    // Shows the dialog, starting with the name last chosen in it; false when
+    // the user cancels.
+    bool ChooseFile(QFileDialog& dialog, QString& lastChosen, QString& chosen);
+
     // Reads the table into the points up to the first cell that is not a
     // number, and returns that cell (none when every cell read).
     ParamCell ReadParamGrid();
@@ -162,6 +181,9 @@ private:
     // Both large (the point table holds the fit's work storage): kept off the stack.
     std::unique_ptr<WorkingState> state_;
     std::unique_ptr<Recalculation> result_;
+    bool exitConfirmed_ = false;     // Exit has asked already; the close event must not ask again
+    QString lastOpenName_;
+    QString lastSaveName_;
     // The parameter table's marks of a text that does not read or a value that
     // made the fit fail while typing.
     ParamGridMarks marks_;
@@ -183,6 +205,8 @@ private:
     UpDown* udXMax = nullptr;
     StringGrid* stgActual = nullptr;
     StringGrid* stgResolved = nullptr;
+    QFileDialog* OpenDialog1 = nullptr;
+    QFileDialog* SaveDialog1 = nullptr;
 
     // Menus.
     QMenu* pumSize = nullptr;

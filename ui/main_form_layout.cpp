@@ -71,6 +71,7 @@ void TMainForm::BuildForm() {
 
     BuildControls(client);
     BuildChart(client);
+    BuildFileDialogs();
     BuildMenus();
     BuildPopupMenus();
     BuildToolBar(client);

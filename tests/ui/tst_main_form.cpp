@@ -1,6 +1,7 @@
 // The main window as laid out and as it starts: controls, menus, tool bar,
 // the command wiring, the start-up state and the error box.
 
+#include "modal_answers.h"
 #include "tst_main_form_support.h"
 
 #include "chart/chart_widget.h"
@@ -388,6 +389,7 @@ void TstMainForm::everyCommandReachesItsHandler_data() {
 void TstMainForm::everyCommandReachesItsHandler() {
     QFETCH(QString, item);
     QFETCH(QString, handler);
+    ModalAnswers modal;   // the file dialogs are cancelled
 
     QAction* action = Action(form_.get(), item.toLatin1().constData());
     QVERIFY(action->isEnabled());

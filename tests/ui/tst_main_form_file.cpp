@@ -1,0 +1,807 @@
+// The file commands of the main window: the question before changed data is
+// thrown away, New, Open, Save As and Exit through Qt's own file dialogs, the
+// question of the close box, and what each does to Modified.
+
+#include "modal_answers.h"
+#include "tst_main_form_support.h"
+
+#include "../io/io_test_support.h"
+#include "chart/chart_model.h"
+#include "io/cp932.h"
+#include "ui/file_filter.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace zorvell;
+using namespace zorvell::ui;
+using namespace zorvell::ui::testing;
+
+namespace {
+
+QString Fixture(const char* name) {
+    return QStringLiteral(ZORVELL_TEST_DATA "/") + QString::fromLatin1(name);
+}
+
+// A data file as its sections' "key=value" lines, decoded to UTF-8.
+using FileSections = std::map<QString, QStringList>;
+
+FileSections ReadSections(const QString& path) {
+    const std::string text = DecodeCp932(test::ReadBytes(path.toStdString()));
+    FileSections sections;
+    QString current;
+    for (const QString& line :
+         QString::fromStdString(text).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1Char('[')))
+            current = line.mid(1, line.size() - 2);
+        else
+            sections[current] << line;
+    }
+    return sections;
+}
+
+// Everything a file command may change, as the window shows it.
+struct WindowView {
+    QStringList paramCells;
+    QStringList resultCells;
+    QStringList degreeItems;
+    int degreeIndex = -1;
+    int coefCount = 0;
+    QStringList titleLines;
+    QString xTitle, yTitle;
+    QList<Colour> colours;
+    QList<QPointF> measured, curve;
+    bool modified = false;
+};
+
+WindowView ViewOf(TMainForm& form) {
+    WindowView v;
+    StringGrid* grid = ParamGrid(&form);
+    for (int row = 0; row < grid->rowCount(); ++row)
+        for (int col = 0; col < grid->colCount(); ++col) v.paramCells << grid->cell(col, row);
+    v.resultCells = ResultTexts(&form);
+    v.degreeItems = ComboItems(DegreeCombo(&form));
+    v.degreeIndex = DegreeCombo(&form)->currentIndex();
+    v.coefCount = form.coefCount();
+    const chart::ChartModel& m = form.chartModel();
+    v.titleLines = m.titleLines();
+    v.xTitle = m.bottomAxis().title();
+    v.yTitle = m.leftAxis().title();
+    v.colours = {m.gradientStartColour(),
+                 m.gradientEndColour(),
+                 m.titleColour(),
+                 m.bottomAxis().labelsColour(),
+                 m.bottomAxis().titleColour(),
+                 m.leftAxis().labelsColour(),
+                 m.leftAxis().titleColour(),
+                 form.measuredSeries().colour(),
+                 form.calculatedSeries().colour(),
+                 m.backWallColour(),
+                 m.bottomWallColour(),
+                 m.leftWallColour()};
+    v.measured = SeriesPoints(form.measuredSeries());
+    v.curve = SeriesPoints(form.calculatedSeries());
+    v.modified = form.modified();
+    return v;
+}
+
+void CompareViews(const WindowView& a, const WindowView& b) {
+    QCOMPARE(a.paramCells, b.paramCells);
+    QCOMPARE(a.resultCells, b.resultCells);
+    QCOMPARE(a.degreeItems, b.degreeItems);
+    QCOMPARE(a.degreeIndex, b.degreeIndex);
+    QCOMPARE(a.coefCount, b.coefCount);
+    QCOMPARE(a.titleLines, b.titleLines);
+    QCOMPARE(a.xTitle, b.xTitle);
+    QCOMPARE(a.yTitle, b.yTitle);
+    QCOMPARE(a.colours, b.colours);
+    QCOMPARE(a.measured, b.measured);
+    QCOMPARE(a.curve, b.curve);
+    QCOMPARE(a.modified, b.modified);
+}
+
+}  // namespace
+
+class TstMainFormFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void confirmDiscardQuestion_data();
+    void confirmDiscardQuestion();
+    void confirmDiscardAsksNothingWhileUnmodified();
+    void modifiedTransitions_data();
+    void modifiedTransitions();
+    void newEmptiesTableResultsAndChart();
+    void saveAsAfterNewWritesTheEmptyTable();
+    void saveAsWritesTheTextsTheTablesShow();
+    void nonNumberCellStopsSaveAs_data();
+    void nonNumberCellStopsSaveAs();
+    void failingSaveAsKeepsTheOldFileAndModified();
+    void openLowersTheDegreeToWhatThePointsAllow();
+    void openChangesTheChartsTitlesButNotTheTableHeaders();
+    void refusedFileChangesNothing_data();
+    void refusedFileChangesNothing();
+    void closeBoxAsksWhileModified_data();
+    void closeBoxAsksWhileModified();
+    void fileCommandClosesTheCellEditorFirst_data();
+    void fileCommandClosesTheCellEditorFirst();
+    void roundTripThroughTheDialogs();
+    void dialogsStartWithTheNameLastChosenInThem();
+    void fileDialogsAsSetUp();
+    void openDialogRefusesAMissingFile();
+    void saveDialogAsksBeforeReplacingAFile();
+    void allFilesFilterShowsNamesWithoutADot();
+
+private:
+    void MarkModified();
+    QString TempPath(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }
+    QString CopyOfFixture(const char* name, const char* as);
+
+    std::unique_ptr<TMainForm> form_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    ErrorRecorder errors_;
+};
+
+void TstMainFormFile::initTestCase() {
+    SetupFloatingPointEnvironment();
+    QuietenOffscreenPlatform();
+}
+
+void TstMainFormFile::init() {
+    errors_.install();
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    form_ = NewShownForm();
+}
+
+void TstMainFormFile::cleanup() {
+    form_.reset();
+    dir_.reset();
+    ErrorRecorder::uninstall();
+}
+
+// An edit of y in row 1, its editor closed again.
+void TstMainFormFile::MarkModified() {
+    StringGrid* grid = ParamGrid(form_.get());
+    TypeIntoCell(grid, 2, 1, QStringLiteral("81"));
+    grid->closeInplaceEditor();
+    QVERIFY(!grid->inplaceEditor());
+    QVERIFY(form_->modified());
+}
+
+QString TstMainFormFile::CopyOfFixture(const char* name, const char* as) {
+    const QString path = TempPath(as);
+    QFile::remove(path);
+    if (!QFile::copy(Fixture(name), path)) qFatal("cannot copy %s", name);
+    return path;
+}
+
+void TstMainFormFile::confirmDiscardQuestion_data() {
+    QTest::addColumn<int>("how");  // 0 OK, 1 Cancel, 2 Escape, 3 close box, 4 Enter
+    QTest::addColumn<int>("result");
+    QTest::newRow("OK") << 0 << 1;
+    QTest::newRow("Cancel") << 1 << 2;
+    QTest::newRow("Escape") << 2 << 2;
+    QTest::newRow("close box") << 3 << 2;
+    QTest::newRow("Enter takes the default") << 4 << 1;
+}
+
+void TstMainFormFile::confirmDiscardQuestion() {
+    QFETCH(int, how);
+    QFETCH(int, result);
+    MarkModified();
+
+    ModalAnswers modal;
+    const ModalAnswers::Answer answers[] = {
+        ModalAnswers::Click(QMessageBox::Ok), ModalAnswers::Click(QMessageBox::Cancel),
+        ModalAnswers::Key(Qt::Key_Escape), ModalAnswers::CloseBox(), ModalAnswers::Key(Qt::Key_Return)};
+    modal.add(answers[how]);
+    QCOMPARE(form_->ConfirmDiscard(), result);
+
+    QCOMPARE(modal.seen(), QStringList{QStringLiteral("ConfirmDiscardBox")});
+    const MessageBoxSeen& box = modal.messageBoxes().at(0);
+    QCOMPARE(box.title, QStringLiteral("データ変更済み警告"));
+    QCOMPARE(box.text, QStringLiteral("データが変更されています。続行しますか？"));
+    QCOMPARE(box.icon, QMessageBox::NoIcon);
+    QCOMPARE(box.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QCOMPARE(box.defaultButton, QMessageBox::Ok);
+    QVERIFY(form_->modified());  // the question itself changes nothing
+}
+
+void TstMainFormFile::confirmDiscardAsksNothingWhileUnmodified() {
+    ModalAnswers modal;
+    QCOMPARE(form_->ConfirmDiscard(), 1);
+    QVERIFY(modal.seen().isEmpty());
+}
+
+// Commands, the user's answers at the question and in the dialog, and what
+// follows for Modified, the data and the window.
+void TstMainFormFile::modifiedTransitions_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("modifiedBefore");
+    QTest::addColumn<QStringList>("answers");  // OK, Cancel, file, cancel dialog
+    QTest::addColumn<QStringList>("dialogs");  // the dialogs that opened
+    QTest::addColumn<bool>("modifiedAfter");
+    QTest::addColumn<bool>("dataChanged");
+    QTest::addColumn<bool>("windowOpen");
+
+    const QString box = QStringLiteral("ConfirmDiscardBox");
+    const QString open = QStringLiteral("OpenDialog1");
+    const QString save = QStringLiteral("SaveDialog1");
+    const QString ok = QStringLiteral("OK"), cancel = QStringLiteral("Cancel");
+    const QString file = QStringLiteral("file"), dialogCancel = QStringLiteral("cancel dialog");
+
+    QTest::newRow("New, unmodified") << "mnuNew" << false << QStringList{} << QStringList{} << false << true
+                                     << true;
+    QTest::newRow("New, OK") << "mnuNew" << true << QStringList{ok} << QStringList{box} << false << true
+                             << true;
+    QTest::newRow("New, Cancel") << "mnuNew" << true << QStringList{cancel} << QStringList{box} << true
+                                 << false << true;
+
+    QTest::newRow("Open, unmodified, file")
+        << "mnuOpen" << false << QStringList{file} << QStringList{open} << false << true << true;
+    QTest::newRow("Open, unmodified, dialog cancelled")
+        << "mnuOpen" << false << QStringList{dialogCancel} << QStringList{open} << false << false << true;
+    QTest::newRow("Open, OK, file") << "mnuOpen" << true << QStringList{ok, file} << QStringList{box, open}
+                                    << false << true << true;
+    QTest::newRow("Open, OK, dialog cancelled") << "mnuOpen" << true << QStringList{ok, dialogCancel}
+                                                << QStringList{box, open} << true << false << true;
+    QTest::newRow("Open, Cancel: no dialog")
+        << "mnuOpen" << true << QStringList{cancel} << QStringList{box} << true << false << true;
+
+    QTest::newRow("Save As, modified, file: no question")
+        << "mnuSaveAs" << true << QStringList{file} << QStringList{save} << false << false << true;
+    QTest::newRow("Save As, modified, dialog cancelled")
+        << "mnuSaveAs" << true << QStringList{dialogCancel} << QStringList{save} << true << false << true;
+    QTest::newRow("Save As, unmodified, file")
+        << "mnuSaveAs" << false << QStringList{file} << QStringList{save} << false << false << true;
+
+    QTest::newRow("Exit, unmodified")
+        << "mnuExit" << false << QStringList{} << QStringList{} << false << false << false;
+    QTest::newRow("Exit, OK: nothing saved")
+        << "mnuExit" << true << QStringList{ok} << QStringList{box} << true << false << false;
+    QTest::newRow("Exit, Cancel") << "mnuExit" << true << QStringList{cancel} << QStringList{box} << true
+                                  << false << true;
+}
+
+void TstMainFormFile::modifiedTransitions() {
+    QFETCH(QString, command);
+    QFETCH(bool, modifiedBefore);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, dialogs);
+    QFETCH(bool, modifiedAfter);
+    QFETCH(bool, dataChanged);
+    QFETCH(bool, windowOpen);
+
+    if (modifiedBefore) MarkModified();
+    const WindowView before = ViewOf(*form_);
+    const QString openFile = CopyOfFixture("ui/other_titles.csv", "other.csv");
+    const QString saveFile = TempPath("saved.csv");
+
+    ModalAnswers modal;
+    for (const QString& a : answers) {
+        if (a == QLatin1String("OK"))
+            modal.add(ModalAnswers::Click(QMessageBox::Ok));
+        else if (a == QLatin1String("Cancel"))
+            modal.add(ModalAnswers::Click(QMessageBox::Cancel));
+        else if (a == QLatin1String("file"))
+            modal.add(ModalAnswers::TypeFileName(command == QLatin1String("mnuOpen") ? openFile : saveFile));
+        else
+            modal.add(ModalAnswers::Key(Qt::Key_Escape));
+    }
+    Action(form_.get(), command.toLatin1().constData())->trigger();
+
+    QCOMPARE(modal.seen(), dialogs);
+    QVERIFY(modal.unexpected().isEmpty());
+    QVERIFY(modal.allUsed());
+    QCOMPARE(errors_.messages, QStringList{});
+    QCOMPARE(form_->modified(), modifiedAfter);
+    QCOMPARE(form_->isVisible(), windowOpen);
+    WindowView after = ViewOf(*form_);
+    after.modified = before.modified;
+    if (dataChanged)
+        QVERIFY(after.paramCells != before.paramCells);
+    else
+        CompareViews(after, before);
+    // A save happened exactly when the dialog gave a name.
+    QCOMPARE(QFileInfo::exists(saveFile),
+             command == QLatin1String("mnuSaveAs") && answers.contains(QStringLiteral("file")));
+}
+
+void TstMainFormFile::newEmptiesTableResultsAndChart() {
+    const chart::ChartModel& m = form_->chartModel();
+    const double xMin = m.bottomAxis().minimum(), xMax = m.bottomAxis().maximum();
+    const double yMin = m.leftAxis().minimum(), yMax = m.leftAxis().maximum();
+    const QString headerX = ParamGrid(form_.get())->cell(1, 0);
+    MarkModified();
+
+    ModalAnswers modal;
+    modal.add(ModalAnswers::Click(QMessageBox::Ok));
+    Action(form_.get(), "tbtnNew")->trigger();
+
+    StringGrid* grid = ParamGrid(form_.get());
+    QCOMPARE(grid->rowCount(), 3);
+    for (int row = 1; row <= 2; ++row) {
+        QCOMPARE(grid->cell(1, row), QStringLiteral("0"));
+        QCOMPARE(grid->cell(2, row), QStringLiteral("0"));
+    }
+    QCOMPARE(grid->cell(1, 0), headerX);
+    QCOMPARE(ResultTexts(form_.get()), QStringList(kMaxCoefs, QStringLiteral("0")));
+    // Both x equal: a constant only, no degree to choose.
+    QCOMPARE(form_->coefCount(), 1);
+    QCOMPARE(DegreeCombo(form_.get())->count(), 0);
+    QCOMPARE(EnabledDegreeItems(form_.get()), QList<int>{});
+    // No recalculation: the series are empty, the axes keep their range.
+    QCOMPARE(form_->measuredSeries().count(), 0);
+    QCOMPARE(form_->calculatedSeries().count(), 0);
+    QCOMPARE(m.bottomAxis().minimum(), xMin);
+    QCOMPARE(m.bottomAxis().maximum(), xMax);
+    QCOMPARE(m.leftAxis().minimum(), yMin);
+    QCOMPARE(m.leftAxis().maximum(), yMax);
+    QCOMPARE(m.titleLines(), QStringList{QStringLiteral("最小二乗法による近似式解析プログラム")});
+    QVERIFY(Action(form_.get(), "tbtnAdd")->isEnabled());
+    QVERIFY(!Action(form_.get(), "tbtnDelete")->isEnabled());
+    QVERIFY(!form_->modified());
+}
+
+void TstMainFormFile::saveAsAfterNewWritesTheEmptyTable() {
+    ModalAnswers modal;
+    Action(form_.get(), "mnuNew")->trigger();
+    // Typed without an extension: the dialog adds "csv".
+    modal.add(ModalAnswers::TypeFileName(TempPath("empty")));
+    Action(form_.get(), "mnuSaveAs")->trigger();
+    QCOMPARE(errors_.messages, QStringList{});
+
+    const FileSections file = ReadSections(TempPath("empty.csv"));
+    const QStringList basic = file.at(QStringLiteral("基本情報"));
+    QVERIFY(basic.contains(QStringLiteral("ﾊﾟﾗﾒｰﾀ数=2")));
+    QVERIFY(basic.contains(QStringLiteral("次数=0")));
+    const QStringList zeros{QStringLiteral("№1=0"), QStringLiteral("№2=0")};
+    QCOMPARE(file.at(QStringLiteral("入力x")), zeros);
+    QCOMPARE(file.at(QStringLiteral("出力y")), zeros);
+    QCOMPARE(file.at(QStringLiteral("最小二乗法による解An")), QStringList{QStringLiteral("0次=0")});
+    QVERIFY(!form_->modified());
+}
+
+// The numbers saved are the texts of the tables, each through a double.
+void TstMainFormFile::saveAsWritesTheTextsTheTablesShow() {
+    StringGrid* grid = ParamGrid(form_.get());
+    TypeIntoCell(grid, 1, 2, QStringLiteral("0.1234567890123456789"));
+    TypeIntoCell(grid, 2, 3, QStringLiteral("62.50"));  // the command closes the editor
+
+    ModalAnswers modal;
+    modal.add(ModalAnswers::TypeFileName(TempPath("texts.csv")));
+    Action(form_.get(), "tbtnSave")->trigger();
+    QCOMPARE(errors_.messages, QStringList{});
+
+    const FileSections file = ReadSections(TempPath("texts.csv"));
+    QCOMPARE(file.at(QStringLiteral("入力x")).at(1), QStringLiteral("№2=0.123456789012346"));
+    QCOMPARE(file.at(QStringLiteral("出力y")).at(2), QStringLiteral("№3=62.5"));
+    const QStringList coefs = file.at(QStringLiteral("最小二乗法による解An"));
+    QCOMPARE(coefs.size(), form_->coefCount());
+    for (int k = 0; k < coefs.size(); ++k) {
+        const double shown = ResultGrid(form_.get())->cell(1, k + 1).toDouble();
+        const QString line = coefs.at(k);
+        QVERIFY2(line.startsWith(QString::number(k) + QStringLiteral("次=")), qPrintable(line));
+        QCOMPARE(line.section(QLatin1Char('='), 1).toDouble(), shown);
+    }
+}
+
+void TstMainFormFile::nonNumberCellStopsSaveAs_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("letters") << "abc";
+    QTest::newRow("decimal comma") << "1,5";
+    QTest::newRow("empty") << "";
+}
+
+void TstMainFormFile::nonNumberCellStopsSaveAs() {
+    QFETCH(QString, text);
+    StringGrid* grid = ParamGrid(form_.get());
+    if (text.isEmpty())
+        EmptyCell(grid, 1, 4);
+    else
+        TypeIntoCell(grid, 1, 4, text);
+    QVERIFY(form_->modified());
+
+    ModalAnswers modal;
+    modal.add(ModalAnswers::TypeFileName(TempPath("bad.csv")));
+    Action(form_.get(), "mnuSaveAs")->trigger();
+
+    QCOMPARE(errors_.messages, QStringList{QStringLiteral("'%1' は浮動小数点数ではありません").arg(text)});
+    QVERIFY(form_->modified());
+    QVERIFY(!QFileInfo::exists(TempPath("bad.csv")));
+}
+
+// The disk refuses the new content: the error names the file, the file keeps
+// its bytes and Modified stays set. Holds for root too.
+void TstMainFormFile::failingSaveAsKeepsTheOldFileAndModified() {
+    const QString path = CopyOfFixture("io/eight_points.csv", "old.csv");
+    const std::string old = test::ReadBytes(path.toStdString());
+    MarkModified();
+
+    ModalAnswers modal;
+    modal.add(ModalAnswers::TypeFileName(path));
+    modal.add(ModalAnswers::Click(QMessageBox::Yes));  // replace the existing file
+    {
+        const test::FileSizeLimit limit(old.size() / 2);
+        Action(form_.get(), "mnuSaveAs")->trigger();
+    }
+    QVERIFY(modal.allUsed());
+    QCOMPARE(errors_.messages, QStringList{path + QStringLiteral(" に書き込めません")});
+    QVERIFY(form_->modified());
+    QCOMPARE(test::ReadBytes(path.toStdString()), old);
+}
+
+// "ﾊﾟﾗﾒｰﾀ数=2", "次数=5" and two different x: degree 1, the line through both.
+void TstMainFormFile::openLowersTheDegreeToWhatThePointsAllow() {
+    ModalAnswers modal;
+    modal.add(ModalAnswers::TypeFileName(Fixture("cli/two_points_degree5.csv")));
+    Action(form_.get(), "tbtnOpen")->trigger();
+    QCOMPARE(errors_.messages, QStringList{});
+
+    QCOMPARE(form_->points().ParamCount, 2);
+    QCOMPARE(form_->coefCount(), 2);
+    QCOMPARE(ComboItems(DegreeCombo(form_.get())), QStringList{QStringLiteral("1")});
+    QCOMPARE(DegreeCombo(form_.get())->currentText(), QStringLiteral("1"));
+    QCOMPARE(CheckedDegreeItems(form_.get()), QList<int>{1});
+    // (1, 2) and (3, 8): y = 3x - 1, as the fit's single-precision sums give it.
+    const QStringList results = ResultTexts(form_.get());
+    QVERIFY(std::abs(results.at(0).toDouble() + 1) < 1e-5);
+    QVERIFY(std::abs(results.at(1).toDouble() - 3) < 1e-5);
+    QCOMPARE(results.at(2), QStringLiteral("0"));
+    const auto state = std::make_unique<WorkingState>(form_->state());
+    const auto expected = std::make_unique<Recalculation>();
+    zorvell::Recalculate(*state, *expected);
+    QCOMPARE(results.at(0), QString::fromLatin1(expected->coefText[0]));
+    QCOMPARE(results.at(1), QString::fromLatin1(expected->coefText[1]));
+    QCOMPARE(ParamGrid(form_.get())->rowCount(), 3);
+    QCOMPARE(ParamGrid(form_.get())->cell(2, 2), QStringLiteral("8"));
+    QVERIFY(!form_->modified());
+}
+
+void TstMainFormFile::openChangesTheChartsTitlesButNotTheTableHeaders() {
+    StringGrid* grid = ParamGrid(form_.get());
+    const QStringList headers{grid->cell(0, 0), grid->cell(1, 0), grid->cell(2, 0)};
+
+    ModalAnswers modal;
+    modal.add(ModalAnswers::TypeFileName(CopyOfFixture("ui/other_titles.csv", "titles.csv")));
+    Action(form_.get(), "mnuOpen")->trigger();
+    QCOMPARE(errors_.messages, QStringList{});
+
+    const chart::ChartModel& m = form_->chartModel();
+    QCOMPARE(m.titleLines(), (QStringList{QStringLiteral("電圧の測定"), QStringLiteral("第二回")}));
+    QCOMPARE(m.bottomAxis().title(), QStringLiteral("時間 t"));
+    QCOMPARE(m.leftAxis().title(), QStringLiteral("電圧 V"));
+    QCOMPARE((QStringList{grid->cell(0, 0), grid->cell(1, 0), grid->cell(2, 0)}), headers);
+    QCOMPARE(headers.at(1), QStringLiteral("          入力x"));
+
+    // The colours go where they belong, each axis colour to labels and title.
+    QCOMPARE(m.gradientStartColour(), Colour{16777215});
+    QCOMPARE(m.gradientEndColour(), Colour{12632256});
+    QCOMPARE(m.titleColour(), Colour{128});
+    QCOMPARE(m.bottomAxis().labelsColour(), Colour{32768});
+    QCOMPARE(m.bottomAxis().titleColour(), Colour{32768});
+    QCOMPARE(m.leftAxis().labelsColour(), Colour{8388608});
+    QCOMPARE(m.leftAxis().titleColour(), Colour{8388608});
+    QCOMPARE(form_->measuredSeries().colour(), Colour{8388736});
+    QCOMPARE(form_->calculatedSeries().colour(), Colour{32896});
+    QCOMPARE(m.backWallColour(), Colour{15790320});
+    QCOMPARE(m.bottomWallColour(), Colour{12639424});
+    QCOMPARE(m.leftWallColour(), Colour{14745599});
+
+    // The coefficients come from the new fit, not from the file.
+    QCOMPARE(form_->coefCount(), 3);
+    QVERIFY(!ResultTexts(form_.get()).mid(0, 3).contains(QStringLiteral("99")));
+    QCOMPARE(form_->measuredSeries().count(), 4);
+
+    // New changes neither the chart's titles nor the headers.
+    modal.add(ModalAnswers::Click(QMessageBox::Ok));
+    Action(form_.get(), "mnuNew")->trigger();
+    QCOMPARE(m.bottomAxis().title(), QStringLiteral("時間 t"));
+    QCOMPARE((QStringList{grid->cell(0, 0), grid->cell(1, 0), grid->cell(2, 0)}), headers);
+}
+
+void TstMainFormFile::refusedFileChangesNothing_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("no basic section: one point") << "cli/no_basic_section.csv";
+    QTest::newRow("1001 points") << "ui/too_many_points.csv";
+}
+
+void TstMainFormFile::refusedFileChangesNothing() {
+    QFETCH(QString, fixture);
+    MarkModified();
+    const WindowView before = ViewOf(*form_);
+    const MarginPositions margins = form_->state().Margins;
+
+    ModalAnswers modal;
+    modal.add(ModalAnswers::Click(QMessageBox::Ok));
+    modal.add(ModalAnswers::TypeFileName(Fixture(fixture.toLatin1().constData())));
+    Action(form_.get(), "mnuOpen")->trigger();
+
+    QVERIFY(modal.allUsed());
+    QCOMPARE(errors_.messages.size(), 1);
+    QVERIFY(!errors_.messages.at(0).isEmpty());
+    CompareViews(ViewOf(*form_), before);
+    QVERIFY(form_->modified());
+    QCOMPARE(form_->state().Margins, margins);
+}
+
+void TstMainFormFile::closeBoxAsksWhileModified_data() {
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<int>("answer");  // -1 none, else the button
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("unmodified: closes at once") << false << -1 << true;
+    QTest::newRow("modified, OK") << true << int(QMessageBox::Ok) << true;
+    QTest::newRow("modified, Cancel") << true << int(QMessageBox::Cancel) << false;
+}
+
+// The window manager's close (close box, window menu, Alt+F4) reaches the
+// window as a close request of its native window.
+void TstMainFormFile::closeBoxAsksWhileModified() {
+    QFETCH(bool, modified);
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    if (modified) MarkModified();
+    const WindowView before = ViewOf(*form_);
+
+    ModalAnswers modal;
+    if (answer >= 0) modal.add(ModalAnswers::Click(QMessageBox::StandardButton(answer)));
+    QCOMPARE(form_->windowHandle()->close(), closed);
+
+    QCOMPARE(modal.seen(), modified ? QStringList{QStringLiteral("ConfirmDiscardBox")} : QStringList{});
+    QVERIFY(modal.unexpected().isEmpty());
+    QCOMPARE(form_->isVisible(), !closed);
+    CompareViews(ViewOf(*form_), before);
+}
+
+void TstMainFormFile::fileCommandClosesTheCellEditorFirst_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("New") << "mnuNew";
+    QTest::newRow("Open") << "mnuOpen";
+    QTest::newRow("Save As") << "mnuSaveAs";
+    QTest::newRow("Exit") << "mnuExit";
+}
+
+void TstMainFormFile::fileCommandClosesTheCellEditorFirst() {
+    QFETCH(QString, command);
+    StringGrid* grid = ParamGrid(form_.get());
+    TypeIntoCell(grid, 2, 3, QStringLiteral("64"));
+    QVERIFY(grid->inplaceEditor());
+
+    // Whatever asks first (the question, or the save dialog) finds the
+    // editor closed and the typed text in its cell; then the user cancels.
+    bool editorOpen = true;
+    QString cellText;
+    ModalAnswers modal;
+    modal.add(ModalAnswers::Run([&](QDialog* d) {
+        editorOpen = grid->inplaceEditor() != nullptr;
+        cellText = grid->cell(2, 3);
+        QTest::keyClick(d, Qt::Key_Escape);
+    }));
+    Action(form_.get(), command.toLatin1().constData())->trigger();
+
+    QVERIFY(modal.allUsed());
+    QVERIFY(!editorOpen);
+    QCOMPARE(cellText, QStringLiteral("64"));
+    QCOMPARE(grid->cell(2, 3), QStringLiteral("64"));
+    QCOMPARE(static_cast<double>(form_->points().Y(3)), 64.0);
+    QVERIFY(form_->isVisible());
+}
+
+// Save As to a new file, New, then Open of that file: the same points,
+// degree, titles, colours and coefficients.
+void TstMainFormFile::roundTripThroughTheDialogs() {
+    SetPoints(*form_, {-3, -1, 0, 2, 2.5L, 4, 7}, {5, -2, 1, 0.25L, 3, 10, -4});
+    Action(form_.get(), "mnuDim4")->trigger();
+    WorkingState& s = form_->state();
+    s.TitleLines = {"一行目", "", "三行目 \"引用\""};
+    s.BottomAxisTitle = "温度 ℃";
+    s.LeftAxisTitle = "";
+    s.Colours.GradientStart = 0x123456;
+    s.Colours.Title = clNavy;
+    s.Colours.BottomAxis = 0x00FF80;
+    s.Colours.LeftAxis = 0x8000FF;
+    s.Colours.ActualSeries = clRed;
+    s.Colours.CalculatedSeries = clBlue;
+    s.Colours.LeftWall = 0x202020;
+    form_->ShowChartAppearance();
+    s.Modified = true;
+    const WindowView saved = ViewOf(*form_);
+    const auto copy = std::make_unique<WorkingState>(s);
+
+    ModalAnswers modal;
+    modal.add(ModalAnswers::TypeFileName(TempPath("round")));
+    Action(form_.get(), "mnuSaveAs")->trigger();
+    QVERIFY(!form_->modified());
+    Action(form_.get(), "mnuNew")->trigger();  // asks nothing after the save
+    QCOMPARE(form_->points().ParamCount, 2);
+    modal.add(ModalAnswers::TypeFileName(TempPath("round.csv")));
+    Action(form_.get(), "mnuOpen")->trigger();
+
+    QCOMPARE(modal.seen(), (QStringList{QStringLiteral("SaveDialog1"), QStringLiteral("OpenDialog1")}));
+    QCOMPARE(errors_.messages, QStringList{});
+    WindowView opened = ViewOf(*form_);
+    opened.modified = true;
+    CompareViews(opened, saved);
+    QVERIFY(!form_->modified());
+    QVERIFY(s.TitleLines == copy->TitleLines);
+    QVERIFY(s.BottomAxisTitle == copy->BottomAxisTitle);
+    QVERIFY(s.LeftAxisTitle == copy->LeftAxisTitle);
+    QVERIFY(s.Colours == copy->Colours);
+    QCOMPARE(s.Points.ParamCount, copy->Points.ParamCount);
+    QCOMPARE(s.Points.CoefCount, copy->Points.CoefCount);
+    for (int i = 1; i <= copy->Points.ParamCount; ++i) {
+        QVERIFY(s.Points.X(i) == copy->Points.X(i));
+        QVERIFY(s.Points.Y(i) == copy->Points.Y(i));
+    }
+}
+
+// No name passes from one dialog to the other; each starts with its own last.
+void TstMainFormFile::dialogsStartWithTheNameLastChosenInThem() {
+    const QString opened = CopyOfFixture("ui/other_titles.csv", "opened.csv");
+    QString startName;
+    QString startDir;
+    auto look = [&](QDialog* d) {
+        startName = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        startDir = static_cast<QFileDialog*>(d)->directory().absolutePath();
+        QTest::keyClick(d, Qt::Key_Escape);
+    };
+
+    ModalAnswers modal;
+    modal.add(ModalAnswers::TypeFileName(TempPath("first.csv")));
+    Action(form_.get(), "mnuSaveAs")->trigger();
+    modal.add(ModalAnswers::TypeFileName(opened));
+    Action(form_.get(), "mnuOpen")->trigger();
+
+    modal.add(ModalAnswers::Run(look));
+    Action(form_.get(), "mnuSaveAs")->trigger();
+    QCOMPARE(startName, QStringLiteral("first.csv"));
+    QCOMPARE(startDir, dir_->path());
+
+    modal.add(ModalAnswers::Run(look));
+    Action(form_.get(), "mnuOpen")->trigger();
+    QCOMPARE(startName, QStringLiteral("opened.csv"));
+    QVERIFY(modal.unexpected().isEmpty());
+}
+
+void TstMainFormFile::fileDialogsAsSetUp() {
+    const QStringList shown{QStringLiteral("ﾃﾞｰﾀﾌｧｲﾙ(*.csv)"), QStringLiteral("ﾃｷｽﾄﾌｧｲﾙ(*.txt)"),
+                            QStringLiteral("すべてのﾌｧｲﾙ(*.*)")};
+    const struct {
+        const char* name;
+        const char* title;
+        QFileDialog::AcceptMode mode;
+        QFileDialog::FileMode files;
+        const char* command;
+    } dialogs[] = {
+        {"OpenDialog1", "ﾃﾞｰﾀﾌｧｲﾙを開く", QFileDialog::AcceptOpen, QFileDialog::ExistingFile, "mnuOpen"},
+        {"SaveDialog1", "ﾃﾞｰﾀﾌｧｲﾙの保存", QFileDialog::AcceptSave, QFileDialog::AnyFile, "mnuSaveAs"},
+    };
+    for (const auto& d : dialogs) {
+        auto* dialog = Child<QFileDialog>(form_.get(), d.name);
+        QCOMPARE(dialog->windowTitle(), QString::fromUtf8(d.title));
+        QCOMPARE(dialog->acceptMode(), d.mode);
+        QCOMPARE(dialog->fileMode(), d.files);
+        QCOMPARE(dialog->defaultSuffix(), QStringLiteral("csv"));
+        QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        QVERIFY(!dialog->testOption(QFileDialog::DontConfirmOverwrite));
+        QVERIFY(!dialog->testOption(QFileDialog::ReadOnly));
+
+        // What the user sees in the file-type list, the first one chosen.
+        QStringList items;
+        int current = -1;
+        ModalAnswers modal;
+        modal.add(ModalAnswers::Run([&](QDialog* shownDialog) {
+            auto* combo = shownDialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            QVERIFY(combo);
+            QVERIFY(combo->isVisible());
+            items = ComboItems(combo);
+            current = combo->currentIndex();
+            QTest::keyClick(shownDialog, Qt::Key_Escape);
+        }));
+        Action(form_.get(), d.command)->trigger();
+        QCOMPARE(items, shown);
+        QCOMPARE(current, 0);
+    }
+    QCOMPARE(
+        QtNameFilters(QString::fromUtf8(kDataFileFilter)),
+        (QStringList{QStringLiteral("ﾃﾞｰﾀﾌｧｲﾙ(*.csv) (*.csv)"), QStringLiteral("ﾃｷｽﾄﾌｧｲﾙ(*.txt) (*.txt)"),
+                     QStringLiteral("すべてのﾌｧｲﾙ(*.*) (*)")}));
+}
+
+// The name of a file that does not exist is refused by the dialog itself:
+// it warns and stays open; the program never sees the name.
+void TstMainFormFile::openDialogRefusesAMissingFile() {
+    const WindowView before = ViewOf(*form_);
+    ModalAnswers modal;
+    modal.add(ModalAnswers::TypeFileName(TempPath("missing.csv")));
+    modal.add(ModalAnswers::Click(QMessageBox::Ok));  // the dialog's own warning
+    modal.add(ModalAnswers::Key(Qt::Key_Escape));  // back in the dialog: cancel
+    Action(form_.get(), "mnuOpen")->trigger();
+
+    QCOMPARE(modal.seen(),
+             (QStringList{QStringLiteral("OpenDialog1"), QStringLiteral("QMessageBox"),
+                          QStringLiteral("OpenDialog1")}));
+    QCOMPARE(errors_.messages, QStringList{});
+    CompareViews(ViewOf(*form_), before);
+}
+
+void TstMainFormFile::saveDialogAsksBeforeReplacingAFile() {
+    const QString path = CopyOfFixture("io/eight_points.csv", "existing.csv");
+    const std::string old = test::ReadBytes(path.toStdString());
+    MarkModified();
+
+    // No: back in the dialog, which the user then cancels; the file stays.
+    ModalAnswers modal;
+    modal.add(ModalAnswers::TypeFileName(path));
+    modal.add(ModalAnswers::Click(QMessageBox::No));
+    modal.add(ModalAnswers::Key(Qt::Key_Escape));
+    Action(form_.get(), "mnuSaveAs")->trigger();
+    QCOMPARE(modal.seen(),
+             (QStringList{QStringLiteral("SaveDialog1"), QStringLiteral("QMessageBox"),
+                          QStringLiteral("SaveDialog1")}));
+    QCOMPARE(test::ReadBytes(path.toStdString()), old);
+    QVERIFY(form_->modified());
+
+    // Yes: the file is updated in place; its sections keep their own
+    // spelling ("出力Y").
+    modal.add(ModalAnswers::TypeFileName(path));
+    modal.add(ModalAnswers::Click(QMessageBox::Yes));
+    Action(form_.get(), "mnuSaveAs")->trigger();
+    QVERIFY(modal.allUsed());
+    QVERIFY(!form_->modified());
+    QVERIFY(ReadSections(path).at(QStringLiteral("出力Y")).contains(QStringLiteral("№1=81")));
+}
+
+// "*.*" in Qt's dialog would hide every name without a dot.
+void TstMainFormFile::allFilesFilterShowsNamesWithoutADot() {
+    for (const char* name : {"a.csv", "b.txt", "noext"}) {
+        QFile f(TempPath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    auto listed = [](QFileDialog* d) {
+        auto* view = d->findChild<QListView*>(QStringLiteral("listView"));
+        QStringList names;
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+            names << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        names.sort();
+        return names;
+    };
+    QList<QStringList> seen;
+    ModalAnswers modal;
+    modal.add(ModalAnswers::Run([&](QDialog* shown) {
+        auto* d = static_cast<QFileDialog*>(shown);
+        auto* combo = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        d->setDirectory(dir_->path());
+        for (int i = 0; i < combo->count(); ++i) {
+            if (i > 0) QTest::keyClick(combo, Qt::Key_Down);  // the user picks the next type
+            QCOMPARE(combo->currentIndex(), i);
+            QStringList names;
+            QTRY_VERIFY((names = listed(d), !names.isEmpty()));
+            QTest::qWait(50);
+            seen << listed(d);
+        }
+        QTest::keyClick(d, Qt::Key_Escape);
+    }));
+    Action(form_.get(), "mnuOpen")->trigger();
+    QCOMPARE(seen.size(), 3);
+    QCOMPARE(seen.at(0), QStringList{QStringLiteral("a.csv")});
+    QCOMPARE(seen.at(1), QStringList{QStringLiteral("b.txt")});
+    QCOMPARE(seen.at(2),
+             (QStringList{QStringLiteral("a.csv"), QStringLiteral("b.txt"), QStringLiteral("noext")}));
+}
+
+QTEST_MAIN(TstMainFormFile)
+#include "tst_main_form_file.moc"

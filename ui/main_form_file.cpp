@@ -1,0 +1,138 @@
+// The file commands: New, Open, Save As and Exit, the question before changed
+// data is thrown away, and the two data-file dialogs.
+
+#include "ui/main_form.h"
+
+#include "chart/chart_model.h"
+#include "io/data_file.h"
+#include "io/state_file.h"
+#include "ui/file_filter.h"
+#include "ui/string_grid.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include <utility>
+
+namespace zorvell::ui {
+
+namespace {
+
+constexpr int kGoOn = 1;
+constexpr int kStop = 2;  // the message box's Cancel
+
+QFileDialog* NewDataFileDialog(QWidget* owner, const char* name, const char* title) {
+    auto* dialog = new QFileDialog(owner, QString::fromUtf8(title));
+    dialog->setObjectName(QString::fromLatin1(name));
+    // Qt's own dialog looks the same on every desktop and can be driven by tests.
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog->setNameFilters(QtNameFilters(QString::fromUtf8(kDataFileFilter)));
+    dialog->setDefaultSuffix(QString::fromLatin1(kDataFileSuffix));
+    dialog->setSizeGripEnabled(true);
+    return dialog;
+}
+
+}  // namespace
+
+void TMainForm::BuildFileDialogs() {
+    OpenDialog1 = NewDataFileDialog(this, "OpenDialog1", "ﾃﾞｰﾀﾌｧｲﾙを開く");
+    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog1->setFileMode(QFileDialog::ExistingFile);  // an existing file in an existing folder
+
+    SaveDialog1 = NewDataFileDialog(this, "SaveDialog1", "ﾃﾞｰﾀﾌｧｲﾙの保存");
+    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);  // asks before replacing a file
+    SaveDialog1->setFileMode(QFileDialog::AnyFile);
+}
+
+bool TMainForm::ChooseFile(QFileDialog& dialog, QString& lastChosen, QString& chosen) {
+    if (!lastChosen.isEmpty()) dialog.selectFile(lastChosen);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty()) return false;
+    chosen = lastChosen = files.first();
+    return true;
+}
+
+int TMainForm::ConfirmDiscard() {
+    if (!state_->Modified) return kGoOn;
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("データ変更済み警告"),
+                    QStringLiteral("データが変更されています。続行しますか？"),
+                    QMessageBox::Ok | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("ConfirmDiscardBox"));
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Cancel);  // the close box answers Cancel too
+    return box.exec() == QMessageBox::Ok ? kGoOn : kStop;
+}
+
+void TMainForm::mnuNewClick() {
+    CloseCellEditor();
+    if (ConfirmDiscard() != kGoOn) return;
+    state_->Points.Reset();
+    FillParamGrid();
+    UpdateRowButtons();
+    RebuildDegreeList();
+    {
+        StringGrid::UpdateBatch batch(*stgResolved);
+        for (int row = 1; row <= kMaxCoefs; ++row) stgResolved->setCell(1, row, QStringLiteral("0"));
+    }
+    // No recalculation: the axes keep their range, the chart shows nothing
+    // until the next one.
+    {
+        chart::ChartModel::UpdateBatch batch(*chartModel_);
+        selCalData->clear();
+        selActData->clear();
+    }
+    state_->Modified = false;
+}
+
+void TMainForm::mnuOpenClick() {
+    CloseCellEditor();
+    if (ConfirmDiscard() != kGoOn) return;
+    QString fileName;
+    if (!ChooseFile(*OpenDialog1, lastOpenName_, fileName)) return;
+    // A file that is refused throws before anything of it is applied.
+    LoadDataFile(fileName, *state_);
+    ShowChartAppearance();  // the chart's titles and colours; the table headers stay
+    FillParamGrid();
+    UpdateRowButtons();
+    state_->Modified = false;
+    RebuildDegreeList();
+    Recalculate();
+}
+
+void TMainForm::mnuSaveAsClick() {
+    CloseCellEditor();
+    QString fileName;
+    if (!ChooseFile(*SaveDialog1, lastSaveName_, fileName)) return;
+    // The numbers saved are those the tables show.
+    DataFileState s = SaveAsState(*state_);
+    for (int i = 1; i <= state_->Points.ParamCount; ++i) {
+        s.XTexts[static_cast<std::size_t>(i - 1)] = stgActual->cell(1, i).toStdString();
+        s.YTexts[static_cast<std::size_t>(i - 1)] = stgActual->cell(2, i).toStdString();
+    }
+    for (int k = 0; k < state_->Points.CoefCount; ++k)
+        s.CoefTexts[static_cast<std::size_t>(k)] = stgResolved->cell(1, k + 1).toStdString();
+    // A failure leaves the file as it was and Modified as it is.
+    WriteDataFile(fileName, s);
+    state_->Modified = false;
+}
+
+void TMainForm::mnuExitClick() {
+    CloseCellEditor();
+    if (ConfirmDiscard() != kGoOn) return;
+    exitConfirmed_ = true;
+    close();
+    exitConfirmed_ = false;
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (!exitConfirmed_ && ConfirmDiscard() != kGoOn) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+}  // namespace zorvell::ui
