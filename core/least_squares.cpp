@@ -341,27 +341,37 @@ void BuildDesignMatrix(PointTable& t) {
     // can be filled one after the other, every power from the one of half its
     // exponent, exactly as the power function's square-and-multiply reaches it.
     bool mayOverflow = false;
+    bool allSquareAndMultiply = true;
     for (int r = 0; r < n && m >= 2; ++r) {
         const double b = static_cast<double>(t.DesignMatrix[1][r]);
-        if (std::fabs(b) > 1 && !SquaresAndMultiplies(b, m - 1)) mayOverflow = true;
+        if (SquaresAndMultiplies(b, m - 1)) continue;
+        allSquareAndMultiply = false;
+        if (std::fabs(b) > 1) mayOverflow = true;
     }
     if (!mayOverflow) {
         for (int r = 0; r < n; ++r) {
             t.DesignMatrix[0][r] = 1;
             if (m >= 2) t.DesignMatrix[1][r] = static_cast<double>(t.DesignMatrix[1][r]);
         }
+        // x^(2k+1) = (x^k * x^k) * x: the product in brackets is x^(2k), so
+        // each odd power is the even one before it times x, in the same pass.
         const long double* base = t.DesignMatrix[1];
-        for (int c = 2; c < m; ++c) {
+        for (int c = 2; c < m; c += 2) {
             const long double* half = t.DesignMatrix[c / 2];
-            long double* power = t.DesignMatrix[c];
-            if (c & 1) {
-                for (int r = 0; r < n; ++r) power[r] = half[r] * half[r] * base[r];
+            long double* even = t.DesignMatrix[c];
+            if (c + 1 < m) {
+                long double* odd = t.DesignMatrix[c + 1];
+                for (int r = 0; r < n; ++r) {
+                    const long double square = half[r] * half[r];
+                    even[r] = square;
+                    odd[r] = square * base[r];
+                }
             } else {
-                for (int r = 0; r < n; ++r) power[r] = half[r] * half[r];
+                for (int r = 0; r < n; ++r) even[r] = half[r] * half[r];
             }
         }
         // Rows of zero, tiny or very small bases take the power function's own values.
-        for (int r = 0; r < n && m >= 2; ++r) {
+        for (int r = 0; r < n && !allSquareAndMultiply; ++r) {
             const double b = static_cast<double>(base[r]);
             if (SquaresAndMultiplies(b, m - 1)) continue;
             for (int c = 1; c < m; ++c) t.DesignMatrix[c][r] = Power(b, c);
