@@ -44,10 +44,17 @@ int FormatNumber(long double value, char* buffer) noexcept {
     if (std::isinf(value)) return CopyText(value < 0 ? "-INF" : "INF", buffer);
     if (value == 0) return CopyText("0", buffer);
 
-    // d.dddddddddddddde±x: 15 correctly rounded significant digits.
+    // d.dddddddddddddde±x: 15 correctly rounded significant digits. A value
+    // that is a double (every point, which tables and files hold as doubles)
+    // has exactly the digits of that double, which the library finds several
+    // times faster than those of an extended value.
     char sci[64];
-    const auto res = std::to_chars(sci, sci + sizeof sci, std::fabs(value),
-                                   std::chars_format::scientific, kSignificantDigits - 1);
+    const double asDouble = static_cast<double>(value);
+    const auto res = static_cast<long double>(asDouble) == value
+                         ? std::to_chars(sci, sci + sizeof sci, std::fabs(asDouble),
+                                         std::chars_format::scientific, kSignificantDigits - 1)
+                         : std::to_chars(sci, sci + sizeof sci, std::fabs(value),
+                                         std::chars_format::scientific, kSignificantDigits - 1);
     *res.ptr = '\0';
 
     char digits[kSignificantDigits + 1];

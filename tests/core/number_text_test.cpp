@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <locale.h>
+
 #include <cfloat>
 #include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 #include <string>
 
 #include "core/number_text.h"
@@ -35,6 +43,37 @@ TEST(FormatNumber, GeneralFormatWithFifteenDigits) {
         {static_cast<double>(0.1L), "0.1"},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatNumber(c.value), c.text) << c.text;
+}
+
+// The fifteen digits are the value's own, correctly rounded with ties to even,
+// whether the value is a double (as every point is) or not; glibc's printf in
+// the "C" locale is the reference.
+TEST(FormatNumber, FifteenDigitsAreTheValuesCorrectlyRounded) {
+    const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    ASSERT_NE(c, static_cast<locale_t>(nullptr));
+    auto expectSameDecimal = [c](long double value) {
+        char reference[64];
+        const locale_t previous = uselocale(c);
+        std::snprintf(reference, sizeof reference, "%.14Le", value);
+        uselocale(previous);
+        EXPECT_EQ(ParseNumber(FormatNumber(value)), strtold_l(reference, nullptr, c))
+            << reference << " formatted as " << FormatNumber(value);
+    };
+    std::mt19937_64 random(15);
+    for (int i = 0; i < 20000; ++i) {
+        // Doubles of every magnitude, subnormal ones included.
+        std::uint64_t bits = random();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        if (std::isfinite(d)) expectSameDecimal(d);
+        // Sixteen-digit integers ending in 5: exactly halfway between two
+        // fifteen-digit texts.
+        expectSameDecimal(static_cast<double>(1000000000000005 + 10 * static_cast<std::int64_t>(random() % 800000000000000)));
+        // Extended values with all 64 bits of significand in use.
+        expectSameDecimal(ldexpl(static_cast<long double>(random() | (std::uint64_t{1} << 63)),
+                                 static_cast<int>(random() % 2000) - 1000 - 63));
+    }
+    freelocale(c);
 }
 
 TEST(FormatFixed, TwoDecimalsOfTheVersion) {
