@@ -144,9 +144,15 @@ bool TrySingleNorm(float sumOfSquares, float& norm) {
     return !GiveUp() && norm > 0;
 }
 
-// Column 1's norm.
+// Column 1's norm. The design matrix's column 1 is all ones: then every
+// square is 1 and every partial sum j is exact in single precision, so the
+// sum is the point count, with no need to wait on one sum after the other.
 bool TryFirstNorm(const PointTable& t, float& norm) {
     const long double* column = t.DesignMatrix[0];
+    bool allOnes = true;
+    for (int j = 0; j < t.ParamCount; ++j) allOnes &= column[j] == 1;
+    static_assert(kMaxPoints < (1 << FLT_MANT_DIG), "every count is a single-precision integer");
+    if (allOnes) return TrySingleNorm(static_cast<float>(t.ParamCount), norm);
     float s = 0;
     for (int j = 0; j < t.ParamCount; ++j) {
         long double square;
