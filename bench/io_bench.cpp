@@ -65,8 +65,7 @@ constexpr std::size_t kTenMegabytes = std::size_t{10} << 20;
 std::string Repeat(std::string_view line, std::size_t totalBytes) {
     std::string bytes;
     bytes.reserve(totalBytes + line.size());
-    while (bytes.size() < totalBytes)
-        bytes += line;
+    while (bytes.size() < totalBytes) bytes += line;
     return bytes;
 }
 
@@ -79,7 +78,8 @@ const NonDataFile kNonDataFiles[] = {
     {"10 MB empty lines (LF)", [] { return Repeat("\n", kTenMegabytes); }},
     {"10 MB empty lines (CR LF)", [] { return Repeat("\r\n", kTenMegabytes); }},
     {"10 MB of [a] lines", [] { return Repeat("[a]\r\n", kTenMegabytes); }},
-    {"10 MB of a= lines in 基本情報", [] { return EncodeCp932("[基本情報]\r\n") + Repeat("a=\r\n", kTenMegabytes); }},
+    {"10 MB of a= lines in 基本情報",
+     [] { return EncodeCp932("[基本情報]\r\n") + Repeat("a=\r\n", kTenMegabytes); }},
 };
 
 void BM_OpenNonDataFile(benchmark::State& state) {
@@ -101,6 +101,8 @@ void BM_OpenNonDataFile(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(bytes.size()));
 }
-BENCHMARK(BM_OpenNonDataFile)->DenseRange(0, static_cast<int>(std::size(kNonDataFiles)) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenNonDataFile)
+    ->DenseRange(0, static_cast<int>(std::size(kNonDataFiles)) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -111,13 +111,14 @@ inline bool IsWideOperand(const AliasedDouble* entry) {
 // stores. st(7) is clobbered to leave room for the copy of v.
 inline void StoreSplit(AliasedDouble* column, int j, long double v) {
     AliasedDouble* entry = column + 2 * j;
-    __asm__("fstl %0\n\t"
-            "fld %%st(0)\n\t"
-            "fsubl %0\n\t"
-            "fstpl %1"
-            : "=m"(entry[0]), "=m"(entry[1])
-            : "t"(v)
-            : "st(7)");
+    __asm__(
+        "fstl %0\n\t"
+        "fld %%st(0)\n\t"
+        "fsubl %0\n\t"
+        "fstpl %1"
+        : "=m"(entry[0]), "=m"(entry[1])
+        : "t"(v)
+        : "st(7)");
 }
 
 constexpr int kSplitColumnStride = 2 * kMaxPoints;  // doubles from one OrthoBasis column to the next
@@ -265,10 +266,12 @@ bool TryReduceAndProject(PointTable& t, int i) {
         qNew[j] = b;
         for (int c = 0; c < count; ++c) {
             AliasedDouble* column = later + c * kSplitColumnStride;
-            const bool wide = FromDesign ? IsWideOperand(&t.DesignMatrix[first + c][j]) : IsWideOperand(column + 2 * j);
+            const bool wide =
+                FromDesign ? IsWideOperand(&t.DesignMatrix[first + c][j]) : IsWideOperand(column + 2 * j);
             const long double w = FromDesign ? t.DesignMatrix[first + c][j] : LoadSplit(column, j);
             const long double v = w - a * p[c];
-            if (!wide) [[unlikely]] exact &= SplitsExactly(v);
+            if (!wide) [[unlikely]]
+                exact &= SplitsExactly(v);
             StoreSplit(column, j, v);
             rho[c] = Single(v * b + rho[c]);
         }

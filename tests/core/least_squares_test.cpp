@@ -90,7 +90,11 @@ TEST_F(LeastSquares, FailuresRaiseTheirMessagesAndLeaveCoefficientsCleared) {
         {"x near 100 at degree 20", near100, 21, FloatingPointFault::Overflow},
         // y is orthogonal to the constant column, and each term fits the single
         // range: only the last sum of the last projection overflows.
-        {"y beyond the single range along x", {-1, 0, 1}, 2, FloatingPointFault::Overflow, {-0x1.ep127L, 0, 0x1.ep127L}},
+        {"y beyond the single range along x",
+         {-1, 0, 1},
+         2,
+         FloatingPointFault::Overflow,
+         {-0x1.ep127L, 0, 0x1.ep127L}},
     };
     for (const FailureCase& c : cases) {
         std::vector<long double> ys = c.ys.empty() ? std::vector<long double>(c.xs.size(), 5) : c.ys;
@@ -226,8 +230,10 @@ TEST_F(LeastSquares, FastFormGivesUpRatherThanLoseABit) {
                 if (c >= zeroColumns) {
                     const int kind = percent(rng);
                     int e = percent(rng) % 61 - 30;
-                    if (kind < tinyShare) e = -1100 + percent(rng) % 100;
-                    else if (kind == 99 && tinyShare > 10) e = 900 + percent(rng) % 200;
+                    if (kind < tinyShare)
+                        e = -1100 + percent(rng) % 100;
+                    else if (kind == 99 && tinyShare > 10)
+                        e = 900 + percent(rng) % 200;
                     v = ldexpl(mantissa(rng), e);
                 }
                 t->DesignMatrix[c][j] = v;
@@ -245,7 +251,8 @@ TEST_F(LeastSquares, FastFormGivesUpRatherThanLoseABit) {
         const Outcome plain = RunSolve(OrthonormalizeByColumns, *reference);
         if (TryOrthonormalizeFast(*fast)) {
             ++kept;
-            ASSERT_FALSE(plain.failed) << "trial " << trial << ": the plain form failed where the fast one did not";
+            ASSERT_FALSE(plain.failed)
+                << "trial " << trial << ": the plain form failed where the fast one did not";
             ASSERT_EQ(FirstDifference(*fast, *reference, false), "") << "trial " << trial;
         } else if (!plain.failed) {
             ++gaveUpWherePlainSucceeds;
@@ -258,7 +265,8 @@ TEST_F(LeastSquares, FastFormGivesUpRatherThanLoseABit) {
         if (!expected.failed) {
             ASSERT_EQ(FirstDifference(*t, *reference, true), "") << "trial " << trial;
         } else {
-            for (int i = 0; i < kMaxCoefs; ++i) ASSERT_TRUE(SameBits(t->Coef[i], reference->Coef[i])) << trial;
+            for (int i = 0; i < kMaxCoefs; ++i)
+                ASSERT_TRUE(SameBits(t->Coef[i], reference->Coef[i])) << trial;
         }
     }
     EXPECT_GT(kept, 150);
@@ -272,8 +280,9 @@ TEST_F(LeastSquares, FastFormGivesUpRatherThanLoseABit) {
 TEST_F(LeastSquares, DesignMatrixHoldsThePowerFunctionsValues) {
     std::mt19937_64 rng(32);
     std::uniform_real_distribution<double> mantissa(1, 2);
-    const long double quiet[] = {0, -0.0L, 1, -1, 1e-310L, -1e-310L, 1.0L + 1e-18L, 0x1p-32L, -0x1.fffffp31L,
-                                 0x1p-33L, -0x1p-40L, 0x1p-52L, 0x1p-51L, 1e-200L};
+    const long double quiet[] = {
+        0,        -0.0L,          1,        -1,        1e-310L,  -1e-310L, 1.0L + 1e-18L,
+        0x1p-32L, -0x1.fffffp31L, 0x1p-33L, -0x1p-40L, 0x1p-52L, 0x1p-51L, 1e-200L};
     const long double overflowing[] = {0x1p512L, 1e16L, -3e9L};
     enum Placement { None, Last, First };
     auto reference = std::make_unique<PointTable>();
@@ -306,7 +315,8 @@ TEST_F(LeastSquares, DesignMatrixHoldsThePowerFunctionsValues) {
                 [](PointTable& p) {
                     for (int r = 0; r < p.ParamCount; ++r) {
                         p.DesignMatrix[0][r] = 1;
-                        for (int c = 1; c < p.CoefCount; ++c) p.DesignMatrix[c][r] = Power(p.DesignMatrix[1][r], c);
+                        for (int c = 1; c < p.CoefCount; ++c)
+                            p.DesignMatrix[c][r] = Power(p.DesignMatrix[1][r], c);
                     }
                 },
                 *reference);
@@ -338,7 +348,8 @@ TEST_F(LeastSquares, ThousandPointsFitAtEveryDegree) {
         }
         // Single-precision sums cost accuracy at high degrees; what matters
         // there is a finite result for the chart.
-        for (int k = 0; k < m; ++k) EXPECT_TRUE(std::isfinite(static_cast<double>(t->Coef[k]))) << m << " " << k;
+        for (int k = 0; k < m; ++k)
+            EXPECT_TRUE(std::isfinite(static_cast<double>(t->Coef[k]))) << m << " " << k;
     }
 }
 
