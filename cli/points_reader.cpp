@@ -19,6 +19,20 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+// A text as a message quotes it: at most 40 characters (a line can be
+// megabytes long), cut at a character boundary and marked as cut.
+std::string Quoted(std::string_view text) {
+    constexpr int kMaxQuoted = 40;
+    int characters = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) != 0x80 && characters++ == kMaxQuoted) {
+            return std::string(text.substr(0, i)) + "…";
+        }
+    }
+    return std::string(text);
+}
+
 [[noreturn]] void Fail(long lineNumber, const std::string& what) {
     throw PointsError(std::to_string(lineNumber) + " 行目: " + what);
 }
@@ -56,11 +70,11 @@ void ReadPoints(std::string_view text, PointTable& t) {
         if (line.empty() || line.front() == '#') continue;
         std::string_view xs, ys;
         if (!SplitFields(line, xs, ys)) {
-            Fail(lineNumber, "x と y の 2 つの数値が必要です: '" + std::string(line) + "'");
+            Fail(lineNumber, "x と y の 2 つの数値が必要です: '" + Quoted(line) + "'");
         }
         long double x, y;
-        if (!TryParseNumber(xs, x)) Fail(lineNumber, ConversionError(xs).what());
-        if (!TryParseNumber(ys, y)) Fail(lineNumber, ConversionError(ys).what());
+        if (!TryParseNumber(xs, x)) Fail(lineNumber, ConversionError(Quoted(xs)).what());
+        if (!TryParseNumber(ys, y)) Fail(lineNumber, ConversionError(Quoted(ys)).what());
         if (count == kMaxPoints) {
             Fail(lineNumber, "点が多すぎます (最大 " + std::to_string(kMaxPoints) + " 点)");
         }

@@ -64,11 +64,17 @@ double StoredNumber(const std::string& text) {
 
 std::int32_t ReadCount(const ProfileFile& file, std::string_view key, std::int32_t def,
                        std::int32_t min, std::int32_t max, std::string_view range) {
-    const std::int32_t value = file.ReadInteger(kBasicSection, key, def);
-    if (value < min || value > max)
-        throw DataFileError(std::string(key) + "=" + std::to_string(value) + " は範囲外です (" +
-                            std::string(range) + ")");
-    return value;
+    std::int32_t value;
+    const bool present = ParseProfileInteger(file.ReadString(kBasicSection, key, {}), value);
+    if (!present)
+        value = def;
+    if (value >= min && value <= max)
+        return value;
+    // A default that does not fit is not in the file: say what is missing.
+    if (!present)
+        throw DataFileError(std::string(key) + " がないか数値ではありません");
+    throw DataFileError(std::string(key) + "=" + std::to_string(value) + " は範囲外です (" +
+                        std::string(range) + ")");
 }
 
 struct StoredNumbers {
@@ -139,6 +145,11 @@ void WriteDataFile(const QString& fileName, const DataFileState& state) {
 }
 
 DataFileContent ReadDataFile(const ProfileFile& file) {
+    // Every file of the program has its first section; without it the file
+    // is something else (a text in another encoding, an empty file).
+    if (!file.HasSection(kBasicSection))
+        throw DataFileError("このプログラムのデータファイルではありません ([" +
+                            std::string(kBasicSection) + "] がありません)");
     DataFileContent c;
     // The counts are checked before anything is read that depends on them.
     c.ParamCount = ReadCount(file, kParamCountKey, 1, kMinPoints, kMaxPoints, "2 ～ 1000");

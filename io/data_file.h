@@ -78,7 +78,8 @@ void WriteDataFile(ProfileFile& file, const DataFileState& state);
 // their key's default (ChartColours, the default axis titles, 0 for a point, one
 // empty title line); counts outside what the program holds (point count
 // outside 2 … 1000, degree outside 0 … 20, more than kMaxTitleLines title
-// lines) throw DataFileError, as does a file that cannot be read.
+// lines) throw DataFileError, as do a file without the section "基本情報"
+// (no data file of this program) and a file that cannot be read.
 DataFileContent ReadDataFile(const QString& fileName);
 
 // The same on a profile in memory.

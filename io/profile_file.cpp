@@ -418,6 +418,10 @@ void ProfileFile::Save() const {
         throw FileWriteError(fileName_);
 }
 
+bool ProfileFile::HasSection(std::string_view section) const {
+    return FindSection(FoldName(EncodeCp932(section))) != nullptr;
+}
+
 bool ProfileFile::ReadRaw(std::string_view section, std::string_view key,
                           std::string_view& value) const {
     const Section* sec = FindSection(FoldName(EncodeCp932(section)));

@@ -73,6 +73,9 @@ public:
     // a file or folder without write permission included.
     void Save() const;
 
+    // Whether the section is there (in the file or written).
+    bool HasSection(std::string_view section) const;
+
     // The value after the first "=", without a matching pair of surrounding
     // quotation marks, cut to kMaxValueBytes without splitting a character;
     // `def` when the section or key is missing. A present key with an empty

@@ -171,6 +171,27 @@ TEST(ZorvellFit, BadInputExitsWithTwoAndAMessage) {
     }
 }
 
+// A bad text is quoted in the message, but no more than 40 characters of it.
+TEST(ZorvellFit, LongBadTextIsQuotedCut) {
+    const std::string longNumber = "1" + std::string(5'000'000, '2') + "x";
+    const std::string japanese = std::string(39, 'a') + "点点点";  // cut after the first 点
+    struct Case { std::string content; std::string message; };
+    const std::vector<Case> cases = {
+        {"0 1\n" + longNumber + " 2\n",
+         "2 行目: '1" + std::string(39, '2') + "…' は浮動小数点数ではありません"},
+        {"0 " + longNumber + "\n", "1 行目: '1" + std::string(39, '2') + "…' は浮動小数点数ではありません"},
+        {longNumber + "\n", "1 行目: x と y の 2 つの数値が必要です: '1" + std::string(39, '2') + "…'"},
+        {"0 " + japanese + "\n", "1 行目: '" + std::string(39, 'a') + "点…'"},
+        {"0 " + std::string(40, 'z') + "\n", "1 行目: '" + std::string(40, 'z') + "' は"},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const FitRun r = Fit("--points " + Temp("long" + std::to_string(i) + ".txt", cases[i].content));
+        EXPECT_EQ(r.exitCode, 2) << i;
+        EXPECT_NE(r.err.find(cases[i].message), std::string::npos) << i << " → " << r.err.substr(0, 300);
+        EXPECT_LT(r.err.size(), 400u) << i;
+    }
+}
+
 TEST(ZorvellFit, TooManyPointsAreRefused) {
     const std::string path = ::testing::TempDir() + "zorvell_1001_" + std::to_string(getpid()) + ".txt";
     {
@@ -309,7 +330,8 @@ TEST(ZorvellFitDataFiles, ReadingAFileFitsItsPointsAsOpenDoes) {
 TEST(ZorvellFitDataFiles, RefusedOrUnwritableFilesExitWithTwo) {
     const FitRun refused = Fit(Data("no_basic_section.csv"));
     EXPECT_EQ(refused.exitCode, 2);
-    EXPECT_NE(refused.err.find("ﾊﾟﾗﾒｰﾀ数"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("このプログラムのデータファイルではありません"), std::string::npos)
+        << refused.err;
     EXPECT_TRUE(refused.out.empty());
 
     // A folder where the file should be: no write can succeed, even as root.

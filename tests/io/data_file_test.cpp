@@ -488,8 +488,12 @@ TEST(DataFileRead, CountsOutsideTheLimitsRefuseTheFile) {
         {{"ﾊﾟﾗﾒｰﾀ数=2"}, ""},
         {{"ﾊﾟﾗﾒｰﾀ数=1000"}, ""},
         {{"ﾊﾟﾗﾒｰﾀ数=1"}, "ﾊﾟﾗﾒｰﾀ数=1 は範囲外です (2 ～ 1000)"},
-        {{}, "ﾊﾟﾗﾒｰﾀ数=1 は範囲外です (2 ～ 1000)"},
-        {{"ﾊﾟﾗﾒｰﾀ数=many"}, "ﾊﾟﾗﾒｰﾀ数=1 は範囲外です (2 ～ 1000)"},
+        // A missing or unreadable count is named as such, not by its default.
+        {{}, "ﾊﾟﾗﾒｰﾀ数 がないか数値ではありません"},
+        {{"ﾊﾟﾗﾒｰﾀ数=many"}, "ﾊﾟﾗﾒｰﾀ数 がないか数値ではありません"},
+        {{"ﾊﾟﾗﾒｰﾀ数="}, "ﾊﾟﾗﾒｰﾀ数 がないか数値ではありません"},
+        {{"ﾊﾟﾗﾒｰﾀ数=1.5"}, "ﾊﾟﾗﾒｰﾀ数 がないか数値ではありません"},
+        {{"ﾊﾟﾗﾒｰﾀ数=2", "次数=abc"}, ""},  // a default that fits is used
         {{"ﾊﾟﾗﾒｰﾀ数=1001"}, "ﾊﾟﾗﾒｰﾀ数=1001 は範囲外です (2 ～ 1000)"},
         {{"ﾊﾟﾗﾒｰﾀ数=-5"}, "ﾊﾟﾗﾒｰﾀ数=-5 は範囲外です (2 ～ 1000)"},
         {{"ﾊﾟﾗﾒｰﾀ数=$FFFFFFFF"}, "ﾊﾟﾗﾒｰﾀ数=-1 は範囲外です (2 ～ 1000)"},
@@ -530,9 +534,20 @@ TEST(DataFileRead, TitleCountDecidesTheLines) {
     }
 }
 
-TEST(DataFileRead, FileWithoutTheBasicSectionIsRefused) {
-    const std::string bytes = Cp932Lines({"[入力x]", "№1=1", "№2=2", "[出力y]", "№1=3", "№2=4"});
-    EXPECT_EQ(RefusalOf(bytes), "ﾊﾟﾗﾒｰﾀ数=1 は範囲外です (2 ～ 1000)");
+// Files of other programs and other encodings are told apart from a
+// damaged data file: they have no "基本情報" at all.
+TEST(DataFileRead, FileWithoutTheBasicSectionIsNoDataFile) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"points only", Cp932Lines({"[入力x]", "№1=1", "№2=2", "[出力y]", "№1=3", "№2=4"})},
+        {"empty file", ""},
+        {"UTF-8 file", "[基本情報]\r\nﾊﾟﾗﾒｰﾀ数=8\r\n"},
+        {"UTF-16 file", Hex("FF FE 5B 00 FA 57 2C 67 C5 60 31 58 5D 00 0D 00 0A 00")},
+        {"comma-separated values", "x,y\r\n1,2\r\n3,4\r\n"},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(RefusalOf(bytes), "このプログラムのデータファイルではありません ([基本情報] がありません)");
+    }
 }
 
 TEST(DataFileRead, FileThatCannotBeOpenedIsRefused) {
