@@ -454,7 +454,7 @@ std::string ProfileFile::ReadString(std::string_view section, std::string_view k
     if (!ReadRaw(section, key, value))
         return std::string(def);
     // The value is a C text: it ends at a NUL byte.
-    value = value.substr(0, value.find('\0'));
+    value = Trim(value.substr(0, value.find('\0')));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front())
         value = value.substr(1, value.size() - 2);

@@ -76,10 +76,12 @@ public:
     // Whether the section is there (in the file or written).
     bool HasSection(std::string_view section) const;
 
-    // The value after the first "=", without a matching pair of surrounding
-    // quotation marks, cut to kMaxValueBytes without splitting a character;
-    // `def` when the section or key is missing. A present key with an empty
-    // value gives the empty text.
+    // The value after the first "=", without the blanks (spaces and tabs)
+    // around it and then without a matching pair of surrounding quotation
+    // marks, cut to kMaxValueBytes without splitting a character; `def` when
+    // the section or key is missing. A present key with an empty value gives
+    // the empty text. Files edited by hand rely on the blanks being dropped
+    // ("ﾊﾟﾗﾒｰﾀ数=8 ", "X軸ﾀｲﾄﾙ = 入力 x"); blanks inside quotes stay.
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view def) const;
     // Decimal with optional sign, or "$", "x", "X", "0x", "0X" and one to eight

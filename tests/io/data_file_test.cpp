@@ -445,6 +445,48 @@ TEST(DataFileRead, ValuesInTheirForms) {
               (std::vector<std::string>{"7", "0", "0", "0", "0", "0", "-1.2345E-5", "0"}));
 }
 
+// A file edited by hand often has blanks around a value; they are dropped
+// before the value is read, quotes are taken off after that.
+TEST(DataFileRead, BlanksAroundValuesAreDropped) {
+    struct Case {
+        const char* section;
+        const char* line;  // comes first in its section, so it counts
+        std::string (*field)(const DataFileContent&);
+        const char* expected;
+    };
+    const auto params = [](const DataFileContent& c) { return std::to_string(c.ParamCount); };
+    const auto degree = [](const DataFileContent& c) { return std::to_string(c.CoefCount - 1); };
+    const auto title = [](const DataFileContent& c) { return c.TitleLines.at(0); };
+    const auto bottom = [](const DataFileContent& c) { return c.BottomAxisTitle; };
+    const auto left = [](const DataFileContent& c) { return c.LeftAxisTitle; };
+    const auto start = [](const DataFileContent& c) {
+        return std::to_string(c.Colours.GradientStart);
+    };
+    const auto x1 = [](const DataFileContent& c) { return c.XTexts.at(0); };
+    const Case cases[] = {
+        {"基本情報", "ﾊﾟﾗﾒｰﾀ数=8 ", params, "8"},
+        {"基本情報", "ﾊﾟﾗﾒｰﾀ数 = 8", params, "8"},
+        {"基本情報", "ﾊﾟﾗﾒｰﾀ数=\t8\t", params, "8"},
+        {"基本情報", "次数=5 ", degree, "5"},
+        {"基本情報", "次数= 3\t", degree, "3"},
+        {"基本情報", "主題0=  題名  ", title, "題名"},
+        {"基本情報", "主題0=　題名　", title, "　題名　"},  // a full-width space is no blank
+        {"基本情報", "主題0= '  題名  ' ", title, "  題名  "},
+        {"基本情報", "X軸ﾀｲﾄﾙ = 入力 x ", bottom, "入力 x"},
+        {"基本情報", "Y軸ﾀｲﾄﾙ=\t\t", left, ""},
+        {"色情報", "ｸﾞﾗﾃﾞｰｼｮﾝ開始色= $FF ", start, "255"},
+        {"入力x", "№1=\t1.5 ", x1, "1.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string bytes = Cp932Lines({std::string("[") + c.section + "]", c.line});
+        if (std::string_view(c.section) != "基本情報")
+            bytes += Cp932Lines({"[基本情報]"});
+        bytes += Cp932Lines({"ﾊﾟﾗﾒｰﾀ数=2", "主題行数=1"});
+        EXPECT_EQ(c.field(ReadBytesAsDataFile(bytes)), c.expected);
+    }
+}
+
 TEST(DataFileRead, LongTitleLineComesBackCut) {
     std::string kana;
     for (int i = 0; i < 1024; ++i)

@@ -74,7 +74,7 @@ TEST(ProfileFileRead, FindsKeysByTheProfileRules) {
         {"sect", "KEY", "value"},
         {"Sect", "a", "b=c"},      // everything after the first "="
         {"Sect", "empty", ""},     // present but empty: not the default
-        {"Sect", "spaced", " v "},
+        {"Sect", "spaced", "v"},   // blanks around the value go
         {"Sect", "dq", "quoted"},
         {"Sect", "sq", "single"},
         {"Sect", "mixed", "\"abc'"},
@@ -151,7 +151,7 @@ TEST(ProfileFileRead, IntegerForms) {
         {"12abc", kDefault},
         {"-$FF", kDefault},
         {"+0xFF", kDefault},
-        {"8 ", kDefault},
+        {"8 ", 8},                  // the value is trimmed before it is read
         {"1.0", kDefault},
         {"2147483648", kDefault},
         {"-2147483649", kDefault},
