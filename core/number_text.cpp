@@ -127,7 +127,7 @@ bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 bool TryParseNumber(std::string_view text, long double& value) noexcept {
     size_t i = 0;
     const size_t n = text.size();
-    while (i < n && text[i] == ' ') ++i;
+    while (i < n && IsNumberBlank(text[i])) ++i;
     const size_t start = i;
     if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
     size_t mantissaDigits = 0;
@@ -145,7 +145,7 @@ bool TryParseNumber(std::string_view text, long double& value) noexcept {
         if (exponentDigits == 0) return false;
     }
     const size_t end = i;
-    while (i < n && text[i] == ' ') ++i;
+    while (i < n && IsNumberBlank(text[i])) ++i;
     if (i != n) return false;
 
     // The grammar is checked; the conversion itself is the C library's,

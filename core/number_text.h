@@ -32,6 +32,11 @@ std::string FormatNumber(long double value);
 // digit, rounded ("0.00" of 1.00999999 gives "1.01").
 std::string FormatFixed(long double value, int decimals);
 
+// The blank that number texts and the integers of data files may have
+// before them (numbers after them too): the space only. A tab, a line break
+// or a full-width space makes the text no number.
+constexpr bool IsNumberBlank(char c) noexcept { return c == ' '; }
+
 // Strict text-to-float: optional blanks, optional sign, digits with an optional
 // decimal point (".5" and "5." are numbers, "." is not), an optional exponent
 // "E" or "e" with optional sign and at least one digit, optional blanks.

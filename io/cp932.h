@@ -33,8 +33,35 @@ constexpr std::size_t Cp932CharLength(std::string_view bytes, std::size_t pos) n
 // first half of a double-byte character.
 std::size_t Cp932PrefixLength(std::string_view bytes, std::size_t maxBytes) noexcept;
 
-// UTF-8 to code page 932. A character the code page lacks, and a byte that is
-// not valid UTF-8, becomes "?".
+// Characters the code page lacks that the encoder writes as a look-alike of
+// the code page ("best fit"), as users of the code page expect: a title with
+// "〜" (wave dash) comes back as "～" (full-width tilde). `from` is what was
+// written, `to` what reading the file gives back.
+struct Cp932BestFit {
+    char32_t from;
+    char32_t to;
+    const char* bytes;  // in the file
+};
+inline constexpr Cp932BestFit kCp932BestFit[] = {
+    {U'\u00A2', U'\uFFE0', "\x81\x91"},  // ¢ -> ￠
+    {U'\u00A3', U'\uFFE1', "\x81\x92"},  // £ -> ￡
+    {U'\u00A5', U'\\', "\x5C"},          // ¥ -> "\" (shown as the yen sign in Japan)
+    {U'\u00AC', U'\uFFE2', "\x81\xCA"},  // ¬ -> ￢
+    {U'\u2014', U'\u2015', "\x81\x5C"},  // em dash -> horizontal bar ―
+    {U'\u2016', U'\u2225', "\x81\x61"},  // ‖ -> ∥
+    {U'\u203E', U'~', "\x7E"},            // overline -> "~"
+    {U'\u2212', U'\uFF0D', "\x81\x7C"},  // minus sign -> －
+    {U'\u301C', U'\uFF5E', "\x81\x60"},  // 〜 -> ～
+};
+
+// The tag characters U+E0000 … U+E007F (invisible language tags) are
+// dropped when encoding.
+inline constexpr char32_t kCp932DroppedFirst = U'\U000E0000';
+inline constexpr char32_t kCp932DroppedLast = U'\U000E007F';
+
+// UTF-8 to code page 932. A character of the best-fit list becomes its
+// look-alike, a tag character is dropped, and any other character the code
+// page lacks, and a byte that is not valid UTF-8, becomes "?".
 std::string EncodeCp932(std::string_view utf8);
 
 // Code page 932 to UTF-8. A byte sequence that is invalid, unassigned or cut

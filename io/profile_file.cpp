@@ -15,12 +15,14 @@ namespace {
 
 constexpr std::string_view kNewLine = "\r\n";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// The blanks the file format drops around names and values. The number and
+// integer parsers have their own, narrower blank (IsNumberBlank).
+bool IsProfileBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front()))
+    while (!s.empty() && IsProfileBlank(s.front()))
         s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
+    while (!s.empty() && IsProfileBlank(s.back()))
         s.remove_suffix(1);
     return s;
 }
@@ -139,7 +141,7 @@ struct LineRole {
 
 LineRole RoleOf(std::string_view text) {
     std::size_t start = 0;
-    while (start < text.size() && IsBlank(text[start]))
+    while (start < text.size() && IsProfileBlank(text[start]))
         ++start;
     if (start < text.size() && text[start] == '[') {
         const std::size_t close = FindHeaderEnd(text, start);
@@ -175,7 +177,7 @@ FileWriteError::FileWriteError(const QString& fileName)
 
 bool ParseProfileInteger(std::string_view text, std::int32_t& value) noexcept {
     std::size_t pos = 0;
-    while (pos < text.size() && IsBlank(text[pos]))
+    while (pos < text.size() && IsNumberBlank(text[pos]))
         ++pos;
     text.remove_prefix(pos);
 

@@ -85,8 +85,9 @@ public:
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view def) const;
     // Decimal with optional sign, or "$", "x", "X", "0x", "0X" and one to eight
-    // hexadecimal digits taken as the 32 bits; leading blanks skipped, nothing
-    // after the digits. Anything else gives `def`.
+    // hexadecimal digits taken as the 32 bits; leading blanks (as a number
+    // has them, IsNumberBlank) skipped, nothing after the digits. Anything
+    // else gives `def`. ReadString has trimmed the value before.
     std::int32_t ReadInteger(std::string_view section, std::string_view key,
                              std::int32_t def) const;
     // The number parser of the program; `def` for an empty value, a text that

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace zorvell {
 namespace {
 
@@ -77,6 +80,60 @@ TEST(Cp932, TextTheCodePageLacksBecomesQuestionMark) {
         SCOPED_TRACE(ToHex(c.text));
         EXPECT_EQ(ToHex(EncodeCp932(c.text)), ToHex(Hex(c.bytes)));
     }
+}
+
+std::string Utf8(char32_t c) {
+    std::string s;
+    if (c < 0x80) {
+        s += static_cast<char>(c);
+    } else if (c < 0x800) {
+        s += static_cast<char>(0xC0 | c >> 6);
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        s += static_cast<char>(0xE0 | c >> 12);
+        s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | c >> 18);
+        s += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return s;
+}
+
+TEST(Cp932, BestFitCharactersBecomeTheirLookAlikes) {
+    for (const Cp932BestFit& b : kCp932BestFit) {
+        SCOPED_TRACE(Utf8(b.from));
+        EXPECT_EQ(ToHex(EncodeCp932(Utf8(b.from))), ToHex(b.bytes));
+        EXPECT_EQ(DecodeCp932(b.bytes), Utf8(b.to));
+    }
+    // As users see it: a title keeps its look.
+    EXPECT_EQ(DecodeCp932(EncodeCp932("10〜20 ¥500 −3")), "10～20 \\500 －3");
+}
+
+// Every character either comes back as itself, or becomes "?", or is one of
+// the best-fit list, or a dropped tag character: the list is complete.
+TEST(Cp932, EveryCharacterComesBackOrIsListed) {
+    int lacked = 0;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;  // surrogates are no characters
+        const std::string text = Utf8(c);
+        const std::string bytes = EncodeCp932(text);
+        const auto fit = std::find_if(std::begin(kCp932BestFit), std::end(kCp932BestFit),
+                                      [c](const Cp932BestFit& b) { return b.from == c; });
+        if (fit != std::end(kCp932BestFit)) {
+            ASSERT_EQ(bytes, fit->bytes) << std::hex << static_cast<unsigned>(c);
+        } else if (c >= kCp932DroppedFirst && c <= kCp932DroppedLast) {
+            ASSERT_EQ(bytes, "") << std::hex << static_cast<unsigned>(c);
+        } else if (bytes == "?" && c != U'?') {
+            ++lacked;
+        } else {
+            ASSERT_EQ(DecodeCp932(bytes), text) << std::hex << static_cast<unsigned>(c);
+        }
+    }
+    EXPECT_GT(lacked, 1000000);  // nearly everything beyond Japanese
 }
 
 TEST(Cp932, BrokenBytesDecodeToReplacementCharacters) {

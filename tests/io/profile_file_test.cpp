@@ -2,6 +2,7 @@
 // writes change the file's bytes, and how a save fails without harm.
 
 #include "io/profile_file.h"
+#include "core/number_text.h"
 #include "io_test_support.h"
 
 #include <QFile>
@@ -180,6 +181,32 @@ TEST(ProfileFileRead, IntegerForms) {
     EXPECT_EQ(file.ReadInteger("s", "quoted", kDefault), 16);
     EXPECT_EQ(file.ReadInteger("s", "missing", kDefault), kDefault);
     EXPECT_EQ(file.ReadInteger("missing", "k0", -5), -5);
+}
+
+// Integers and numbers have the same blank before them: a space, nothing
+// else. (Around a value in a file, spaces and tabs go before either is read.)
+TEST(ProfileFileRead, IntegersAndNumbersHaveTheSameBlanks) {
+    struct Case {
+        const char* text;
+        bool read;
+    };
+    const Case cases[] = {
+        {"8", true},          {" 8", true},          {"   8", true},
+        {"\t8", false},       {" \t8", false},       {"\v8", false},
+        {"\r8", false},       {"\n8", false},        {"\f8", false},
+        {"\xC2\xA0" "8", false}, {"\xE3\x80\x80" "8", false},  // no-break and full-width space
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToHex(c.text));
+        std::int32_t integer = 0;
+        long double number = 0;
+        EXPECT_EQ(ParseProfileInteger(c.text, integer), c.read);
+        EXPECT_EQ(TryParseNumber(c.text, number), c.read);
+        if (c.read) {
+            EXPECT_EQ(integer, 8);
+            EXPECT_EQ(number, 8.0L);
+        }
+    }
 }
 
 TEST(ProfileFileRead, NumberForms) {
