@@ -3,6 +3,7 @@
 // result table and the chart, with the menus, tool bar and pop-up menus that
 // drive them.
 
+#include "core/colour_commands.h"
 #include "core/working_state.h"
 #include "view/recalculation.h"
 #include "ui/window_placement.h"
@@ -19,6 +20,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QSlider;
 class QToolBar;
 
@@ -30,6 +32,7 @@ class Series;
 
 namespace zorvell::ui {
 
+class ColourDialog;
 class StringGrid;
 class UpDown;
 
@@ -55,6 +58,11 @@ public:
     chart::Series& calculatedSeries() { return *selCalData; }
     chart::Series& measuredSeries() { return *selActData; }
 
+    // The printer the print command uses: the default printer, made when
+    // first needed, or the one given here.
+    QPrinter& printer();
+    void setPrinter(std::unique_ptr<QPrinter> printer);
+
     // The name of the command handler entered last (nullptr before the first);
     // tells which handler a menu item, tool button or control event reached.
     const char* lastHandler() const { return lastHandler_; }
@@ -68,6 +76,9 @@ public:
     // on the four up-downs.
     void ShowChartAppearance();
     void ShowMarginPositions();
+    // The axis titles of the state in the header cells (1, 0) and (2, 0) of
+    // the parameter table.
+    void ShowAxisTitlesInParamHeader();
     void RebuildDegreeList();
     void UpdateDegreeChecks();
     void FillParamGrid();
@@ -155,9 +166,19 @@ private:
     void ShowRecalculation(const Recalculation& r);
     void ApplyAxisRange(const ViewRange& range);
 
+    // The colour commands (main_form_appearance.cpp).
+    void BuildColourDialog();
+    void PickChartColour(ColourField field);
+    void RestoreChartColours(ColourGroup group);
+
+    // F1 (main_form_help.cpp).
+    void BuildHelpKey();
+    static void ShowContextHelp();
+
     // Both large (the point table holds the fit's work storage): kept off the stack.
     std::unique_ptr<WorkingState> state_;
     std::unique_ptr<Recalculation> result_;
+    std::unique_ptr<QPrinter> printer_;
     const char* lastHandler_ = nullptr;
     bool placedAfterShow_ = false;
 
@@ -177,6 +198,7 @@ private:
     UpDown* udXMax = nullptr;
     StringGrid* stgActual = nullptr;
     StringGrid* stgResolved = nullptr;
+    ColourDialog* ColorDialog1 = nullptr;
 
     // Menus.
     QMenu* pumSize = nullptr;

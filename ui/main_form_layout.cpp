@@ -77,6 +77,8 @@ void TMainForm::BuildForm()
     BuildPopupMenus();
     BuildToolBar(client);
     SetTabOrder();
+    BuildColourDialog();
+    BuildHelpKey();
     WireCommands();
 }
 
