@@ -5,8 +5,9 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ make
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-translations-l10n
-  libgtest-dev libbenchmark-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
+  qt6-tools-dev qt6-tools-dev-tools libqt6sql6-sqlite qt6-translations-l10n
+  libgtest-dev libbenchmark-dev zlib1g-dev
   libgsl-dev time  # benchmarks only: GSL is the fit's yardstick, time measures the start-up
   xvfb xauth
   fonts-ipafont-gothic locales

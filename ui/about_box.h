@@ -1,5 +1,5 @@
 #pragma once
-// The about box: product name and version.
+// The about box: the logo, product name and version, and the rights notices.
 
 #include <QDialog>
 
@@ -13,6 +13,10 @@ class TAboutBox : public QDialog {
     Q_OBJECT
 public:
     explicit TAboutBox(QWidget* parent = nullptr);
+    ~TAboutBox() override;
+
+public slots:
+    void OKButtonClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -22,6 +26,8 @@ private:
     QLabel* ProgramIcon = nullptr;
     QLabel* ProductName = nullptr;
     QLabel* Version = nullptr;
+    QLabel* Copyright = nullptr;
+    QLabel* Comments = nullptr;
     QPushButton* OKButton = nullptr;
 };
 

@@ -5,6 +5,7 @@
 
 #include "chart/chart_model.h"
 #include "chart/chart_widget.h"
+#include "ui/help_topics.h"
 #include "ui/product.h"
 #include "ui/string_grid.h"
 #include "ui/up_down.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QStringList>
 #include <QComboBox>
+#include <QPrinter>
 #include <QSlider>
 #include <QTimer>
 
@@ -113,13 +115,12 @@ void TMainForm::ShowMarginPositions() {
 }
 
 void TMainForm::AssignHelpContexts() {
-    const char* const property = "helpContext";
-    chk3D->setProperty(property, 10022);
-    cmbDim->setProperty(property, 10023);
-    trb3D->setProperty(property, 10022);
-    stgActual->setProperty(property, 10003);
-    stgResolved->setProperty(property, 10003);
-    Chart1->setProperty(property, 10003);
+    chk3D->setProperty(kHelpContextProperty, kHelp3D);
+    cmbDim->setProperty(kHelpContextProperty, kHelpDegreeList);
+    trb3D->setProperty(kHelpContextProperty, kHelp3D);
+    stgActual->setProperty(kHelpContextProperty, kHelpMainScreen);
+    stgResolved->setProperty(kHelpContextProperty, kHelpMainScreen);
+    Chart1->setProperty(kHelpContextProperty, kHelpMainScreen);
 }
 
 QSize TMainForm::outerSize() const {
@@ -147,7 +148,6 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 // Commands of features still to come: they do nothing yet.
-void TMainForm::mnuPrintClick() {}
 void TMainForm::mnuLargeClick() {}
 void TMainForm::mnuSmallClick() {}
 void TMainForm::mnuMaxClick() {}
@@ -157,23 +157,5 @@ void TMainForm::udXMinClick() {}
 void TMainForm::chk3DClick() {}
 void TMainForm::mnu3DClick() {}
 void TMainForm::trb3DChange() {}
-void TMainForm::mnuStartColorClick() {}
-void TMainForm::mnuEndColorClick() {}
-void TMainForm::mnuGrdColorDefaultClick() {}
-void TMainForm::mnuTitleColorClick() {}
-void TMainForm::mnuXColorClick() {}
-void TMainForm::mnuYColorClick() {}
-void TMainForm::mnuLblColorDefaultClick() {}
-void TMainForm::mnuActualColorClick() {}
-void TMainForm::mnuCalColorClick() {}
-void TMainForm::mnuPlotColorDefaultClick() {}
-void TMainForm::mnuBackWallColorClick() {}
-void TMainForm::mnuFloorColorClick() {}
-void TMainForm::mnuLeftWallColorClick() {}
-void TMainForm::mnuWallColorDefaultClick() {}
-void TMainForm::mnuGrpTitleClick() {}
-void TMainForm::mnuHelpIndexClick() {}
-void TMainForm::mnuHelpKeywordClick() {}
-void TMainForm::mnuAboutClick() {}
 
 }  // namespace zorvell::ui

@@ -3,6 +3,7 @@
 // result table and the chart, with the menus, tool bar and pop-up menus that
 // drive them.
 
+#include "core/colour_commands.h"
 #include "core/working_state.h"
 #include "view/recalculation.h"
 #include "ui/param_grid_marks.h"
@@ -23,6 +24,7 @@ class QComboBox;
 class QFileDialog;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QSlider;
 class QToolBar;
 
@@ -34,6 +36,7 @@ class Series;
 
 namespace zorvell::ui {
 
+class ColourDialog;
 class StringGrid;
 class UpDown;
 
@@ -65,6 +68,11 @@ public:
     chart::Series& calculatedSeries() { return *selCalData; }
     chart::Series& measuredSeries() { return *selActData; }
 
+    // The printer the print command uses: the default printer, made when
+    // first needed, or the one given here.
+    QPrinter& printer();
+    void setPrinter(std::unique_ptr<QPrinter> printer);
+
     // Steps shared by the handlers and the start-up.
     void AssignHelpContexts();
     // Runs the view pipeline on the state and shows its result; a failure is
@@ -74,6 +82,9 @@ public:
     // on the four up-downs.
     void ShowChartAppearance();
     void ShowMarginPositions();
+    // The axis titles of the state in the header cells (1, 0) and (2, 0) of
+    // the parameter table.
+    void ShowAxisTitlesInParamHeader();
     void RebuildDegreeList();
     void UpdateDegreeChecks();
     void FillParamGrid();
@@ -178,6 +189,15 @@ private:
     void ShowRecalculation(const Recalculation& r);
     void ApplyAxisRange(const ViewRange& range);
 
+    // The colour commands (main_form_appearance.cpp).
+    void BuildColourDialog();
+    void PickChartColour(ColourField field);
+    void RestoreChartColours(ColourGroup group);
+
+    // F1 (main_form_help.cpp).
+    void BuildHelpKey();
+    static void ShowContextHelp();
+
     // Both large (the point table holds the fit's work storage): kept off the stack.
     std::unique_ptr<WorkingState> state_;
     std::unique_ptr<Recalculation> result_;
@@ -187,6 +207,7 @@ private:
     // The parameter table's marks of a text that does not read or a value that
     // made the fit fail while typing.
     ParamGridMarks marks_;
+    std::unique_ptr<QPrinter> printer_;
     bool placedAfterShow_ = false;
 
     // Controls.
@@ -207,6 +228,7 @@ private:
     StringGrid* stgResolved = nullptr;
     QFileDialog* OpenDialog1 = nullptr;
     QFileDialog* SaveDialog1 = nullptr;
+    ColourDialog* ColorDialog1 = nullptr;
 
     // Menus.
     QMenu* pumSize = nullptr;

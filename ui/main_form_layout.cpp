@@ -76,6 +76,8 @@ void TMainForm::BuildForm() {
     BuildPopupMenus();
     BuildToolBar(client);
     SetTabOrder();
+    BuildColourDialog();
+    BuildHelpKey();
     WireCommands();
     BuildKeyboard();
 }

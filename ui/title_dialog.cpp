@@ -1,11 +1,19 @@
 #include "ui/title_dialog.h"
 
 #include "ui/accelerator_label.h"
+#include "ui/error_boundary.h"
+#include "ui/help_system.h"
+#include "ui/main_form.h"
 
 #include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <string>
+#include <vector>
 
 namespace zorvell::ui {
 
@@ -37,6 +45,7 @@ TTitleDlg::TTitleDlg(QWidget* parent) : TOKBottomDlg(parent) {
     memMainTitle->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memMainTitle->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memMainTitle->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memMainTitle->setTabChangesFocus(true);
 
     Label2 = NewLabel(this, "Label2", QStringLiteral("X軸ﾀｲﾄﾙ(&X)"), {24, 96, 61, 12});
 
@@ -58,11 +67,104 @@ TTitleDlg::TTitleDlg(QWidget* parent) : TOKBottomDlg(parent) {
     HelpBtn->setGeometry(262, 180, 75, 25);
     HelpBtn->setAutoDefault(false);
 
+    // OK does its own work before it closes the dialog.
+    disconnect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(OKBtn, &QPushButton::clicked, this, &TTitleDlg::OKBtnClick);
+    connect(HelpBtn, &QPushButton::clicked, this, &TTitleDlg::HelpBtnClick);
+
     setTabOrder(OKBtn, CancelBtn);
     setTabOrder(CancelBtn, HelpBtn);
     setTabOrder(HelpBtn, memMainTitle);
     setTabOrder(memMainTitle, edtXTitle);
     setTabOrder(edtXTitle, edtYTitle);
+}
+
+TTitleDlg::~TTitleDlg()
+{
+    if (TitleDlg == this)
+        TitleDlg = nullptr;
+}
+
+int TTitleDlg::ShowModal()
+{
+    // exec() forgets the modality when it returns, so it is set every time.
+    setWindowModality(Qt::WindowModal);
+    return exec();
+}
+
+void TTitleDlg::showEvent(QShowEvent* event)
+{
+    TOKBottomDlg::showEvent(event);
+    // Only on showing: coming back from the help window keeps the user's edits.
+    FormActivate();
+}
+
+void TTitleDlg::FormActivate()
+{
+    LoadTitles();
+}
+
+void TTitleDlg::LoadTitles()
+{
+    const WorkingState& state = MainForm->state();
+    QStringList lines;
+    for (const std::string& line : state.TitleLines)
+        lines << QString::fromStdString(line);
+    QString text = lines.join(QLatin1Char('\n'));
+    // A last title line that is empty needs a line break after it, or the
+    // memo would give it back as no line at all.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        text += QLatin1Char('\n');
+    memMainTitle->setPlainText(text);
+    edtXTitle->setText(QString::fromStdString(state.BottomAxisTitle));
+    edtYTitle->setText(QString::fromStdString(state.LeftAxisTitle));
+}
+
+QStringList TTitleDlg::MemoLines() const
+{
+    QStringList lines;
+    for (QTextBlock block = memMainTitle->document()->begin(); block.isValid(); block = block.next())
+        lines << block.text().split(QChar::LineSeparator);   // Shift+Enter breaks a line too
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+bool TTitleDlg::TitlesChanged() const
+{
+    const WorkingState& state = MainForm->state();
+    const QStringList lines = MemoLines();
+    if (lines.size() != static_cast<qsizetype>(state.TitleLines.size()))
+        return true;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i] != QString::fromStdString(state.TitleLines[static_cast<std::size_t>(i)]))
+            return true;
+    return edtXTitle->text() != QString::fromStdString(state.BottomAxisTitle) ||
+           edtYTitle->text() != QString::fromStdString(state.LeftAxisTitle);
+}
+
+void TTitleDlg::OKBtnClick()
+{
+    if (TitlesChanged()) {
+        WorkingState& state = MainForm->state();
+        std::vector<std::string> lines;
+        for (const QString& line : MemoLines())
+            lines.push_back(line.toStdString());
+        state.TitleLines = std::move(lines);
+        state.BottomAxisTitle = edtXTitle->text().toStdString();
+        state.LeftAxisTitle = edtYTitle->text().toStdString();
+        state.Modified = true;
+        MainForm->ShowChartAppearance();
+        // The table's header takes both axis titles as they stand.
+        MainForm->ShowAxisTitlesInParamHeader();
+    }
+    accept();
+}
+
+void TTitleDlg::HelpBtnClick()
+{
+    // The help window opens beside the dialog, which stays open.
+    RunHandler(this, [] { ShowHelpTopic(kHelpTitleDialog); });
 }
 
 }  // namespace zorvell::ui

@@ -65,6 +65,7 @@ void TstAcceleratorLabel::showsTheCaptionWithTheAcceleratorUnderlined() {
     QFETCH(int, accelerator);
 
     TMainForm main;
+    MainForm = &main;
     TTitleDlg title(&main);
     QWidget* owner = form == QLatin1String("MainForm") ? static_cast<QWidget*>(&main) : &title;
     owner->show();

@@ -7,6 +7,7 @@
 #include "chart/chart_widget.h"
 #include "chart/colour.h"
 #include "ui/about_box.h"
+#include "ui/help_system.h"
 #include "ui/image_list.h"
 #include "ui/ok_cancel_dialog.h"
 #include "ui/product.h"
@@ -19,7 +20,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QSlider>
 #include <QToolBar>
 #include <QToolButton>
@@ -393,6 +397,18 @@ void TstMainForm::everyCommandReachesItsHandler() {
 
     QAction* action = Action(form_.get(), item.toLatin1().constData());
     QVERIFY(action->isEnabled());
+    CancelModalDialogs cancel;   // the colour, title and about commands show one
+    // Printing goes to a file, help to the collection the build made.
+    QTemporaryDir dir;
+    auto printer = std::make_unique<QPrinter>();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(dir.filePath(QStringLiteral("chart.pdf")));
+    form_->setPrinter(std::move(printer));
+    SetHelpCollectionFile(QStringLiteral(ZORVELL_HELP_COLLECTION));
+    const auto closeHelp = qScopeGuard([] {
+        CloseHelpWindow();
+        SetHelpCollectionFile({});
+    });
     if (item.startsWith(QLatin1String("tbtn"))) {
         // A tool button is clicked like a user does.
         auto* bar = Child<QToolBar>(form_.get(), "ToolBar1");
@@ -401,13 +417,17 @@ void TstMainForm::everyCommandReachesItsHandler() {
         action->trigger();
     }
     QCOMPARE(QString::fromLatin1(handlers_.last), handler);
-    QVERIFY(errors_.messages.isEmpty());
+    QVERIFY2(errors_.messages.isEmpty(), qPrintable(errors_.messages.join('\n')));
+    // The colour picks, the title command and the about command show their dialog.
+    if (handler.endsWith(QLatin1String("ColorClick")) || handler == QLatin1String("mnuGrpTitleClick") ||
+        handler == QLatin1String("mnuAboutClick"))
+        QCOMPARE(cancel.count(), 1);
 }
 
 void TstMainForm::controlEventsReachTheirHandlers() {
     // An arrow click on any up-down.
     for (const char* name : {"udXMin", "udXMax", "udYMin", "udYMax"}) {
-        Action(form_.get(), "mnuAbout")->trigger();   // any other handler first
+        Action(form_.get(), "mnuGrdColorDefault")->trigger();   // any other handler first
         auto* upDown = Child<UpDown>(form_.get(), name);
         const int before = upDown->position();
         // The upper half of a vertical, the right half of a horizontal control raises it.

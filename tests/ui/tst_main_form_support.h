@@ -6,19 +6,26 @@
 #include "chart/chart_model.h"
 #include "core/fp_environment.h"
 #include "core/point_table.h"
+#include "ui/about_box.h"
 #include "ui/error_boundary.h"
 #include "ui/main_form.h"
 #include "ui/string_grid.h"
+#include "ui/title_dialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -67,13 +74,61 @@ inline void QuietenOffscreenPlatform() {
     });
 }
 
+// A main window with its two dialogs, as the program creates them at start-up.
 inline std::unique_ptr<TMainForm> NewShownForm() {
     auto form = std::make_unique<TMainForm>();
+    MainForm = form.get();
+    AboutBox = new TAboutBox(form.get());
+    TitleDlg = new TTitleDlg(form.get());
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get()))
         qWarning("main window not exposed");
     return form;
 }
+
+// Runs `act` on the next modal dialog once it is shown, while the command
+// that opened it waits in the dialog's own event loop. Returns a flag that
+// tells whether `act` ran.
+inline std::shared_ptr<bool> WhenModalShows(std::function<void(QDialog*)> act)
+{
+    auto ran = std::make_shared<bool>(false);
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act, ran] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        *ran = true;
+        act(dialog);
+    });
+    timer->start();
+    return ran;
+}
+
+// While it lives, every modal dialog that opens is cancelled as soon as it
+// shows; count() tells how many were.
+class CancelModalDialogs {
+public:
+    CancelModalDialogs()
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog && dialog->isVisible()) {
+                ++count_;
+                dialog->reject();
+            }
+        });
+        timer_.start();
+    }
+    int count() const { return count_; }
+
+private:
+    QTimer timer_;
+    int count_ = 0;
+};
 
 template <typename T = QObject>
 T* Child(QObject* form, const char* name) {
@@ -156,6 +211,18 @@ inline void SetPoints(TMainForm& form, std::initializer_list<long double> xs,
                       std::initializer_list<long double> ys) {
     SetPoints(form, static_cast<int>(xs.size()), [&](int i) { return xs.begin()[i - 1]; },
               [&](int i) { return ys.begin()[i - 1]; });
+}
+
+// Types `text` into `widget` as key presses that carry the characters, as an
+// input method hands over Japanese text (QTest::keyClicks takes Latin-1 only).
+inline void TypeText(QWidget* widget, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+    }
 }
 
 // Types `keys` into cell (col, row) of the parameter table as a user does:

@@ -1,0 +1,70 @@
+// The appearance commands: ten colour picks through the one colour dialog,
+// four commands that restore a group of colours, the title dialog and the
+// about box. They change the working state and the chart shows it at once;
+// nothing recalculates.
+
+#include "ui/main_form.h"
+
+#include "ui/about_box.h"
+#include "ui/colour_dialog.h"
+#include "ui/string_grid.h"
+#include "ui/title_dialog.h"
+
+namespace zorvell::ui {
+
+void TMainForm::BuildColourDialog()
+{
+    ColorDialog1 = new ColourDialog(this);
+    ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
+}
+
+void TMainForm::PickChartColour(ColourField field)
+{
+    const std::optional<Colour> picked = ColorDialog1->Execute();
+    if (picked && PickColour(*state_, field, *picked))
+        ShowChartAppearance();
+}
+
+void TMainForm::RestoreChartColours(ColourGroup group)
+{
+    RestoreDefaultColours(*state_, group);
+    ShowChartAppearance();
+}
+
+void TMainForm::mnuStartColorClick() { PickChartColour(&ChartColours::GradientStart); }
+void TMainForm::mnuEndColorClick() { PickChartColour(&ChartColours::GradientEnd); }
+void TMainForm::mnuGrdColorDefaultClick() { RestoreChartColours(ColourGroup::Gradient); }
+
+void TMainForm::mnuTitleColorClick() { PickChartColour(&ChartColours::Title); }
+// The axis's labels and title share one colour.
+void TMainForm::mnuXColorClick() { PickChartColour(&ChartColours::BottomAxis); }
+void TMainForm::mnuYColorClick() { PickChartColour(&ChartColours::LeftAxis); }
+void TMainForm::mnuLblColorDefaultClick() { RestoreChartColours(ColourGroup::Lettering); }
+
+void TMainForm::mnuActualColorClick() { PickChartColour(&ChartColours::ActualSeries); }
+void TMainForm::mnuCalColorClick() { PickChartColour(&ChartColours::CalculatedSeries); }
+void TMainForm::mnuPlotColorDefaultClick() { RestoreChartColours(ColourGroup::Plots); }
+
+void TMainForm::mnuBackWallColorClick() { PickChartColour(&ChartColours::BackWall); }
+void TMainForm::mnuFloorColorClick() { PickChartColour(&ChartColours::BottomWall); }
+void TMainForm::mnuLeftWallColorClick() { PickChartColour(&ChartColours::LeftWall); }
+void TMainForm::mnuWallColorDefaultClick() { RestoreChartColours(ColourGroup::Walls); }
+
+void TMainForm::mnuGrpTitleClick()
+{
+    TitleDlg->LoadTitles();
+    TitleDlg->ShowModal();
+}
+
+void TMainForm::ShowAxisTitlesInParamHeader()
+{
+    stgActual->setCell(1, 0, QString::fromStdString(state_->BottomAxisTitle));
+    stgActual->setCell(2, 0, QString::fromStdString(state_->LeftAxisTitle));
+}
+
+void TMainForm::mnuAboutClick()
+{
+    AboutBox->exec();
+}
+
+}  // namespace zorvell::ui

@@ -1,0 +1,33 @@
+// The help commands of the main window and its F1 key: the contents, the
+// keyword index, and the topic of the focused control.
+
+#include "ui/main_form.h"
+
+#include "ui/error_boundary.h"
+#include "ui/help_system.h"
+
+#include <QApplication>
+#include <QShortcut>
+
+namespace zorvell::ui {
+
+void TMainForm::BuildHelpKey()
+{
+    auto* key = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    key->setObjectName(QStringLiteral("helpKey"));
+    key->setContext(Qt::WindowShortcut);
+    connect(key, &QShortcut::activated, this, [this] { RunHandler(this, [] { ShowContextHelp(); }); });
+}
+
+void TMainForm::ShowContextHelp()
+{
+    // The focused control's topic, or that of the nearest control around it
+    // with one (a cell editor borrows its table's); none, no help.
+    if (const int context = HelpContextOf(QApplication::focusWidget()))
+        ShowHelpTopic(context);
+}
+
+void TMainForm::mnuHelpIndexClick() { ShowHelpContents(); }
+void TMainForm::mnuHelpKeywordClick() { ShowHelpKeywordSearch(); }
+
+}  // namespace zorvell::ui
