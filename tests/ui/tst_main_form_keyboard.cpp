@@ -4,6 +4,7 @@
 // usual shortcuts.
 
 #include "tst_main_form_support.h"
+#include "modal_answers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -369,10 +370,15 @@ void TstMainFormKeyboard::usualShortcutsCallTheFileHandlers()
     QAction* action = Action(form_.get(), item.toLatin1().constData());
     QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key(key)));
 
+    // The open and save commands show their file dialog: cancel it.
+    testing::ModalAnswers dialogs;
     // From any control, the tables included.
     for (const char* control : {"stgActual", "chk3D", "stgResolved"}) {
         Action(form_.get(), "mnuAbout")->trigger();   // any other handler first
         auto* widget = Child<QWidget>(form_.get(), control);
+        // A cancelled file dialog leaves no window active; the user clicks back.
+        form_->activateWindow();
+        QApplication::setActiveWindow(form_.get());
         widget->setFocus();
         QTest::keyClick(widget, Qt::Key(key), Qt::ControlModifier);
         QCOMPARE(QString::fromLatin1(handlers_.last), handler);
