@@ -393,11 +393,11 @@ void TstMainForm::everyCommandReachesItsHandler_data() {
 void TstMainForm::everyCommandReachesItsHandler() {
     QFETCH(QString, item);
     QFETCH(QString, handler);
-    ModalAnswers modal;   // the file dialogs are cancelled
+    // Every dialog a command opens (file, colour, title, about) is cancelled.
+    ModalAnswers modal;
 
     QAction* action = Action(form_.get(), item.toLatin1().constData());
     QVERIFY(action->isEnabled());
-    CancelModalDialogs cancel;   // the colour, title and about commands show one
     // Printing goes to a file, help to the collection the build made.
     QTemporaryDir dir;
     auto printer = std::make_unique<QPrinter>();
@@ -421,7 +421,7 @@ void TstMainForm::everyCommandReachesItsHandler() {
     // The colour picks, the title command and the about command show their dialog.
     if (handler.endsWith(QLatin1String("ColorClick")) || handler == QLatin1String("mnuGrpTitleClick") ||
         handler == QLatin1String("mnuAboutClick"))
-        QCOMPARE(cancel.count(), 1);
+        QCOMPARE(modal.seen().size(), 1);
 }
 
 void TstMainForm::controlEventsReachTheirHandlers() {

@@ -11,7 +11,9 @@
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QMenu>
+#include <QPrinter>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QWheelEvent>
 
 using namespace zorvell;
@@ -372,6 +374,12 @@ void TstMainFormKeyboard::usualShortcutsCallTheFileHandlers()
 
     // The open and save commands show their file dialog: cancel it.
     testing::ModalAnswers dialogs;
+    // Printing goes to a file.
+    QTemporaryDir dir;
+    auto printer = std::make_unique<QPrinter>();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(dir.filePath(QStringLiteral("chart.pdf")));
+    form_->setPrinter(std::move(printer));
     // From any control, the tables included.
     for (const char* control : {"stgActual", "chk3D", "stgResolved"}) {
         Action(form_.get(), "mnuAbout")->trigger();   // any other handler first

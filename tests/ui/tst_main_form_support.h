@@ -107,29 +107,6 @@ inline std::shared_ptr<bool> WhenModalShows(std::function<void(QDialog*)> act)
     return ran;
 }
 
-// While it lives, every modal dialog that opens is cancelled as soon as it
-// shows; count() tells how many were.
-class CancelModalDialogs {
-public:
-    CancelModalDialogs()
-    {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (dialog && dialog->isVisible()) {
-                ++count_;
-                dialog->reject();
-            }
-        });
-        timer_.start();
-    }
-    int count() const { return count_; }
-
-private:
-    QTimer timer_;
-    int count_ = 0;
-};
-
 template <typename T = QObject>
 T* Child(QObject* form, const char* name) {
     T* child = form->findChild<T*>(QString::fromLatin1(name));
