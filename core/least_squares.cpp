@@ -123,9 +123,7 @@ inline void StoreSplit(AliasedDouble* column, int j, long double v) {
 
 constexpr int kSplitColumnStride = 2 * kMaxPoints;  // doubles from one OrthoBasis column to the next
 
-constexpr int kGiveUpFlags = kWatchedFloatingPointFlags;
-
-bool GiveUp() { return std::fetestexcept(kGiveUpFlags) != 0; }
+bool GiveUp() { return std::fetestexcept(kWatchedFloatingPointFlags) != 0; }
 
 // The power function's square of x when it squares the double b = x by one
 // multiplication, or b is 0; false for the rare bases it treats otherwise.
@@ -284,7 +282,7 @@ bool TryReduceAndProject(PointTable& t, int i) {
 // given. False when it gave up.
 bool TryFastForm(PointTable& t, Projections projections) {
     const int m = t.CoefCount;
-    std::feclearexcept(kGiveUpFlags);
+    std::feclearexcept(kWatchedFloatingPointFlags);
     float nu;
     if (!TryFirstNorm(t, nu)) return false;
     t.UpperFactor[0][0] = nu;

@@ -33,9 +33,9 @@ void OrthonormalizeByColumns(PointTable& t);
 // The fast form itself never throws.
 bool TryOrthonormalizeFast(PointTable& t);
 
-// Steps 3 and 4 one column after the other: OrthonormalizeByColumns, each
-// projection of y, back-substitution. SolveCoefficients gives the same bits,
-// the same failure and the same Coef.
+// SolveCoefficients one column after the other: OrthonormalizeByColumns,
+// each projection of y, back-substitution. SolveCoefficients gives the same
+// bits, the same failure and the same Coef.
 void SolveCoefficientsByColumns(PointTable& t);
 
 }  // namespace zorvell
