@@ -176,7 +176,8 @@ void Refine(const PointTable& t, Work& w, const int* columnExponent, const long 
         }
         ResidualMoments(w.uPair, w.yPair, n, cHi, cLo, m, gHi, gLo);
         long double d[kMaxCoefs];
-        for (int j = 0; j < m; ++j) d[j] = ldexpl(static_cast<long double>(gHi[j]) + gLo[j], -columnExponent[j]);
+        for (int j = 0; j < m; ++j)
+            d[j] = ldexpl(static_cast<long double>(gHi[j]) + gLo[j], -columnExponent[j]);
         w.qr.SolveRTransposed(d);
         w.qr.SolveR(d);
         const long double correction = LargestMagnitude(d, m);

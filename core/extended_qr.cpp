@@ -80,7 +80,8 @@ void ExtendedQr::Reduce(int rows, int columns) {
     long double dot[kMaxCoefs + 1];  // column j with the current reflection's vector
     auto makeReflection = [&](int k, long double sumOfSquares) {
         const long double norm = sqrtl(sumOfSquares);
-        if (!(norm > kRankToleranceUlps * n * LDBL_EPSILON)) ThrowFloatingPoint(FloatingPointFault::DivideByZero);
+        if (!(norm > kRankToleranceUlps * n * LDBL_EPSILON))
+            ThrowFloatingPoint(FloatingPointFault::DivideByZero);
         const long double xk = column[k].Get(k);
         const long double alpha = xk >= 0 ? -norm : norm;
         const long double vk = xk - alpha;  // v = x - alpha e_k, kept in place of the column

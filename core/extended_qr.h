@@ -40,7 +40,7 @@ struct ExtendedQr {
     // reflection vector from the diagonal down and R's column above it.
     PackedColumn column[kMaxCoefs + 1];
     long double diagonal[kMaxCoefs];  // R's diagonal
-    long double tau[kMaxCoefs];       // reflection k is I - tau[k] v_k v_k^T
+    long double tau[kMaxCoefs];  // reflection k is I - tau[k] v_k v_k^T
 
     // Reduces the filled columns. A column whose reduced size falls to
     // rounding noise (under 64 n ulps of the column's size, taken as 1: the

@@ -74,7 +74,8 @@ double CorrectDigits(long double value, long double certified) {
 
 double FewestCorrectDigits(const long double* coef, const std::vector<long double>& certified) {
     double fewest = 99;
-    for (size_t k = 0; k < certified.size(); ++k) fewest = std::min(fewest, CorrectDigits(coef[k], certified[k]));
+    for (size_t k = 0; k < certified.size(); ++k)
+        fewest = std::min(fewest, CorrectDigits(coef[k], certified[k]));
     return fewest;
 }
 
@@ -224,7 +225,8 @@ TEST_F(AccurateFit, FailuresRaiseTheirMessagesAndLeaveCoefficientsCleared) {
     for (int i = 0; i < 1000; ++i) manyTwoValues.push_back(i % 2);
     const FailureCase cases[] = {
         {"all x zero at degree 1", {0, 0, 0}, {1, 2, 3}, 2, FloatingPointFault::InvalidOperation},
-        {"all x equal at degree 3", {2.5L, 2.5L, 2.5L, 2.5L}, {1, 2, 3, 4}, 4, FloatingPointFault::InvalidOperation},
+        {"all x equal at degree 3", {2.5L, 2.5L, 2.5L, 2.5L}, {1, 2, 3, 4}, 4,
+         FloatingPointFault::InvalidOperation},
         {"duplicate x beyond what the columns span", {0, 1, 1, 1}, {5, 5, 5, 5}, 4,
          FloatingPointFault::DivideByZero},
         {"two x values at degree 2", manyTwoValues, std::vector<long double>(1000, 3), 3,
@@ -234,8 +236,8 @@ TEST_F(AccurateFit, FailuresRaiseTheirMessagesAndLeaveCoefficientsCleared) {
         {"coefficient beyond the double range", {1e-200L, 2e-200L, 3e-200L}, {1, 3, 2}, 3,
          FloatingPointFault::Overflow},
         {"coefficient beyond the double range at degree 20",
-         {0, 1e-20L, 2e-20L, 3e-20L, 4e-20L, 5e-20L, 6e-20L, 7e-20L, 8e-20L, 9e-20L, 1e-19L, 1.1e-19L, 1.2e-19L,
-          1.3e-19L, 1.4e-19L, 1.5e-19L, 1.6e-19L, 1.7e-19L, 1.8e-19L, 1.9e-19L, 2e-19L},
+         {0, 1e-20L, 2e-20L, 3e-20L, 4e-20L, 5e-20L, 6e-20L, 7e-20L, 8e-20L, 9e-20L, 1e-19L,
+          1.1e-19L, 1.2e-19L, 1.3e-19L, 1.4e-19L, 1.5e-19L, 1.6e-19L, 1.7e-19L, 1.8e-19L, 1.9e-19L, 2e-19L},
          {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1}, 21, FloatingPointFault::Overflow},
     };
     for (const FailureCase& c : cases) {

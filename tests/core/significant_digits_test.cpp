@@ -27,8 +27,8 @@ TEST(SharedSignificantDigits, SmallestOverTheCoefficients) {
         {"all zero", {0, 0}, {0, 0}, 15},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SharedSignificantDigits(c.shown.data(), c.reference.data(), static_cast<int>(c.shown.size())),
-                  c.digits)
+        const int count = static_cast<int>(c.shown.size());
+        EXPECT_EQ(SharedSignificantDigits(c.shown.data(), c.reference.data(), count), c.digits)
             << c.name;
     }
 }
