@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QObject>
 #include <QString>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 #include <memory>
@@ -14,6 +15,7 @@
 #include "bench/bench_points.h"
 #include "ui/about_box.h"
 #include "ui/main_form.h"
+#include "ui/settings.h"
 #include "core/product.h"
 #include "ui/title_dialog.h"
 
@@ -35,6 +37,9 @@ inline void UseOffscreenWithoutDisplay() {
 inline std::unique_ptr<ui::TMainForm> CreateForms() {
     QApplication::setApplicationName(QString::fromUtf8(ProductTitle));
     qApp->setProperty("helpFile", QString::fromLatin1(HelpFileName));
+    // The program's own arithmetic, whatever the user chose in the window.
+    static QTemporaryDir settingsFolder;
+    ui::SetSettingsFolder(settingsFolder.path());
     auto mainForm = std::make_unique<ui::TMainForm>();
     ui::MainForm = mainForm.get();
     ui::AboutBox = new ui::TAboutBox(ui::MainForm);

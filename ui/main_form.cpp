@@ -7,6 +7,7 @@
 #include "chart/chart_widget.h"
 #include "ui/help_topics.h"
 #include "ui/product.h"
+#include "ui/settings.h"
 #include "ui/string_grid.h"
 #include "ui/up_down.h"
 
@@ -71,6 +72,10 @@ TMainForm::TMainForm(QWidget* parent)
     setWindowTitle(QString::fromUtf8(ProductTitle) + QStringLiteral(" Version") + ProductVersionText());
     setOuterSize({kNarrowWindowWidth, kLaidOutWindowHeight});
     CentreOnScreen(this);
+
+    // The solver the user chose in an earlier run.
+    solver_ = AccurateSolverSetting() ? FitSolver::Accurate : FitSolver::Standard;
+    mnuAccurate->setChecked(solver_ == FitSolver::Accurate);
 
     FillParamGrid();
     RebuildDegreeList();

@@ -62,6 +62,8 @@ public:
     const PointTable& points() const { return state_->Points; }
     int coefCount() const { return state_->Points.CoefCount; }
     bool modified() const { return state_->Modified; }
+    // How recalculations fit: 高精度計算 chooses the accurate solver.
+    FitSolver solver() const { return solver_; }
     // The range the last recalculation handed to the axes.
     ViewRange viewRange() const { return result_->range; }
     chart::ChartModel& chartModel() { return *chartModel_; }
@@ -122,6 +124,7 @@ public slots:
     // Degree
     void cmbDimChange();
     void mnuDim1Click();
+    void mnuAccurateClick();
     // Parameter table
     void mnuAddRowClick();
     void mnuInsertRowClick();
@@ -208,6 +211,7 @@ private:
     // made the fit fail while typing.
     ParamGridMarks marks_;
     std::unique_ptr<QPrinter> printer_;
+    FitSolver solver_ = FitSolver::Standard;  // a setting, kept between runs, not in the data file
     bool placedAfterShow_ = false;
 
     // Controls.
@@ -260,6 +264,7 @@ private:
     QAction* mnuGrpTitle = nullptr;
     QAction* mnu3D = nullptr;
     std::array<QAction*, 20> mnuDim{};   // mnuDim1 ... mnuDim20
+    QAction* mnuAccurate = nullptr;
     QAction* mnuAddRow = nullptr;
     QAction* mnuInsertRow = nullptr;
     QAction* mnuDeleteRow = nullptr;

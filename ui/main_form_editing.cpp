@@ -7,6 +7,7 @@
 #include "core/degree_rules.h"
 #include "core/number_text.h"
 #include "ui/error_boundary.h"
+#include "ui/settings.h"
 #include "ui/string_grid.h"
 
 #include <QAction>
@@ -113,6 +114,17 @@ void TMainForm::mnuDim1Click() {
     // "mnuDim7" -> 7
     state_->Points.CoefCount = item->objectName().mid(6).toInt() + 1;
     RebuildDegreeList();
+    Recalculate();
+}
+
+// 高精度計算: switches between the program's own arithmetic and the accurate
+// solver. The choice is the user's setting, remembered for the next run; the
+// points and the degree stay, so Modified stays as it is.
+void TMainForm::mnuAccurateClick() {
+    CloseCellEditor();
+    solver_ = solver_ == FitSolver::Accurate ? FitSolver::Standard : FitSolver::Accurate;
+    mnuAccurate->setChecked(solver_ == FitSolver::Accurate);
+    SetAccurateSolverSetting(solver_ == FitSolver::Accurate);
     Recalculate();
 }
 

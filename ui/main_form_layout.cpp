@@ -279,6 +279,10 @@ void TMainForm::BuildMenus() {
         mnuDimMenu->addAction(item);
         mnuDim[static_cast<std::size_t>(k - 1)] = item;
     }
+    mnuDimMenu->addSeparator();
+    mnuAccurate = NewAction(mnuDimMenu, "mnuAccurate", QStringLiteral("高精度計算(&P)"));
+    mnuAccurate->setCheckable(true);
+    mnuDimMenu->addAction(mnuAccurate);
 
     QMenu* mnuTable = NewMenu(bar, "mnuTable", QStringLiteral("表(&T)"));
     mnuAddRow = NewAction(mnuTable, "mnuAddRow", QStringLiteral("行追加(&A)"), 6);
@@ -430,6 +434,7 @@ void TMainForm::WireCommands() {
         {{mnuHelpIndex}, ZORVELL_HANDLER(mnuHelpIndexClick)},
         {{mnuHelpKeyword}, ZORVELL_HANDLER(mnuHelpKeywordClick)},
         {{mnuAbout}, ZORVELL_HANDLER(mnuAboutClick)},
+        {{mnuAccurate}, ZORVELL_HANDLER(mnuAccurateClick)},
     };
     // Only the program sets the ticks of the 3D and degree items. The toolkit
     // flips a checkable item before its handler runs; that flip is undone

@@ -10,7 +10,7 @@
 namespace zorvell::ui {
 
 void TMainForm::Recalculate() {
-    zorvell::Recalculate(*state_, *result_);
+    zorvell::Recalculate(*state_, *result_, solver_);
     ShowRecalculation(*result_);
     // It fits again: no cell stands for a failed fit any more.
     if (marks_.fitFailureCell().isValid()) {

@@ -9,6 +9,7 @@
 #include "ui/about_box.h"
 #include "ui/error_boundary.h"
 #include "ui/main_form.h"
+#include "ui/settings.h"
 #include "ui/string_grid.h"
 #include "ui/title_dialog.h"
 
@@ -22,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -74,8 +76,18 @@ inline void QuietenOffscreenPlatform() {
     });
 }
 
+// The window tests keep the program's settings in a temporary folder of
+// their own, never in the user's.
+inline QString TestSettingsFolder() {
+    static QTemporaryDir folder;
+    static const bool set = (SetSettingsFolder(folder.path()), true);
+    Q_UNUSED(set);
+    return folder.path();
+}
+
 // A main window with its two dialogs, as the program creates them at start-up.
 inline std::unique_ptr<TMainForm> NewShownForm() {
+    TestSettingsFolder();
     auto form = std::make_unique<TMainForm>();
     MainForm = form.get();
     AboutBox = new TAboutBox(form.get());
