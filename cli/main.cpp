@@ -1,10 +1,14 @@
 // zorvell-fit: refits points from scripts, printing what the window would show.
 //
 //   zorvell-fit [--degree N] [--margins XMIN XMAX YMIN YMAX] [--curve]
-//               [--accurate] [--points FILE|-] [--write OUT] [DATAFILE]
+//               [--accurate] [--stats] [--points FILE|-] [--write OUT] [DATAFILE]
 //
 // --accurate fits with the accurate solver instead of the program's own
 // single-precision sums.
+// --stats adds, after the view line, "stat<TAB>name<TAB>value" lines: n, r2
+// (— when every y is the same), rms, max_residual, max_residual_point and,
+// without --accurate, digits: the significant digits the coefficients share
+// with the accurate fit (— when that fit fails on the points).
 //
 // Exit codes: 0 success, 1 a floating-point failure of the fit, 2 bad input.
 
@@ -26,6 +30,7 @@
 #include "io/profile_file.h"
 #include "io/state_file.h"
 #include "points_reader.h"
+#include "view/fit_quality_text.h"
 #include "view/recalculation.h"
 
 namespace zorvell {
@@ -36,7 +41,7 @@ constexpr int kExitBadInput = 2;
 
 const char kUsage[] =
     "使い方: zorvell-fit [--degree N] [--margins XMIN XMAX YMIN YMAX] [--curve]\n"
-    "                    [--accurate] [--points FILE|-] [--write OUT] [DATAFILE]\n";
+    "                    [--accurate] [--stats] [--points FILE|-] [--write OUT] [DATAFILE]\n";
 
 class UsageError : public std::runtime_error {
 public:
@@ -47,6 +52,7 @@ struct Options {
     std::optional<int> degree;
     MarginPositions margins;
     bool curve = false;
+    bool stats = false;
     FitSolver solver = FitSolver::Standard;
     std::optional<std::string> pointsPath;
     std::optional<std::string> dataFile;
@@ -86,6 +92,8 @@ Options ParseOptions(int argc, char** argv) {
             o.margins.yMax = static_cast<std::int16_t>(ParseInteger(argv[++i], 0, kMarginPositionMax, "YMAX"));
         } else if (arg == "--curve") {
             o.curve = true;
+        } else if (arg == "--stats") {
+            o.stats = true;
         } else if (arg == "--accurate") {
             o.solver = FitSolver::Accurate;
         } else if (arg == "--points") {
@@ -148,7 +156,7 @@ void PrintLine(std::string_view line) {
     std::fputc('\n', stdout);
 }
 
-void Print(const Recalculation& r, bool curve) {
+void Print(const Recalculation& r, const FitReport* report, bool curve) {
     std::string line;
     for (int k = 0; k < kMaxCoefs; ++k) {
         line = std::to_string(k) + "次\t" + r.coefText[k];
@@ -157,6 +165,12 @@ void Print(const Recalculation& r, bool curve) {
     line = "view\t" + FormatNumber(r.range.xMin) + "\t" + FormatNumber(r.range.xMax) + "\t" +
            FormatNumber(r.range.yMin) + "\t" + FormatNumber(r.range.yMax);
     PrintLine(line);
+    if (report) {
+        for (const auto& [name, value] : FitStats(*report)) {
+            line = "stat\t" + name + "\t" + value;
+            PrintLine(line);
+        }
+    }
     if (!curve) return;
     for (int i = 0; i < r.curveCount; ++i) {
         line = "curve\t" + FormatNumber(r.curve[i].x) + "\t" + FormatNumber(r.curve[i].y);
@@ -176,7 +190,9 @@ int Run(int argc, char** argv) {
         Recalculate(*state, *result, options.solver);
         result->ThrowIfFailed();
         if (options.writePath) WriteState(*options.writePath, *state);
-        Print(*result, options.curve);
+        FitReport report;
+        if (options.stats) report = MeasureFit(state->Points, options.solver);
+        Print(*result, options.stats ? &report : nullptr, options.curve);
     } catch (const UsageError& e) {
         std::fprintf(stderr, "zorvell-fit: %s\n%s", e.what(), kUsage);
         return kExitBadInput;

@@ -37,6 +37,7 @@ class Series;
 namespace zorvell::ui {
 
 class ColourDialog;
+class DeferredCall;
 class StringGrid;
 class UpDown;
 
@@ -191,6 +192,12 @@ private:
     void RefreshAfterRowCommand();
     void ShowRecalculation(const Recalculation& r);
     void ApplyAxisRange(const ViewRange& range);
+    // The fit-quality line (main_form_quality.cpp): measured from a copy of
+    // the shown fit once the chart has been repainted.
+    void BuildFitQualityLine(QWidget* client);
+    void MeasureFitLater(const Recalculation& r);
+    void ShowFitQuality();
+    void ClearFitQuality();
 
     // The colour commands (main_form_appearance.cpp).
     void BuildColourDialog();
@@ -212,6 +219,10 @@ private:
     ParamGridMarks marks_;
     std::unique_ptr<QPrinter> printer_;
     FitSolver solver_ = FitSolver::Standard;  // a setting, kept between runs, not in the data file
+    std::unique_ptr<PointTable> measuredFit_;  // the points and coefficients the line measures
+    bool measuredFitShown_ = false;
+    FitSolver measuredSolver_ = FitSolver::Standard;
+    DeferredCall* fitQualityCall_ = nullptr;
     bool placedAfterShow_ = false;
 
     // Controls.
@@ -233,6 +244,7 @@ private:
     QFileDialog* OpenDialog1 = nullptr;
     QFileDialog* SaveDialog1 = nullptr;
     ColourDialog* ColorDialog1 = nullptr;
+    QLabel* lblFitQuality = nullptr;
 
     // Menus.
     QMenu* pumSize = nullptr;

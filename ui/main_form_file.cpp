@@ -84,6 +84,7 @@ void TMainForm::mnuNewClick() {
         selCalData->clear();
         selActData->clear();
     }
+    ClearFitQuality();
     state_->Modified = false;
 }
 

@@ -70,6 +70,7 @@ void TMainForm::BuildForm() {
     setCentralWidget(client);
 
     BuildControls(client);
+    BuildFitQualityLine(client);
     BuildChart(client);
     BuildFileDialogs();
     BuildMenus();

@@ -9,6 +9,7 @@
 #include "core/number_text.h"
 #include "core/point_table.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -289,6 +290,84 @@ TEST(ZorvellFit, AccurateSolverWritesItsCoefficients) {
         EXPECT_NE(written.find("=" + text + "\r\n"), std::string::npos) << text;
     }
     EXPECT_EQ(written.find("-1.10120495313144"), std::string::npos);
+}
+
+// --stats: after the view line, the fit's figures with 15 digits. The
+// sample's are checked against sums written out here from its coefficients.
+TEST(ZorvellFit, StatsFollowTheViewLine) {
+    const FitRun r = Fit("--stats");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 22u + 6u);
+    EXPECT_EQ(lines[21].rfind("view\t", 0), 0u);
+    const char* names[] = {"n", "r2", "rms", "max_residual", "max_residual_point", "digits"};
+    std::vector<std::string> values;
+    for (int i = 0; i < 6; ++i) {
+        const std::string prefix = std::string("stat\t") + names[i] + "\t";
+        ASSERT_EQ(lines[22 + i].rfind(prefix, 0), 0u) << lines[22 + i];
+        values.push_back(lines[22 + i].substr(prefix.size()));
+    }
+    // The coefficients as the fit left them, not their texts.
+    zorvell::SetupFloatingPointEnvironment();
+    auto t = std::make_unique<zorvell::PointTable>();
+    t->LoadDefaultData();
+    zorvell::FitPolynomial(*t);
+    long double ssRes = 0, sumY = 0, sumY2 = 0, largest = 0;
+    int largestPoint = 0;
+    for (int i = 1; i <= 8; ++i) {
+        long double p = 0, power = 1;
+        for (int k = 0; k < 6; ++k, power *= t->X(i)) p += t->Coef[k] * power;
+        const long double residual = t->Y(i) - p;
+        ssRes += residual * residual;
+        sumY += t->Y(i);
+        sumY2 += t->Y(i) * t->Y(i);
+        if (std::fabs(residual) > largest) largest = std::fabs(residual), largestPoint = i;
+    }
+    EXPECT_EQ(values[0], "8");
+    EXPECT_NEAR(std::stod(values[1]), static_cast<double>(1 - ssRes / (sumY2 - sumY * sumY / 8)), 1e-14);
+    EXPECT_NEAR(std::stod(values[2]), static_cast<double>(std::sqrt(ssRes / 8)), 1e-12);
+    EXPECT_NEAR(std::stod(values[3]), static_cast<double>(largest), 1e-12);
+    EXPECT_EQ(values[4], std::to_string(largestPoint));
+    EXPECT_EQ(values[5], "3");
+
+    // With --curve the curve comes after the figures.
+    const std::vector<std::string> withCurve = Lines(Fit("--stats --curve").out);
+    ASSERT_EQ(withCurve.size(), 22u + 6u + 101u);
+    EXPECT_EQ(withCurve[27], lines[27]);
+    EXPECT_EQ(withCurve[28].rfind("curve\t", 0), 0u);
+}
+
+TEST(ZorvellFit, StatsOfPerfectFlatAndAccurateFits) {
+    struct Case {
+        const char* name;
+        std::string args;
+        std::vector<std::string> stats;
+    };
+    const std::string wampler1 = std::string(ZORVELL_TEST_DATA) + "/reference-fits/wampler1.txt";
+    const Case cases[] = {
+        {"points on a line", "--points " + Temp("stats_line.txt", "0 1\n1 3\n2 5\n3 7\n"),
+         {"n\t4", "r2\t1", "rms\t0", "max_residual\t0", "max_residual_point\t1", "digits\t15"}},
+        {"every y the same", "--points " + Temp("stats_flat.txt", "0 5\n1 5\n2 5\n"),
+         {"n\t3", "r2\t—", "rms\t3.89170590292821E-7", "max_residual\t4.3097659842891E-7",
+          "max_residual_point\t3", "digits\t7"}},
+        {"Wampler1 under the program's arithmetic", "--degree 5 --points " + wampler1,
+         {"n\t21", "r2\t0.999999999184326", "rms\t27.0329137063436", "max_residual\t49.6725942987764",
+          "max_residual_point\t1", "digits\t0"}},
+        {"Wampler1 with the accurate solver: no digits line", "--accurate --degree 5 --points " + wampler1,
+         {"n\t21", "r2\t1", "rms\t0", "max_residual\t0", "max_residual_point\t1"}},
+    };
+    for (const Case& c : cases) {
+        const FitRun r = Fit("--stats " + c.args);
+        ASSERT_EQ(r.exitCode, 0) << c.name << r.err;
+        std::vector<std::string> stats;
+        for (const std::string& line : Lines(r.out))
+            if (line.rfind("stat\t", 0) == 0) stats.push_back(line.substr(5));
+        EXPECT_EQ(stats, c.stats) << c.name;
+    }
+    // A failed fit prints nothing, figures included.
+    const FitRun failed = Fit("--stats --points " + Temp("stats_huge.txt", "0 1\n1 1E4000\n"));
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(failed.out.empty());
 }
 
 TEST(ZorvellFit, AccurateSolverFailuresExitWithOne) {

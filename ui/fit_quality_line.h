@@ -1,0 +1,20 @@
+#pragma once
+// The fit-quality line as the label shows it: rich text with the solver's
+// part in red when it warns, and the tooltip that explains that part.
+
+#include "view/fit_quality_text.h"
+
+#include <QFontMetrics>
+#include <QString>
+
+namespace zorvell::ui {
+
+// The line for `report`, two blanks between its figures; one blank when
+// that does not fit into `width` pixels of `metrics`. Empty when nothing was
+// measured.
+QString FitQualityRichText(const FitReport& report, const QFontMetrics& metrics, int width);
+
+// What the solver's part means; empty when nothing was measured.
+QString FitQualityToolTip(const FitReport& report);
+
+}  // namespace zorvell::ui

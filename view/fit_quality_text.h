@@ -1,0 +1,50 @@
+#pragma once
+// The fit-quality figures of one fit, measured and put into words: the
+// window's fit-quality line and the stat lines of zorvell-fit --stats.
+
+#include "core/fit_quality.h"
+#include "core/fit_solver.h"
+#include "core/point_table.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zorvell {
+
+// Coefficients that share fewer significant digits than this with the
+// accurate fit are not to be trusted: the line warns.
+constexpr int kFewestTrustedDigits = 6;
+
+// What the fit-quality line tells of one fit.
+struct FitReport {
+    bool measured = false;  // false when the fit failed or a figure overflowed: nothing to show
+    FitQuality quality;
+    FitSolver solver = FitSolver::Standard;
+    // Under the program's own arithmetic: the digits its coefficients share
+    // with the accurate fit, -1 when the accurate fit fails on the points.
+    int sharedDigits = -1;
+};
+
+// Measures the fit that `solver` left in t.Coef.
+FitReport MeasureFit(const PointTable& t, FitSolver solver);
+
+// "n=8  R²=0.98765432  RMS=1.2346  最大残差=2.5 (№3)"; empty when nothing
+// was measured. R² reads "—" when every y is the same.
+std::string FitQualityText(const FitReport& report);
+
+// "一致桁数 12" under the program's own arithmetic ("一致桁数 —" when the
+// accurate fit fails), "高精度計算" under the accurate solver; empty when
+// nothing was measured.
+std::string SolverText(const FitReport& report);
+
+// Whether SolverText is a warning: fewer than kFewestTrustedDigits digits,
+// or none that could be measured.
+bool SolverTextWarns(const FitReport& report);
+
+// The figures as (name, value) pairs, values as number text with 15
+// significant digits: n, r2, rms, max_residual, max_residual_point and,
+// under the program's own arithmetic, digits. Empty when nothing was measured.
+std::vector<std::pair<std::string, std::string>> FitStats(const FitReport& report);
+
+}  // namespace zorvell
