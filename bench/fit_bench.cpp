@@ -14,6 +14,7 @@
 
 #include "bench/bench_points.h"
 #include "core/accurate_fit.h"
+#include "core/fit_quality.h"
 #include "core/fp_environment.h"
 #include "core/least_squares.h"
 
@@ -95,5 +96,20 @@ void BM_AccurateFit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AccurateFit)->Args({1000, 6})->Args({1000, 21})->Unit(benchmark::kMicrosecond);
+
+// What the fit-quality line measures after the repaint, under the program's
+// own arithmetic: the figures of the fit, then its digits against the
+// accurate fit.
+void BM_FitQuality(benchmark::State& state) {
+    SetupFloatingPointEnvironment();
+    auto t = BenchTable(state);
+    FitPolynomial(*t);
+    for (auto _ : state) {
+        FitQuality q;
+        benchmark::DoNotOptimize(MeasureFitQuality(*t, t->Coef, q));
+        benchmark::DoNotOptimize(DigitsSharedWithAccurateFit(*t, t->Coef));
+    }
+}
+BENCHMARK(BM_FitQuality)->Args({1000, 21})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

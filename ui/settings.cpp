@@ -21,7 +21,7 @@ std::unique_ptr<QSettings> OpenSettings() {
     const QString name = QString::fromUtf8(ProductTitle);
     const QString& folder = SettingsFolder();
     if (!folder.isEmpty())
-        return std::make_unique<QSettings>(QDir(folder).filePath(name + QStringLiteral(".conf")),
+        return std::make_unique<QSettings>(QDir(folder).filePath(name + QStringLiteral(".ini")),
                                            QSettings::IniFormat);
     return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, name, name);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the program remembers between runs apart from its data files: the
 // choice of solver. The settings are an INI file in the user's configuration
-// folder (~/.config/Zorvell/Zorvell.conf on Linux); a data file never
+// folder (~/.config/Zorvell/Zorvell.ini on Linux); a data file never
 // carries them.
 
 #include <QSettings>
