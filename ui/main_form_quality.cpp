@@ -26,7 +26,7 @@ void TMainForm::BuildFitQualityLine(QWidget* client) {
     lblFitQuality->setGeometry(kFitQualityPlace);
     lblFitQuality->setTextFormat(Qt::RichText);
     lblFitQuality->setTextInteractionFlags(Qt::NoTextInteraction);
-    measuredFit_ = std::make_unique<PointTable>();
+    measuredFit_ = std::make_unique_for_overwrite<PointTable>();  // only the parts copied in are read
     fitQualityCall_ = new DeferredCall([this] { ShowFitQuality(); }, this);
 }
 

@@ -228,6 +228,7 @@ void TstMainForm::menusHoldTheirItemsInOrder_data() {
     Entries degrees;
     for (int k = 1; k <= 20; ++k)
         degrees << QStringLiteral("mnuDim%1").arg(k);
+    degrees << QStringLiteral("-") << QStringLiteral("mnuAccurate");  // the solver switch ends the menu
 
     QTest::newRow("file") << "mnuFile" << "ﾌｧｲﾙ(&F)"
                           << Entries{"mnuNew", "mnuOpen", "mnuSaveAs", "-", "mnuPrint", "-", "mnuExit"};
