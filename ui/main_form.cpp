@@ -153,12 +153,6 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 // Commands of features still to come: they do nothing yet.
-void TMainForm::mnuLargeClick() {}
-void TMainForm::mnuSmallClick() {}
-void TMainForm::mnuMaxClick() {}
-void TMainForm::mnuMinClick() {}
-void TMainForm::mnuSizeDefaultClick() {}
-void TMainForm::udXMinClick() {}
 void TMainForm::chk3DClick() {}
 void TMainForm::mnu3DClick() {}
 void TMainForm::trb3DChange() {}

@@ -99,6 +99,8 @@ public:
     // Asks before changed data is thrown away: 1 when the command may go on,
     // 2 (Cancel) when it must stop. Asks nothing while Modified is clear.
     int ConfirmDiscard();
+    // Every margin becomes `value` percent, then the view is recalculated.
+    void SetRangePosition(std::int16_t value);
 
     // Outer (frame) size of the window; the layout's sizes include the frame.
     QSize outerSize() const;
