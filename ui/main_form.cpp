@@ -1,5 +1,4 @@
-// The main window's start-up, its placement on the screen, and the command
-// handlers whose features are still to come.
+// The main window's start-up and its placement on the screen.
 
 #include "ui/main_form.h"
 
@@ -147,14 +146,9 @@ void TMainForm::showEvent(QShowEvent* event) {
     QTimer::singleShot(0, this, [this] {
         if (frameGeometry().size() == geometry().size())
             return;
-        setOuterSize({kNarrowWindowWidth, kLaidOutWindowHeight});
+        setOuterSize({chk3D->isChecked() ? kWideWindowWidth : kNarrowWindowWidth, kLaidOutWindowHeight});
         CentreOnScreen(this);
     });
 }
-
-// Commands of features still to come: they do nothing yet.
-void TMainForm::chk3DClick() {}
-void TMainForm::mnu3DClick() {}
-void TMainForm::trb3DChange() {}
 
 }  // namespace zorvell::ui

@@ -126,17 +126,15 @@ void TstMainFormKeyboard::threeDimensionalItemsAreTickedOnlyByTheProgram()
     QAction* clicked = Action(form_.get(), item.toLatin1().constData());
     auto* check = Child<QCheckBox>(form_.get(), "chk3D");
 
-    // The click reaches the handler and leaves the tick as the program set it.
-    clicked->trigger();
-    QCOMPARE(handlers_.last, QByteArray("mnu3DClick"));
-    QVERIFY(!Action(form_.get(), "mnu3D")->isChecked());
-    QVERIFY(!Action(form_.get(), "pum3D")->isChecked());
-    QVERIFY(!check->isChecked());
-
-    // A tick the program set stays through a click as well.
-    clicked->setChecked(true);
-    clicked->trigger();
-    QVERIFY(clicked->isChecked());
+    // The click reaches the handler; the ticks are the ones the program sets
+    // from the check box, not the toolkit's flip of the clicked item.
+    for (bool on : {true, false}) {
+        clicked->trigger();
+        QCOMPARE(handlers_.last, QByteArray("mnu3DClick"));
+        QCOMPARE(check->isChecked(), on);
+        QCOMPARE(Action(form_.get(), "mnu3D")->isChecked(), on);
+        QCOMPARE(Action(form_.get(), "pum3D")->isChecked(), on);
+    }
 }
 
 void TstMainFormKeyboard::degreeItemsShowOnlyTheCurrentDegree()
