@@ -68,10 +68,17 @@ struct ChartView {
     std::function<void(chart::ChartModel&)> leave;
 };
 
-// Each view gets one BM_RenderChart/<name>. The three-dimensional view joins
-// this table once it exists: {"3D", <3D on at 345 degrees>, <3D off>}.
+// Each view gets one BM_RenderChart/<name>: the flat chart, and the box at
+// the start-up angle of 345 degrees.
 const std::vector<ChartView> kChartViews = {
     {"2D", [](chart::ChartModel&) {}, [](chart::ChartModel&) {}},
+    {"3D",
+     [](chart::ChartModel& m) {
+         m.setView3D(true);
+         m.setElevation(345);
+         m.setRotation(345);
+     },
+     [](chart::ChartModel& m) { m.setView3D(false); }},
 };
 
 // The window's chart (1000 points, 101 curve samples) drawn at 505 x 329

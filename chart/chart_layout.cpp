@@ -1,5 +1,7 @@
 #include "chart/chart_layout.h"
 
+#include <QLineF>
+
 #include <algorithm>
 #include <cmath>
 
@@ -95,6 +97,23 @@ double LayoutLegend(const ChartModel& model, const QRectF& chart, const QFontMet
     return boxHeight;
 }
 
+// The box in the room the flat plot takes, with ticks as dense as its drawn
+// front edges allow.
+void LayoutBox(const ChartModel& model, const QFontMetricsF& yLabelFm, const QFontMetricsF& xLabelFm,
+               ChartPaintLayout& l) {
+    l.view3D = true;
+    const double depth = l.geometry.chart.width() * model.depthPercent() / 100.0;
+    l.box = BoxProjection::Fitted(depth, {model.elevation(), model.rotation()}, !model.orthogonal(), l.geometry.plot);
+    const BoxSize& b = l.box.box();
+    l.boxX = ScaleMap(l.xRange.lower, l.xRange.upper, 0, b.width);
+    l.boxY = ScaleMap(l.yRange.lower, l.yRange.upper, 0, b.height);
+    const QPointF origin = l.box.map({0, 0, 0});
+    const QLineF bottomEdge(origin, l.box.map({b.width, 0, 0}));
+    const QLineF leftEdge(origin, l.box.map({0, b.height, 0}));
+    l.xTicks = MakeXTicks(l.xRange, bottomEdge.length(), xLabelFm);
+    l.yTicks = MakeTicks(l.yRange, static_cast<int>(leftEdge.length() / (l.yLabelHeight * kYSpacingLines)), yLabelFm);
+}
+
 }  // namespace
 
 ChartPaintLayout ComputeLayout(const ChartModel& model, const QRectF& target, const QPaintDevice* device) {
@@ -166,6 +185,7 @@ ChartPaintLayout ComputeLayout(const ChartModel& model, const QRectF& target, co
     l.geometry.plot = QRectF(QPointF(plotLeft, plotTop), QPointF(plotRight, plotBottom));
     l.geometry.projection = Projection(ScaleMap(l.xRange.lower, l.xRange.upper, plotLeft, plotRight),
                                   ScaleMap(l.yRange.lower, l.yRange.upper, plotBottom, plotTop));
+    if (model.view3D()) LayoutBox(model, yLabelFm, xLabelFm, l);
     return l;
 }
 

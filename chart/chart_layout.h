@@ -58,6 +58,12 @@ struct ChartPaintLayout {
     QRectF legendBox;
     std::vector<LegendEntry> legend;
     double legendLineHeight = 0;
+    // The three-dimensional box, when the model shows one: drawn to fill the
+    // flat chart's plot, with the maps from axis values to box units. The
+    // ticks above are then those of the box's front edges.
+    bool view3D = false;
+    BoxProjection box;
+    ScaleMap boxX, boxY;
 };
 
 // `device` decides the font metrics (nullptr: the screen's).

@@ -1,5 +1,7 @@
 #include "chart/chart_renderer.h"
 
+#include "chart/box_renderer.h"
+#include "chart/chart_paint.h"
 #include "chart/clipping.h"
 
 #include <QLinearGradient>
@@ -75,18 +77,11 @@ void DrawPointSeries(QPainter& painter, const Series& series, const Projection& 
     painter.drawRects(rects.data(), static_cast<int>(rects.size()));
 }
 
-void DrawText(QPainter& painter, const QRectF& rect, int flags, const QString& text, const TextStyle& style) {
-    painter.setFont(style.font);
-    painter.setPen(ToQColor(style.colour));
-    painter.drawText(rect, flags | Qt::TextSingleLine | Qt::TextDontClip, text);
-}
-
 void DrawAxes(QPainter& painter, const ChartModel& model, const ChartPaintLayout& l) {
     const QRectF& plot = l.geometry.plot;
     const Projection& proj = l.geometry.projection;
-    const QColor axisColour(Qt::black);
-    const QPen gridPen(QColor(128, 128, 128), 1, Qt::DotLine);
-    const QPen axisPen(axisColour, 1);
+    const QPen gridPen = GridPen();
+    const QPen axisPen = AxisPen();
 
     // Grid lines at the inner ticks, under the series.
     painter.setPen(gridPen);
@@ -112,23 +107,27 @@ void DrawAxes(QPainter& painter, const ChartModel& model, const ChartPaintLayout
         const double w = l.xTicks.widths[i];
         // Kept inside the chart even if the layout could not make room.
         const double labelLeft = std::clamp(x - w / 2, chartInside.left(), std::max(chartInside.left(), chartInside.right() - w));
-        DrawText(painter, QRectF(labelLeft, l.xLabelTop, w, l.xLabelHeight), Qt::AlignHCenter | Qt::AlignTop,
+        DrawChartText(painter, QRectF(labelLeft, l.xLabelTop, w, l.xLabelHeight), Qt::AlignHCenter | Qt::AlignTop,
                  l.xTicks.labels[static_cast<qsizetype>(i)], xStyle);
     }
     for (std::size_t i = 0; i < l.yTicks.div.ticks.size(); ++i) {
         const double y = std::round(proj.map(l.xRange.lower, l.yTicks.div.ticks[i]).y());
         ticks.emplace_back(plot.left() - kTickLength, y, plot.left(), y);
         const double w = l.yTicks.widths[i];
-        DrawText(painter, QRectF(l.yLabelRight - w, y - l.yLabelHeight / 2, w, l.yLabelHeight),
+        DrawChartText(painter, QRectF(l.yLabelRight - w, y - l.yLabelHeight / 2, w, l.yLabelHeight),
                  Qt::AlignRight | Qt::AlignVCenter, l.yTicks.labels[static_cast<qsizetype>(i)], yStyle);
     }
     painter.setPen(axisPen);
     painter.drawLines(ticks.data(), static_cast<int>(ticks.size()));
+}
 
-    // Axis titles.
+// Below the bottom labels, and turned left of the left labels: the same for
+// the flat chart and the box.
+void DrawAxisTitles(QPainter& painter, const ChartModel& model, const ChartPaintLayout& l) {
+    const QRectF& plot = l.geometry.plot;
     const Axis& bottom = model.bottomAxis();
     if (l.bottomTitleHeight > 0) {
-        DrawText(painter, QRectF(plot.left(), l.bottomTitleTop, plot.width(), l.bottomTitleHeight),
+        DrawChartText(painter, QRectF(plot.left(), l.bottomTitleTop, plot.width(), l.bottomTitleHeight),
                  Qt::AlignHCenter | Qt::AlignTop, bottom.title(), bottom.titleStyle());
     }
     const Axis& leftAxis = model.leftAxis();
@@ -136,7 +135,7 @@ void DrawAxes(QPainter& painter, const ChartModel& model, const ChartPaintLayout
         painter.save();
         painter.translate(l.leftTitleCentreX, plot.center().y());
         painter.rotate(-90);
-        DrawText(painter, QRectF(-plot.height() / 2, -l.leftTitleWidth / 2, plot.height(), l.leftTitleWidth),
+        DrawChartText(painter, QRectF(-plot.height() / 2, -l.leftTitleWidth / 2, plot.height(), l.leftTitleWidth),
                  Qt::AlignCenter, leftAxis.title(), leftAxis.titleStyle());
         painter.restore();
     }
@@ -163,7 +162,7 @@ void DrawLegend(QPainter& painter, const ChartModel& model, const ChartPaintLayo
         }
         const QRectF textRect(sx + kLegendSymbol + kLabelGap * 2, e.rect.top(),
                               e.rect.width() - kLegendSymbol - kLabelGap * 2, e.rect.height());
-        DrawText(painter, textRect, Qt::AlignLeft | Qt::AlignVCenter, e.text, style);
+        DrawChartText(painter, textRect, Qt::AlignLeft | Qt::AlignVCenter, e.text, style);
     }
 }
 
@@ -194,27 +193,32 @@ void RenderChart(const ChartModel& model, QPainter& painter, const QRectF& targe
         const TextStyle style = model.titleStyle();
         double y = l.titleTop;
         for (const QString& line : model.titleLines()) {
-            DrawText(painter, QRectF(chart.left() + kMargin, y, chart.width() - 2 * kMargin, l.titleLineHeight),
+            DrawChartText(painter, QRectF(chart.left() + kMargin, y, chart.width() - 2 * kMargin, l.titleLineHeight),
                      Qt::AlignHCenter | Qt::AlignTop, line, style);
             y += l.titleLineHeight;
         }
     }
 
-    painter.fillRect(plot, ToQColor(model.backWallColour()));
-    DrawAxes(painter, model, l);
+    if (l.view3D) {
+        DrawBox(painter, model, l);
+    } else {
+        painter.fillRect(plot, ToQColor(model.backWallColour()));
+        DrawAxes(painter, model, l);
 
-    painter.save();
-    painter.setClipRect(plot, Qt::IntersectClip);
-    for (int i = 0; i < model.seriesCount(); ++i) {
-        const Series& s = model.series(i);
-        if (s.kind() == Series::Kind::Line) DrawLineSeries(painter, s, l.geometry.projection, plot);
-        else DrawPointSeries(painter, s, l.geometry.projection, plot);
+        painter.save();
+        painter.setClipRect(plot, Qt::IntersectClip);
+        for (int i = 0; i < model.seriesCount(); ++i) {
+            const Series& s = model.series(i);
+            if (s.kind() == Series::Kind::Line) DrawLineSeries(painter, s, l.geometry.projection, plot);
+            else DrawPointSeries(painter, s, l.geometry.projection, plot);
+        }
+        painter.restore();
+
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(plot);
     }
-    painter.restore();
-
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(plot);
+    DrawAxisTitles(painter, model, l);
 
     DrawLegend(painter, model, l);
     painter.restore();

@@ -7,6 +7,7 @@
 
 #include "chart/chart_widget.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QSlider>
 #include <QStyle>
@@ -89,8 +90,13 @@ void TstMainForm3D::toggle(const QString& by) {
         QTest::mouseClick(chk3D_, Qt::LeftButton, {}, QPoint(8, chk3D_->height() / 2));
     else if (by == QLatin1String("chk3D key")) {
         form_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-        QTest::keyClick(form_.get(), Qt::Key_A, Qt::AltModifier);  // its accelerator "3次元表示(&A)"
+        QApplication::setActiveWindow(form_.get());
+        QWidget* table = Child<QWidget>(form_.get(), "stgActual");
+        table->setFocus();
+        const bool before = chk3D_->isChecked();
+        QTest::keyClick(table, Qt::Key_A, Qt::AltModifier);  // its accelerator "3次元表示(&A)"
+        // The accelerator presses the box visibly and lets go a moment later.
+        QTRY_VERIFY(chk3D_->isChecked() != before);
     }    else
         Action(form_.get(), by.toLatin1().constData())->trigger();
 }

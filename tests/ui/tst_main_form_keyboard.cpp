@@ -126,11 +126,12 @@ void TstMainFormKeyboard::threeDimensionalItemsAreTickedOnlyByTheProgram()
     QAction* clicked = Action(form_.get(), item.toLatin1().constData());
     auto* check = Child<QCheckBox>(form_.get(), "chk3D");
 
-    // The click reaches the handler; the ticks are the ones the program sets
-    // from the check box, not the toolkit's flip of the clicked item.
+    // The click reaches the handler, which flips the check box, whose own
+    // handler runs last; the ticks are the ones the program sets from the
+    // check box, not the toolkit's flip of the clicked item.
     for (bool on : {true, false}) {
         clicked->trigger();
-        QCOMPARE(handlers_.last, QByteArray("mnu3DClick"));
+        QCOMPARE(handlers_.last, QByteArray("chk3DClick"));
         QCOMPARE(check->isChecked(), on);
         QCOMPARE(Action(form_.get(), "mnu3D")->isChecked(), on);
         QCOMPARE(Action(form_.get(), "pum3D")->isChecked(), on);
