@@ -410,6 +410,7 @@ void TstMainForm::everyCommandReachesItsHandler() {
         CloseHelpWindow();
         SetHelpCollectionFile({});
     });
+    handlers_.entered.clear();
     if (item.startsWith(QLatin1String("tbtn"))) {
         // A tool button is clicked like a user does.
         auto* bar = Child<QToolBar>(form_.get(), "ToolBar1");
@@ -417,7 +418,8 @@ void TstMainForm::everyCommandReachesItsHandler() {
     } else {
         action->trigger();
     }
-    QCOMPARE(QString::fromLatin1(handlers_.last), handler);
+    // The command's own handler runs first (it may run another one).
+    QCOMPARE(QString::fromLatin1(handlers_.entered.value(0)), handler);
     QVERIFY2(errors_.messages.isEmpty(), qPrintable(errors_.messages.join('\n')));
     // The colour picks, the title command and the about command show their dialog.
     if (handler.endsWith(QLatin1String("ColorClick")) || handler == QLatin1String("mnuGrpTitleClick") ||

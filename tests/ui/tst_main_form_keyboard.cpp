@@ -127,11 +127,12 @@ void TstMainFormKeyboard::threeDimensionalItemsAreTickedOnlyByTheProgram()
     auto* check = Child<QCheckBox>(form_.get(), "chk3D");
 
     // The click reaches the handler, which flips the check box, whose own
-    // handler runs last; the ticks are the ones the program sets from the
+    // handler follows; the ticks are the ones the program sets from the
     // check box, not the toolkit's flip of the clicked item.
     for (bool on : {true, false}) {
+        handlers_.entered.clear();
         clicked->trigger();
-        QCOMPARE(handlers_.last, QByteArray("chk3DClick"));
+        QCOMPARE(handlers_.entered, (QList<QByteArray>{"mnu3DClick", "chk3DClick"}));
         QCOMPARE(check->isChecked(), on);
         QCOMPARE(Action(form_.get(), "mnu3D")->isChecked(), on);
         QCOMPARE(Action(form_.get(), "pum3D")->isChecked(), on);

@@ -44,13 +44,20 @@ struct ErrorRecorder {
     static void uninstall() { SetErrorPresenter({}); }
 };
 
-// Records the name of the handler the error boundary entered last.
+// Records the names of the handlers the error boundary entered, in order, and
+// the last one; a handler may run another one (the 3D menu item flips the
+// check box, whose handler follows).
 struct HandlerRecorder {
     QByteArray last;
+    QList<QByteArray> entered;
 
     void install() {
         last.clear();
-        SetHandlerObserver([this](const char* handler) { last = handler; });
+        entered.clear();
+        SetHandlerObserver([this](const char* handler) {
+            last = handler;
+            entered << QByteArray(handler);
+        });
     }
     static void uninstall() { SetHandlerObserver({}); }
 };
