@@ -119,7 +119,9 @@ void TstTitleDialog::okWithoutEditChangesNothing()
         QCOMPARE(Memo(d)->toPlainText(), QStringLiteral("最小二乗法による近似式解析プログラム"));
         QCOMPARE(XTitle(d)->text(), QStringLiteral("入力 x"));
         QCOMPARE(YTitle(d)->text(), QStringLiteral("出力 y"));
-        QVERIFY(Button(d, "OKBtn")->hasFocus());
+        // The focus arrives with the dialog's activation, which a busy
+        // machine may deliver after the dialog shows.
+        QTRY_VERIFY(Button(d, "OKBtn")->hasFocus());
         QTest::mouseClick(Button(d, "OKBtn"), Qt::LeftButton);
     });
     QCOMPARE(form_->modified(), false);
