@@ -1,8 +1,9 @@
-# Front door: `make run`, `make test`, `make bench`.
+# Front door: `make run`, `make test`, `make bench`; `make test-asan` and
+# `make fuzz` for the sanitizer build and the fuzzers.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test bench test-asan fuzz clean
 
 deps:
 	@scripts/deps.sh
@@ -34,5 +35,27 @@ bench: build
 	@/usr/bin/time -v -o $(BUILD_DIR)/bench/zorvell-startup-probe.time $(BUILD_DIR)/bench/zorvell-startup-probe
 	@grep -E "Elapsed \(wall clock\)|Maximum resident set size" $(BUILD_DIR)/bench/zorvell-startup-probe.time
 
+# The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer
+# in a folder of its own; a report of either fails the test that made it.
+ASAN_BUILD_DIR ?= build-asan
+test-asan: deps
+	@if [ ! -f $(ASAN_BUILD_DIR)/build.ninja ]; then \
+	  cmake -S . -B $(ASAN_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVELL_SANITIZE=ON; \
+	fi
+	cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
+	cd $(ASAN_BUILD_DIR) && QT_QPA_PLATFORM=offscreen \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+# Each fuzzer runs FUZZ_SECONDS (default 60) from its seed corpus in
+# tests/data/fuzz; a crash or a sanitizer report fails. See scripts/fuzz.sh.
+FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+fuzz:
+	@scripts/deps.sh fuzz
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) scripts/fuzz.sh $(FUZZ_BUILD_DIR)
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(FUZZ_BUILD_DIR)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Zorvell needs to build, test and run.
 # Does nothing when everything is present already.
+#   scripts/deps.sh        what `make run`, `make test` and `make bench` need
+#   scripts/deps.sh fuzz   that and clang with its libFuzzer runtime (`make fuzz`)
 set -euo pipefail
 
 packages=(
@@ -12,6 +14,11 @@ packages=(
   xvfb xauth
   fonts-ipafont-gothic locales
 )
+# libFuzzer comes with clang's runtime, which clang does not pull in without
+# recommends; only `make fuzz` needs either.
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
