@@ -111,6 +111,13 @@ inline bool IsWideOperand(const AliasedDouble* entry) {
 // stores. st(7) is clobbered to leave room for the copy of v.
 inline void StoreSplit(AliasedDouble* column, int j, long double v) {
     AliasedDouble* entry = column + 2 * j;
+#if defined(__clang__)
+    // Clang takes no x87 clobber list; the same two roundings in plain code
+    // (the fuzzers' build, where speed does not matter).
+    const double hi = static_cast<double>(v);
+    entry[0] = hi;
+    entry[1] = static_cast<double>(v - hi);
+#else
     __asm__(
         "fstl %0\n\t"
         "fld %%st(0)\n\t"
@@ -119,6 +126,7 @@ inline void StoreSplit(AliasedDouble* column, int j, long double v) {
         : "=m"(entry[0]), "=m"(entry[1])
         : "t"(v)
         : "st(7)");
+#endif
 }
 
 constexpr int kSplitColumnStride = 2 * kMaxPoints;  // doubles from one OrthoBasis column to the next

@@ -21,6 +21,7 @@ cmake --build "$build" --target zorvell-fuzzers -j "${JOBS:-2}"
 mkdir -p "$build/artifacts" "$build/logs"
 failed=()
 for fuzzer in "$build"/tests/fuzz/fuzz-*; do
+  [ -f "$fuzzer" ] && [ -x "$fuzzer" ] || continue   # not the build's own folders
   target=${fuzzer##*/fuzz-}
   mkdir -p "$build/corpus/$target"
   echo "== $target: $seconds s"
