@@ -182,8 +182,10 @@ int Run(int argc, char** argv) {
     SetupFloatingPointEnvironment();
     auto state = std::make_unique<WorkingState>();
     auto result = std::make_unique<Recalculation>();
+    std::optional<std::string> writePath;  // the file --write names, once known
     try {
         const Options options = ParseOptions(argc, argv);
+        writePath = options.writePath;
         state->Margins = options.margins;
         LoadPoints(options, *state);
         ApplyDegree(options, state->Points);
@@ -201,6 +203,8 @@ int Run(int argc, char** argv) {
         return kExitBadInput;
     } catch (const FloatingPointError& e) {
         std::fprintf(stderr, "zorvell-fit: %s\n", e.what());
+        // The file is written only after a fit that succeeded in full.
+        if (writePath) std::fprintf(stderr, "zorvell-fit: %s には何も書き込んでいません\n", writePath->c_str());
         return kExitFitFailed;
     }
     return std::fflush(stdout) == 0 ? 0 : kExitBadInput;

@@ -1,6 +1,7 @@
 #include "fp_environment.h"
 
 #include <cfenv>
+#include <cmath>
 
 namespace zorvell {
 
@@ -30,6 +31,12 @@ void SetupFloatingPointEnvironment() noexcept {
 void ClearFloatingPointFlags() noexcept { std::feclearexcept(kWatchedFloatingPointFlags); }
 
 void ThrowFloatingPoint(FloatingPointFault fault) { throw FloatingPointError(fault); }
+
+double ToDouble(long double v) {
+    const double d = static_cast<double>(v);
+    if (std::isinf(d)) ThrowFloatingPoint(FloatingPointFault::Overflow);
+    return d;
+}
 
 void ThrowOnFloatingPointFlags() {
     const int raised = std::fetestexcept(kWatchedFloatingPointFlags);

@@ -44,4 +44,9 @@ void ThrowOnFloatingPointFlags();
 // Throws the fault unconditionally.
 [[noreturn]] void ThrowFloatingPoint(FloatingPointFault fault);
 
+// v rounded to double for what is drawn or printed; a value that rounds
+// beyond the double range (or is infinite already) throws the overflow
+// instead of turning into an infinity. A NaN passes through.
+double ToDouble(long double v);
+
 }  // namespace zorvell

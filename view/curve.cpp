@@ -1,5 +1,6 @@
 #include "curve.h"
 
+#include "core/fp_environment.h"
 #include "core/power.h"
 #include "percent.h"
 
@@ -17,8 +18,8 @@ int SampleCurve(const long double* coef, int coefCount, long double xMin, long d
     long double u = xMin;
     int count = 0;
     while (u <= xMax && count < kMaxCurveSamples) {
-        out[count].x = static_cast<double>(u);
-        out[count].y = static_cast<double>(EvaluatePolynomial(coef, coefCount, u));
+        out[count].x = ToDouble(u);
+        out[count].y = ToDouble(EvaluatePolynomial(coef, coefCount, u));
         ++count;
         const long double next = step + u;
         // A zero-width range, or one so narrow against its ends that the step

@@ -17,7 +17,7 @@ constexpr int kMaxCurveSamples = 256;
 // A range whose step does not move u (zero width, or tiny against the
 // magnitude of its ends) gives the single sample at xMin.
 // Writes at most kMaxCurveSamples points and returns their number.
-// Throws FloatingPointError when a power leaves the double range.
+// Throws FloatingPointError when a power or a sample leaves the double range.
 int SampleCurve(const long double* coef, int coefCount, long double xMin, long double xMax,
                 PlotPoint* out);
 

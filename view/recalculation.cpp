@@ -1,11 +1,13 @@
 #include "recalculation.h"
 
+#include "core/fp_environment.h"
+
 namespace zorvell {
 
 int MeasuredPoints(const PointTable& t, PlotPoint* out) {
     for (int r = 1; r <= t.ParamCount; ++r) {
-        out[r - 1].x = static_cast<double>(t.X(r));
-        out[r - 1].y = static_cast<double>(t.Y(r));
+        out[r - 1].x = ToDouble(t.X(r));
+        out[r - 1].y = ToDouble(t.Y(r));
     }
     return t.ParamCount;
 }
@@ -26,6 +28,8 @@ void Recalculate(WorkingState& state, Recalculation& out, FitSolver solver) noex
         out.completed = RecalcStage::Coefficients;
 
         out.range = ComputeViewRange(t, state.Margins);
+        // The chart's axes take the ends as doubles.
+        for (long double end : {out.range.xMin, out.range.xMax, out.range.yMin, out.range.yMax}) ToDouble(end);
         out.completed = RecalcStage::ViewRange;
 
         out.pointCount = MeasuredPoints(t, out.points);

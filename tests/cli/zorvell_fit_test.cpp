@@ -215,6 +215,23 @@ TEST(ZorvellFit, FitFailureExitsWithOne) {
     EXPECT_NE(big.err.find("浮動小数点数のオーバーフロー"), std::string::npos) << big.err;
 }
 
+// A value the chart cannot take as a double overflows instead of showing
+// as an infinity; a failing fit writes nothing and says so.
+TEST(ZorvellFit, ValuesBeyondTheDoubleRangeFail) {
+    const std::string points = Temp("huge_x.txt", "1e400 1\n1e400 3\n");
+    const FitRun curve = Fit("--curve --points " + points);
+    EXPECT_EQ(curve.exitCode, 1) << curve.out;
+    EXPECT_NE(curve.err.find("浮動小数点数のオーバーフロー"), std::string::npos) << curve.err;
+    EXPECT_EQ(curve.out.find("INF"), std::string::npos) << curve.out;
+
+    const std::string out = ::testing::TempDir() + "zorvell_unwritten_" + std::to_string(getpid()) + ".csv";
+    std::remove(out.c_str());
+    const FitRun write = Fit("--write " + out + " --points " + points);
+    EXPECT_EQ(write.exitCode, 1);
+    EXPECT_NE(write.err.find(out + " には何も書き込んでいません"), std::string::npos) << write.err;
+    EXPECT_FALSE(std::ifstream(out).good());
+}
+
 // Special files are refused at once: nothing waits for a FIFO's writer or
 // reads a device without end. Each run is cut off after 30 s, so a hang fails.
 TEST(ZorvellFit, SpecialFilesAreRefusedWithoutBlocking) {

@@ -130,6 +130,40 @@ TEST_F(ViewTest, AFailingFitCompletesNoStage) {
     EXPECT_NO_THROW(r->ThrowIfFailed());
 }
 
+// Whatever the chart gets is a double: a value beyond the double range stops
+// the recalculation with the overflow at the stage that converts it, after the
+// stages before it, never as an infinity on the chart.
+TEST_F(ViewTest, ValuesBeyondTheDoubleRangeOverflow) {
+    // All x equal keep one coefficient, which never looks at x; the view
+    // range's x ends are the x itself.
+    LoadXs({1e400L, 1e400L});
+    t->SetY(1, 1);
+    t->SetY(2, 3);
+    t->CoefCount = 1;
+    Recalculate(*s, *r);
+    EXPECT_EQ(r->completed, RecalcStage::Coefficients);
+    EXPECT_STREQ(r->coefText[0], "2");
+    try {
+        r->ThrowIfFailed();
+        ADD_FAILURE() << "no failure";
+    } catch (const FloatingPointError& e) {
+        EXPECT_EQ(e.fault(), FloatingPointFault::Overflow);
+    }
+
+    // Each conversion on its own.
+    PlotPoint out[kMaxCurveSamples];
+    EXPECT_THROW(MeasuredPoints(*t, out), FloatingPointError);
+    const long double steep[2] = {1e308L, 1e308L};
+    EXPECT_THROW(SampleCurve(steep, 2, 0, 10, out), FloatingPointError);
+    const long double flat[1] = {-1e308L};
+    EXPECT_GT(SampleCurve(flat, 1, 0, 10, out), 0);   // large doubles pass
+    EXPECT_EQ(out[0].y, -1e308);
+    EXPECT_EQ(ToDouble(-1.7976931348623157e308L), -1.7976931348623157e308);
+    EXPECT_THROW(ToDouble(-1.7976931348623159e308L), FloatingPointError);
+    EXPECT_THROW(ToDouble(INFINITY), FloatingPointError);
+    EXPECT_TRUE(std::isnan(ToDouble(NAN)));
+}
+
 // The accurate solver feeds every stage: the texts, and the curve from its
 // coefficients; it fails as a recalculation fails.
 TEST_F(ViewTest, AccurateSolverFeedsTheTextsAndTheCurve) {
