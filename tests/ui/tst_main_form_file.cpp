@@ -11,12 +11,19 @@
 #include "ui/file_filter.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QListView>
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <map>
 #include <string>
 #include <vector>
@@ -108,6 +115,33 @@ void CompareViews(const WindowView& a, const WindowView& b) {
     QCOMPARE(a.modified, b.modified);
 }
 
+// A small disk of its own at `folder` while it lives (root only): a tmpfs
+// that Fill() leaves without a free byte.
+class TinyDisk {
+public:
+    explicit TinyDisk(const std::string& folder) : folder_(folder) {
+        mounted_ = mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~TinyDisk() {
+        if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
+    }
+    TinyDisk(const TinyDisk&) = delete;
+    TinyDisk& operator=(const TinyDisk&) = delete;
+    bool mounted() const { return mounted_; }
+    // Writes a filler file until the disk refuses another byte.
+    bool Fill() const {
+        std::ofstream filler(folder_ + "/filler", std::ios::binary);
+        const std::string block(512, 'x');
+        for (int i = 0; i < 1024 && filler.write(block.data(), block.size()); ++i) filler.flush();
+        std::ofstream probe(folder_ + "/probe", std::ios::binary);
+        return !(probe << 'x').flush() || std::filesystem::file_size(folder_ + "/probe") == 0;
+    }
+
+private:
+    std::string folder_;
+    bool mounted_ = false;
+};
+
 }  // namespace
 
 class TstMainFormFile : public QObject {
@@ -129,6 +163,8 @@ private slots:
     void nonNumberCellStopsSaveAs_data();
     void nonNumberCellStopsSaveAs();
     void failingSaveAsKeepsTheOldFileAndModified();
+    void failingSavesKeepTheOldFileAndModified_data();
+    void failingSavesKeepTheOldFileAndModified();
     void openLowersTheDegreeToWhatThePointsAllow();
     void openChangesTheChartsTitlesButNotTheTableHeaders();
     void refusedFileChangesNothing_data();
@@ -442,6 +478,72 @@ void TstMainFormFile::failingSaveAsKeepsTheOldFileAndModified() {
     QCOMPARE(errors_.messages, QStringList{path + QStringLiteral(" に書き込めません")});
     QVERIFY(form_->modified());
     QCOMPARE(test::ReadBytes(path.toStdString()), old);
+}
+
+// Saves the disk or the file system refuses, through the window: the message
+// names the file the user chose, that file keeps its bytes (and a link stays
+// a link), Modified stays set. Every fault holds for root too.
+enum class SaveFault { ReadOnlyFile, ReadOnlyFolder, FullDisk, LinkToReadOnlyFile };
+
+void TstMainFormFile::failingSavesKeepTheOldFileAndModified_data() {
+    QTest::addColumn<SaveFault>("fault");
+    QTest::newRow("read-only file") << SaveFault::ReadOnlyFile;
+    QTest::newRow("read-only folder") << SaveFault::ReadOnlyFolder;
+    QTest::newRow("full disk") << SaveFault::FullDisk;
+    QTest::newRow("link to a read-only file") << SaveFault::LinkToReadOnlyFile;
+}
+
+void TstMainFormFile::failingSavesKeepTheOldFileAndModified() {
+    QFETCH(SaveFault, fault);
+    const QString folder = TempPath("target");
+    QVERIFY(QDir().mkpath(folder));
+    std::unique_ptr<TinyDisk> disk;
+    if (fault == SaveFault::FullDisk && geteuid() == 0) {
+        disk = std::make_unique<TinyDisk>(folder.toStdString());
+        QVERIFY2(disk->mounted(), "a tmpfs for the full disk");
+    }
+    const QString path = folder + QStringLiteral("/old.csv");
+    QVERIFY(QFile::copy(Fixture("io/eight_points.csv"), path));
+    const std::string old = test::ReadBytes(path.toStdString());
+    QString chosen = path;
+    if (fault == SaveFault::LinkToReadOnlyFile) {
+        chosen = TempPath("link.csv");
+        QVERIFY(QFile::link(path, chosen));
+    }
+    MarkModified();
+
+    std::unique_ptr<test::ReadOnlyPath> readOnly;
+    std::unique_ptr<test::FileSizeLimit> sizeLimit;
+    switch (fault) {
+    case SaveFault::ReadOnlyFile:
+    case SaveFault::LinkToReadOnlyFile:
+        readOnly = std::make_unique<test::ReadOnlyPath>(path.toStdString());
+        QVERIFY(readOnly->Holds());
+        break;
+    case SaveFault::ReadOnlyFolder:
+        readOnly = std::make_unique<test::ReadOnlyPath>(folder.toStdString());
+        QVERIFY(readOnly->Holds());
+        break;
+    case SaveFault::FullDisk:
+        if (disk)
+            QVERIFY2(disk->Fill(), "the tmpfs is full");
+        else  // without root, the process may write no more than half the file
+            sizeLimit = std::make_unique<test::FileSizeLimit>(old.size() / 2);
+        break;
+    }
+
+    ModalAnswers modal;
+    modal.add(ModalAnswers::TypeFileName(chosen));
+    modal.add(ModalAnswers::Click(QMessageBox::Yes));  // replace the existing file
+    Action(form_.get(), "mnuSaveAs")->trigger();
+    sizeLimit.reset();
+    readOnly.reset();
+
+    QVERIFY(modal.allUsed());
+    QCOMPARE(errors_.messages, QStringList{chosen + QStringLiteral(" に書き込めません")});
+    QVERIFY(form_->modified());
+    QCOMPARE(test::ReadBytes(path.toStdString()), old);
+    if (fault == SaveFault::LinkToReadOnlyFile) QVERIFY(QFileInfo(chosen).isSymLink());
 }
 
 // "ﾊﾟﾗﾒｰﾀ数=2", "次数=5" and two different x: degree 1, the line through both.
