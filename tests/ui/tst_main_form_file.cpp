@@ -881,28 +881,30 @@ void TstMainFormFile::allFilesFilterShowsNamesWithoutADot() {
         names.sort();
         return names;
     };
-    QList<QStringList> seen;
+    // What each file type shows, in the order of the list; the dialog lists a
+    // folder in the background, so each check waits for it to settle.
+    const QList<QStringList> expected{
+        {QStringLiteral("a.csv")},
+        {QStringLiteral("b.txt")},
+        {QStringLiteral("a.csv"), QStringLiteral("b.txt"), QStringLiteral("noext")},
+    };
+    int checked = 0;
     ModalAnswers modal;
     modal.add(ModalAnswers::Run([&](QDialog* shown) {
         auto* d = static_cast<QFileDialog*>(shown);
         auto* combo = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
         d->setDirectory(dir_->path());
+        QCOMPARE(combo->count(), expected.size());
         for (int i = 0; i < combo->count(); ++i) {
             if (i > 0) QTest::keyClick(combo, Qt::Key_Down);  // the user picks the next type
             QCOMPARE(combo->currentIndex(), i);
-            QStringList names;
-            QTRY_VERIFY((names = listed(d), !names.isEmpty()));
-            QTest::qWait(50);
-            seen << listed(d);
+            QTRY_COMPARE(listed(d), expected.at(i));
+            ++checked;
         }
         QTest::keyClick(d, Qt::Key_Escape);
     }));
     Action(form_.get(), "mnuOpen")->trigger();
-    QCOMPARE(seen.size(), 3);
-    QCOMPARE(seen.at(0), QStringList{QStringLiteral("a.csv")});
-    QCOMPARE(seen.at(1), QStringList{QStringLiteral("b.txt")});
-    QCOMPARE(seen.at(2),
-             (QStringList{QStringLiteral("a.csv"), QStringLiteral("b.txt"), QStringLiteral("noext")}));
+    QCOMPARE(checked, expected.size());
 }
 
 QTEST_MAIN(TstMainFormFile)
