@@ -148,7 +148,7 @@ DataFileContent ReadDataFile(const ProfileFile& file) {
     // Every file of the program has its first section; without it the file
     // is something else (a text in another encoding, an empty file).
     if (!file.HasSection(kBasicSection))
-        throw DataFileError("このプログラムのデータファイルではありません ([" +
+        throw NotDataFileError("このプログラムのデータファイルではありません ([" +
                             std::string(kBasicSection) + "] がありません)");
     DataFileContent c;
     // The counts are checked before anything is read that depends on them.

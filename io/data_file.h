@@ -26,6 +26,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A file refused because it lacks the section "基本情報": no data file of
+// this program, though it may be a text another program wrote.
+class NotDataFileError : public DataFileError {
+public:
+    using DataFileError::DataFileError;
+};
+
 // Longest chart title a file may hold. A title longer than any screen is a
 // broken file, and each line costs memory.
 constexpr std::int32_t kMaxTitleLines = 10000;
@@ -78,8 +85,8 @@ void WriteDataFile(ProfileFile& file, const DataFileState& state);
 // their key's default (ChartColours, the default axis titles, 0 for a point, one
 // empty title line); counts outside what the program holds (point count
 // outside 2 … 1000, degree outside 0 … 20, more than kMaxTitleLines title
-// lines) throw DataFileError, as do a file without the section "基本情報"
-// (no data file of this program) and a file that cannot be read.
+// lines) throw DataFileError, as does a file that cannot be read; a file
+// without the section "基本情報" throws NotDataFileError.
 DataFileContent ReadDataFile(const QString& fileName);
 
 // The same on a profile in memory.

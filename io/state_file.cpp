@@ -1,6 +1,9 @@
 #include "io/state_file.h"
 
 #include "core/number_text.h"
+#include "io/regular_file.h"
+
+#include <QFile>
 
 #include <cstddef>
 
@@ -22,6 +25,25 @@ void ApplyDataFile(const DataFileContent& content, WorkingState& state) {
 
 void LoadDataFile(const QString& fileName, WorkingState& state) {
     ApplyDataFile(ReadDataFile(fileName), state);
+}
+
+PointColumns ReadPointColumnsFile(const QString& fileName) {
+    const FileContent content = ReadRegularFile(QFile::encodeName(fileName).toStdString());
+    if (content.status != FileStatus::Loaded)
+        throw DataFileError(FileRefusal(content, fileName.toStdString()));
+    PointColumns block = ReadPointColumns(content.bytes, kMaxPoints);
+    if (block.columns < 2) throw PointColumnsError(0, "数値の列が 2 列ありません");
+    if (block.rowCount < static_cast<std::size_t>(kMinPoints))
+        throw PointColumnsError(0, "数値の行が 2 行ありません");
+    return block;
+}
+
+void ApplyPointColumns(const PointColumns& block, WorkingState& state) {
+    PointTable& t = state.Points;
+    t.ParamCount = 0;
+    PastePointColumns(block, 1, 1, t);
+    t.CoefCount = 2;
+    state.Modified = true;
 }
 
 DataFileState SaveAsState(const WorkingState& state) {

@@ -4,6 +4,7 @@
 
 #include "core/working_state.h"
 #include "io/data_file.h"
+#include "io/point_columns.h"
 
 #include <QString>
 
@@ -18,6 +19,18 @@ void ApplyDataFile(const DataFileContent& content, WorkingState& state);
 // ReadDataFile, then ApplyDataFile. A refused file (DataFileError) leaves
 // the state untouched.
 void LoadDataFile(const QString& fileName, WorkingState& state);
+
+// A plain text file of numbers in two or more columns, such as a CSV file
+// another program wrote: its block, no more than kMaxPoints rows read.
+// Throws PointColumnsError for any other text and for a block of fewer than
+// two rows or columns, DataFileError when the file cannot be read.
+PointColumns ReadPointColumnsFile(const QString& fileName);
+
+// Puts such a block into the state as a paste into an empty table does: its
+// first two columns are the points (no more than kMaxPoints), the degree is
+// 1 and Modified is set; titles, colours and margins stay. Does not lower the
+// degree to what the points allow or recalculate.
+void ApplyPointColumns(const PointColumns& block, WorkingState& state);
 
 // What Save As writes for the state. The table texts are what the tables show
 // after a recalculation of the state: the number text of every point and of

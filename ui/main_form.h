@@ -14,6 +14,7 @@
 #include <QSize>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -27,6 +28,10 @@ class QMenu;
 class QPrinter;
 class QSlider;
 class QToolBar;
+
+namespace zorvell {
+struct PointColumns;
+}
 
 namespace zorvell::chart {
 class ChartModel;
@@ -133,6 +138,10 @@ public slots:
     void mnuInsertRowClick();
     void mnuDeleteRowClick();
     void stgActualSetEditText();
+    // Clipboard (main_form_clipboard.cpp)
+    void pumPasteClick();
+    void pumCopyTableClick();
+    void pumCopyCoefClick();
     // Colours
     void mnuStartColorClick();
     void mnuEndColorClick();
@@ -205,6 +214,15 @@ private:
     void BuildColourDialog();
     void PickChartColour(ColourField field);
     void RestoreChartColours(ColourGroup group);
+
+    // Copy and paste, and a file of plain number columns (main_form_clipboard.cpp).
+    void BuildClipboardCommands();
+    // Asks whether a file that is no data file is to be read as its columns
+    // of numbers; on OK they are the new points. False when the user declines.
+    bool OpenPointColumns(const PointColumns& block);
+    // Says for a moment, beside the parameter table, what a paste or an
+    // import left out.
+    void ShowTableNotice(const PointColumns& block, std::size_t rowsTaken);
 
     // F1 (main_form_help.cpp).
     void BuildHelpKey();
@@ -294,6 +312,10 @@ private:
     QAction* pumAddRow = nullptr;
     QAction* pumInsertRow = nullptr;
     QAction* pumDeleteRow = nullptr;
+    QAction* pumCopyTable = nullptr;
+    QAction* pumPaste = nullptr;
+    QMenu* pumResolved = nullptr;   // the pop-up menu of stgResolved
+    QAction* pumCopyCoef = nullptr;
     QAction* tbtnNew = nullptr;
     QAction* tbtnOpen = nullptr;
     QAction* tbtnSave = nullptr;

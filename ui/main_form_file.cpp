@@ -13,6 +13,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include <exception>
+#include <optional>
 #include <utility>
 
 namespace zorvell::ui {
@@ -94,7 +96,21 @@ void TMainForm::mnuOpenClick() {
     QString fileName;
     if (!ChooseFile(*OpenDialog1, lastOpenName_, fileName)) return;
     // A file that is refused throws before anything of it is applied.
-    LoadDataFile(fileName, *state_);
+    try {
+        LoadDataFile(fileName, *state_);
+    } catch (const NotDataFileError&) {
+        // A text of plain number columns (another program's CSV file) may
+        // be read as points; anything else stays refused.
+        std::optional<PointColumns> columns;
+        try {
+            columns = ReadPointColumnsFile(fileName);
+        } catch (const std::exception&) {
+        }
+        if (!columns)
+            throw;
+        OpenPointColumns(*columns);
+        return;
+    }
     ShowChartAppearance();  // the chart's titles and colours; the table headers stay
     FillParamGrid();
     UpdateRowButtons();

@@ -330,6 +330,7 @@ void TMainForm::BuildPopupMenus() {
     connect(stgActual, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         pumRow->popup(stgActual->viewport()->mapToGlobal(pos));
     });
+    BuildClipboardCommands();
 }
 
 void TMainForm::BuildToolBar(QWidget* client) {

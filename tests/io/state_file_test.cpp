@@ -87,5 +87,55 @@ TEST(StateFile, RefusedFileLeavesTheStateAsItWas) {
     EXPECT_EQ(state->TitleLines, WorkingState().TitleLines);
 }
 
+TEST(StateFile, PlainNumberColumnsAreOfferedOnlyForAFileThatIsNoDataFile) {
+    TempFolder folder;
+    WriteBytes(folder.Path("plain.csv"), "x,y,z\r\n1,2,3\r\n4,5,6\r\n7,8,9\r\n");
+    auto state = std::make_unique<WorkingState>();
+    state->Margins.xMin = 70;
+    state->Colours.Title = 12345;
+    state->TitleLines = {"own"};
+    // Open tells a file without "基本情報" apart from other refusals.
+    EXPECT_THROW(LoadDataFile(folder.QPath("plain.csv"), *state), NotDataFileError);
+    EXPECT_EQ(state->Points.ParamCount, 8);
+
+    const PointColumns block = ReadPointColumnsFile(folder.QPath("plain.csv"));
+    EXPECT_EQ(block.columns, 3);
+    ApplyPointColumns(block, *state);
+    EXPECT_EQ(state->Points.ParamCount, 3);
+    EXPECT_EQ(state->Points.CoefCount, 2);
+    EXPECT_EQ(state->Points.X(3), 7);
+    EXPECT_EQ(state->Points.Y(3), 8);
+    EXPECT_TRUE(state->Modified);
+    EXPECT_EQ(state->Margins.xMin, 70);
+    EXPECT_EQ(state->Colours.Title, 12345u);
+    EXPECT_EQ(state->TitleLines, std::vector<std::string>{"own"});
+
+    // A file of 1200 rows gives the first 1000.
+    std::string rows;
+    for (int i = 1; i <= 1200; ++i) rows += std::to_string(i) + "\t" + std::to_string(-i) + "\n";
+    WriteBytes(folder.Path("long.txt"), rows);
+    const PointColumns longBlock = ReadPointColumnsFile(folder.QPath("long.txt"));
+    EXPECT_EQ(longBlock.rowCount, 1200u);
+    ApplyPointColumns(longBlock, *state);
+    EXPECT_EQ(state->Points.ParamCount, kMaxPoints);
+    EXPECT_EQ(state->Points.Y(kMaxPoints), -kMaxPoints);
+
+    struct Refused {
+        const char* name;
+        const char* bytes;
+    } refused[] = {
+        {"one column", "1\n2\n3\n"},
+        {"one row", "x y\n1 2\n"},
+        {"a word", "1,2\n3,x\n"},
+        {"empty", ""},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.name);
+        WriteBytes(folder.Path("other.csv"), r.bytes);
+        EXPECT_THROW(ReadPointColumnsFile(folder.QPath("other.csv")), PointColumnsError);
+    }
+    EXPECT_THROW(ReadPointColumnsFile(folder.QPath("missing.csv")), DataFileError);
+}
+
 }  // namespace
 }  // namespace zorvell

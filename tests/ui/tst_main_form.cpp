@@ -15,6 +15,7 @@
 #include "ui/up_down.h"
 #include "ui/window_placement.h"
 
+#include <QClipboard>
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QLabel>
@@ -257,7 +258,9 @@ void TstMainForm::menusHoldTheirItemsInOrder_data() {
                                   << Entries{"pumLarge", "pumSmall", "-", "pumMax", "pumMin", "-",
                                              "pumSizeDefault", "-", "pum3D"};
     QTest::newRow("table pop-up") << "pumRow" << ""
-                                  << Entries{"pumAddRow", "pumInsertRow", "pumDeleteRow"};
+                                  << Entries{"pumAddRow", "pumInsertRow", "pumDeleteRow", "-",
+                                             "pumCopyTable", "pumPaste"};
+    QTest::newRow("result pop-up") << "pumResolved" << "" << Entries{"pumCopyCoef"};
 }
 
 void TstMainForm::menusHoldTheirItemsInOrder() {
@@ -325,6 +328,9 @@ void TstMainForm::menuItemsHaveCaptionsAndPictures_data() {
         {"pumAddRow", "行追加(&A)", 6},
         {"pumInsertRow", "行挿入(&I)", 4},
         {"pumDeleteRow", "行削除(&D)", 5},
+        {"pumCopyTable", "表をコピー(&C)", -1},
+        {"pumPaste", "貼り付け(&P)", -1},
+        {"pumCopyCoef", "係数をコピー(&C)", -1},
     };
     for (const auto& item : items)
         QTest::newRow(item.name) << item.name << QString::fromUtf8(item.caption) << item.picture;
@@ -385,6 +391,9 @@ void TstMainForm::everyCommandReachesItsHandler_data() {
         {"mnuHelpIndexClick", {"mnuHelpIndex"}},
         {"mnuHelpKeywordClick", {"mnuHelpKeyword"}},
         {"mnuAboutClick", {"mnuAbout"}},
+        {"pumPasteClick", {"pumPaste"}},
+        {"pumCopyTableClick", {"pumCopyTable"}},
+        {"pumCopyCoefClick", {"pumCopyCoef"}},
     };
     for (const auto& command : commands)
         for (const char* item : command.items)
@@ -410,6 +419,8 @@ void TstMainForm::everyCommandReachesItsHandler() {
         CloseHelpWindow();
         SetHelpCollectionFile({});
     });
+    // Something to paste.
+    QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\n"));
     handlers_.entered.clear();
     if (item.startsWith(QLatin1String("tbtn"))) {
         // A tool button is clicked like a user does.

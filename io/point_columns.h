@@ -1,0 +1,53 @@
+#pragma once
+// Columns of numbers as a spreadsheet or a text editor gives them, on the
+// clipboard or in a plain CSV file: one row a line, the cells of a row
+// separated by tabs, or, when the text holds no tab, by commas, or, when it
+// holds neither, by runs of blanks. A first row in which no cell is a number
+// is a header and is skipped. Cells are read by the program's number parser.
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zorvell {
+
+// A block that cannot be taken as it is; line() is the line of the text it
+// names (counted from 1, the header included), 0 for the block as a whole.
+class PointColumnsError : public std::runtime_error {
+public:
+    PointColumnsError(int line, const std::string& message);
+    int line() const noexcept { return line_; }
+
+private:
+    int line_;
+};
+
+struct PointColumns {
+    int columns = 0;             // the widest row of the block
+    bool hasHeader = false;      // the first line was skipped
+    std::size_t rowCount = 0;    // rows of numbers in the block, those not read included
+    // Columns 1 and 2 of the rows read; `second` is empty for a one-column block.
+    std::vector<long double> first;
+    std::vector<long double> second;
+};
+
+// Reads at most `maxRows` rows of `text` (UTF-8 or code page 932, an initial
+// UTF-8 byte-order mark ignored); rows past them are counted, not read.
+// Trailing blank lines carry no meaning. Of a block with two or more columns
+// only the first two are read; every row must have them. Throws
+// PointColumnsError for a cell that is not a number, a row short of a column,
+// or a text without any row of numbers.
+PointColumns ReadPointColumns(std::string_view text, std::size_t maxRows);
+
+struct PointTable;
+
+// Writes a block into the points from point `row` (1 ... ParamCount) downward:
+// a one-column block into x (`column` 1) or y (`column` 2), a wider one into
+// x and y whatever the column. Points past the last one are added as (0, 0)
+// before they are written, up to kMaxPoints; rows that would go past it are
+// left out. Returns the number of rows written. CoefCount stays.
+std::size_t PastePointColumns(const PointColumns& block, int row, int column, PointTable& points);
+
+}  // namespace zorvell

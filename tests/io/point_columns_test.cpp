@@ -1,0 +1,171 @@
+// Blocks of numbers from the clipboard or a plain CSV file: how lines and
+// cells are told apart, which first line is a header, and which line a
+// refusal names.
+
+#include "io/point_columns.h"
+
+#include "core/point_table.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zorvell {
+namespace {
+
+using Values = std::vector<long double>;
+
+struct BlockCase {
+    const char* name;
+    std::string text;
+    int columns;
+    bool header;
+    Values first;
+    Values second;
+};
+
+TEST(PointColumns, ReadsBlocksAsSpreadsheetsAndEditorsGiveThem) {
+    const BlockCase cases[] = {
+        {"one column, LF", "1\n2.5\n-3\n", 1, false, {1, 2.5L, -3}, {}},
+        {"one column with header", "x\n1\n2\n", 1, true, {1, 2}, {}},
+        {"tab, CR LF", "1\t10\r\n2\t20\r\n", 2, false, {1, 2}, {10, 20}},
+        {"tab, lone CR", "1\t10\r2\t20\r", 2, false, {1, 2}, {10, 20}},
+        {"no final line end", "1\t10\n2\t20", 2, false, {1, 2}, {10, 20}},
+        {"three columns, header", "t\tv\tnote\n1\t10\tfirst\n2\t20\t\n", 3, true, {1, 2}, {10, 20}},
+        {"comma with blanks", "1, 10\n2 ,20\n", 2, false, {1, 2}, {10, 20}},
+        {"comma, quoted-free header", "time,value\n0,1e3\n0.5,-2E-2\n", 2, true, {0, 0.5L}, {1000, -0.02L}},
+        {"runs of blanks", "  1   10\n2 20  \n", 2, false, {1, 2}, {10, 20}},
+        {"tab text keeps a comma inside a cell out of it", "a,b\tc\n1\t2\n", 2, true, {1}, {2}},
+        {"trailing tab does not widen", "1\t\n2\t\n", 1, false, {1, 2}, {}},
+        {"trailing blank lines", "1\t2\n3\t4\n\n  \n", 2, false, {1, 3}, {2, 4}},
+        {"byte-order mark before a number", "\xEF\xBB\xBF" "1,2\n3,4\n", 2, false, {1, 3}, {2, 4}},
+        {"byte-order mark before a header", "\xEF\xBB\xBF" "x,y\n3,4\n", 2, true, {3}, {4}},
+        {"code page 932 header", "\x93\xFC\x97\xCD\x78,\x8F\x6F\x97\xCD\x79\n5,6\n", 2, true, {5}, {6}},
+    };
+    for (const BlockCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PointColumns block = ReadPointColumns(c.text, 1000);
+        EXPECT_EQ(block.columns, c.columns);
+        EXPECT_EQ(block.hasHeader, c.header);
+        EXPECT_EQ(block.rowCount, c.first.size());
+        EXPECT_EQ(block.first, c.first);
+        EXPECT_EQ(block.second, c.second);
+    }
+}
+
+struct RefusalCase {
+    const char* name;
+    std::string text;
+    int line;
+    std::string message;
+};
+
+TEST(PointColumns, RefusesABlockNamingTheLine) {
+    const RefusalCase cases[] = {
+        {"letter in line 4", "x\ty\n1\t2\n3\t4\n5\tq\n7\t8\n", 4, "4 行目: 'q' は浮動小数点数ではありません"},
+        {"decimal comma in a tab block", "1\t2,5\n", 1, "1 行目: '2,5' は浮動小数点数ではありません"},
+        {"empty cell between tabs", "1\t\t3\n", 1, "1 行目: '' は浮動小数点数ではありません"},
+        {"row short of y", "1\n2\t3\n", 1, "1 行目: 2 列目の数値がありません"},
+        {"blank line inside", "1\n\n2\n", 2, "2 行目: 数値がありません"},
+        {"mixed first line is no header", "x\t1\n2\t3\n", 1, "1 行目: 'x' は浮動小数点数ではありません"},
+        {"header only", "x\ty\n", 0, "数値の行がありません"},
+        {"nothing", "", 0, "数値の行がありません"},
+        {"blanks only", " \n\t\n", 0, "数値の行がありません"},
+        {"full-width digits", "\xEF\xBC\x91\t2\n", 1, "1 行目: '\xEF\xBC\x91' は浮動小数点数ではありません"},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            ReadPointColumns(c.text, 1000);
+            ADD_FAILURE() << "taken";
+        } catch (const PointColumnsError& e) {
+            EXPECT_EQ(e.line(), c.line);
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
+TEST(PointColumns, ReadsNoMoreRowsThanAskedAndCountsTheRest) {
+    std::string text = "x,y\n";
+    for (int i = 1; i <= 1500; ++i) text += std::to_string(i) + "," + std::to_string(2 * i) + "\n";
+    const PointColumns block = ReadPointColumns(text, 1000);
+    EXPECT_EQ(block.rowCount, 1500u);
+    ASSERT_EQ(block.first.size(), 1000u);
+    ASSERT_EQ(block.second.size(), 1000u);
+    EXPECT_EQ(block.first.back(), 1000);
+    EXPECT_EQ(block.second.back(), 2000);
+
+    // A row past those read is not looked at.
+    const PointColumns cut = ReadPointColumns("1\n2\nnot read\n", 2);
+    EXPECT_EQ(cut.rowCount, 3u);
+    EXPECT_EQ(cut.first, (Values{1, 2}));
+}
+
+TEST(PointColumns, QuotesALongCellShortened) {
+    const std::string cell(100, 'a');
+    try {
+        ReadPointColumns("1\t" + cell + "\n", 10);
+        ADD_FAILURE() << "taken";
+    } catch (const PointColumnsError& e) {
+        EXPECT_EQ(std::string(e.what()), "1 行目: '" + std::string(40, 'a') + "…' は浮動小数点数ではありません");
+    }
+}
+
+struct PasteCase {
+    const char* name;
+    std::string text;
+    int row;
+    int column;
+    std::size_t written;
+    Values x;
+    Values y;
+};
+
+TEST(PointColumns, PasteWritesFromTheCurrentCellDownward) {
+    // Three points (1, 10), (2, 20), (3, 30) before each paste.
+    const PasteCase cases[] = {
+        {"one column into x", "7\n8\n", 2, 1, 2, {1, 7, 8}, {10, 20, 30}},
+        {"one column into y, one point added", "7\n8\n", 3, 2, 2, {1, 2, 3, 0}, {10, 20, 7, 8}},
+        {"wide block from the y column", "5\t50\t500\n", 1, 2, 1, {5, 2, 3}, {50, 20, 30}},
+        {"wide block adds points", "4 40\n5 50\n6 60\n", 2, 1, 3, {1, 4, 5, 6}, {10, 40, 50, 60}},
+    };
+    for (const PasteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = std::make_unique<PointTable>();
+        t->ParamCount = 3;
+        t->CoefCount = 2;
+        for (int i = 1; i <= 3; ++i) {
+            t->SetX(i, i);
+            t->SetY(i, 10 * i);
+        }
+        // Leftovers past the points must not come back as values.
+        t->SetX(4, 99);
+        t->SetY(4, 99);
+        const PointColumns block = ReadPointColumns(c.text, 1000);
+        EXPECT_EQ(PastePointColumns(block, c.row, c.column, *t), c.written);
+        ASSERT_EQ(t->ParamCount, static_cast<std::int32_t>(c.x.size()));
+        EXPECT_EQ(t->CoefCount, 2);
+        for (int i = 1; i <= t->ParamCount; ++i) {
+            EXPECT_EQ(t->X(i), c.x[static_cast<std::size_t>(i - 1)]) << "x of point " << i;
+            EXPECT_EQ(t->Y(i), c.y[static_cast<std::size_t>(i - 1)]) << "y of point " << i;
+        }
+    }
+}
+
+TEST(PointColumns, PasteStopsAtTheLastPointTheTableHolds) {
+    auto t = std::make_unique<PointTable>();
+    t->LoadDefaultData();
+    std::string text;
+    for (int i = 1; i <= 1200; ++i) text += std::to_string(i) + "\n";
+    const PointColumns block = ReadPointColumns(text, kMaxPoints);
+    EXPECT_EQ(PastePointColumns(block, 5, 2, *t), static_cast<std::size_t>(kMaxPoints - 4));
+    EXPECT_EQ(t->ParamCount, kMaxPoints);
+    EXPECT_EQ(t->Y(kMaxPoints), kMaxPoints - 4);
+    EXPECT_EQ(t->X(kMaxPoints), 0);
+    EXPECT_EQ(t->X(4), 2);  // the sample's x stays
+}
+
+}  // namespace
+}  // namespace zorvell

@@ -1,0 +1,426 @@
+// Copy and paste in the main window: points pasted from a spreadsheet or an
+// editor into the parameter table, the tables copied as tab-separated text,
+// and a plain file of number columns opened as points.
+
+#include "modal_answers.h"
+#include "tst_main_form_support.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolTip>
+
+#include <cmath>
+
+using namespace zorvell;
+using namespace zorvell::ui;
+using namespace zorvell::ui::testing;
+
+namespace {
+
+// The sample's coefficients as the result table shows them.
+const QStringList kSampleCoefTexts = {
+    QStringLiteral("-1.10120495313144"), QStringLiteral("91.9250395107449"),
+    QStringLiteral("-1.16721159279743"), QStringLiteral("-21.4368641024069"),
+    QStringLiteral("5.42953019923425"),  QStringLiteral("-0.358927106089294"),
+};
+
+void SetClipboard(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+QString ClipboardText() { return QGuiApplication::clipboard()->text(); }
+
+// Columns 1 and 2 of the parameter table, row by row.
+QStringList PointCells(StringGrid* grid) {
+    QStringList cells;
+    for (int row = 1; row < grid->rowCount(); ++row) cells << grid->cell(1, row) + QLatin1Char('|') + grid->cell(2, row);
+    return cells;
+}
+
+// What a refused paste or import must leave as it was.
+struct Snapshot {
+    QStringList cells;
+    QStringList results;
+    int paramCount = 0;
+    int coefCount = 0;
+    bool modified = false;
+    QList<QPointF> measured;
+
+    static Snapshot Of(TMainForm& form) {
+        return {PointCells(ParamGrid(&form)), ResultTexts(&form), form.points().ParamCount,
+                form.coefCount(),             form.modified(),    SeriesPoints(form.measuredSeries())};
+    }
+    void compare(const Snapshot& other) const {
+        QCOMPARE(cells, other.cells);
+        QCOMPARE(results, other.results);
+        QCOMPARE(paramCount, other.paramCount);
+        QCOMPARE(coefCount, other.coefCount);
+        QCOMPARE(modified, other.modified);
+        QCOMPARE(measured, other.measured);
+    }
+};
+
+QString NumberedRows(int count, const char* separator) {
+    QString text;
+    for (int i = 1; i <= count; ++i)
+        text += QString::number(i) + QLatin1String(separator) + QString::number(3 * i) + QLatin1Char('\n');
+    return text;
+}
+
+}  // namespace
+
+class TstMainFormClipboard : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void popupMenusHoldTheClipboardItems();
+    void wideBlockWithHeaderFillsXAndYFromTheCurrentRow();
+    void oneColumnBlockFillsTheCurrentColumn_data();
+    void oneColumnBlockFillsTheCurrentColumn();
+    void cellThatIsNoNumberStopsThePasteNamingItsLine();
+    void pasteKeepsNoMoreThanTheTableHolds_data();
+    void pasteKeepsNoMoreThanTheTableHolds();
+    void ctrlVPastesIntoTheTableAndIntoAnOpenEditor();
+    void copiesGiveTabSeparatedTexts();
+    void copiedTableRoundTripsThroughPaste();
+    void plainColumnsFileIsOfferedAndLoaded();
+    void plainColumnsQuestionCancelledChangesNothing();
+    void otherFilesStayRefused_data();
+    void otherFilesStayRefused();
+
+private:
+    void Paste(const QString& text, int col, int row);
+    QString WriteFile(const char* name, const QByteArray& bytes);
+    void OpenFile(ModalAnswers& modal, const QString& path);
+
+    std::unique_ptr<TMainForm> form_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    ErrorRecorder errors_;
+};
+
+void TstMainFormClipboard::initTestCase() {
+    SetupFloatingPointEnvironment();
+    QuietenOffscreenPlatform();
+}
+
+void TstMainFormClipboard::init() {
+    errors_.install();
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    form_ = NewShownForm();
+    QToolTip::hideText();
+}
+
+void TstMainFormClipboard::cleanup() {
+    form_.reset();
+    dir_.reset();
+    ErrorRecorder::uninstall();
+}
+
+// Pastes `text` through the pop-up item with cell (col, row) current.
+void TstMainFormClipboard::Paste(const QString& text, int col, int row) {
+    SetClipboard(text);
+    ParamGrid(form_.get())->setCurrentCell(col, row);
+    Action(form_.get(), "pumPaste")->trigger();
+}
+
+QString TstMainFormClipboard::WriteFile(const char* name, const QByteArray& bytes) {
+    const QString path = dir_->filePath(QString::fromLatin1(name));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", name);
+    return path;
+}
+
+void TstMainFormClipboard::OpenFile(ModalAnswers& modal, const QString& path) {
+    modal.add(ModalAnswers::TypeFileName(path));
+    Action(form_.get(), "mnuOpen")->trigger();
+}
+
+void TstMainFormClipboard::popupMenusHoldTheClipboardItems() {
+    auto* pumRow = Child<QMenu>(form_.get(), "pumRow");
+    const QList<QAction*> items = pumRow->actions();
+    QCOMPARE(items.size(), 6);
+    QVERIFY(items.at(3)->isSeparator());
+    QCOMPARE(items.at(4), Action(form_.get(), "pumCopyTable"));
+    QCOMPARE(items.at(5), Action(form_.get(), "pumPaste"));
+    QCOMPARE(items.at(4)->text(), QStringLiteral("表をコピー(&C)"));
+    QCOMPARE(items.at(5)->text(), QStringLiteral("貼り付け(&P)"));
+    QCOMPARE(items.at(5)->shortcut(), QKeySequence(QKeySequence::Paste));
+
+    auto* pumResolved = Child<QMenu>(form_.get(), "pumResolved");
+    QCOMPARE(pumResolved->actions(), QList<QAction*>{Action(form_.get(), "pumCopyCoef")});
+    QCOMPARE(Action(form_.get(), "pumCopyCoef")->text(), QStringLiteral("係数をコピー(&C)"));
+
+    // A right click on the result table opens its menu.
+    StringGrid* results = ResultGrid(form_.get());
+    const QPoint at = results->visualRect(results->model()->index(1, 0)).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, results->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(results->viewport(), &click);
+    QTRY_VERIFY(pumResolved->isVisible());
+    pumResolved->hide();
+}
+
+void TstMainFormClipboard::wideBlockWithHeaderFillsXAndYFromTheCurrentRow() {
+    QSignalSpy refits(&form_->chartModel(), &chart::ChartModel::changed);
+    const QStringList before = PointCells(ParamGrid(form_.get()));
+    // Twelve rows from row 2 need five rows more than the eight there are;
+    // the current column (y) does not matter for a wide block.
+    QString block = QStringLiteral("時間\t値\t備考\n");
+    for (int i = 1; i <= 12; ++i)
+        block += QStringLiteral("%1\t%2\tnote %3\n").arg(i * 0.5).arg(i * i).arg(i);
+    Paste(block, 2, 2);
+
+    QVERIFY2(errors_.messages.isEmpty(), qPrintable(errors_.messages.join('\n')));
+    StringGrid* grid = ParamGrid(form_.get());
+    QCOMPARE(form_->points().ParamCount, 13);
+    QCOMPARE(grid->rowCount(), 14);
+    QCOMPARE(grid->cell(0, 13), QStringLiteral(" 0013"));
+    QStringList expected{before.at(0)};
+    for (int i = 1; i <= 12; ++i) expected << QStringLiteral("%1|%2").arg(i * 0.5).arg(i * i);
+    QCOMPARE(PointCells(grid), expected);
+    QCOMPARE(form_->points().X(13), 6.0L);
+    QCOMPARE(form_->points().Y(13), 144.0L);
+    QVERIFY(form_->modified());
+
+    // One refit over the new points: the chart shows them all.
+    QCOMPARE(refits.count(), 1);
+    QCOMPARE(form_->measuredSeries().count(), 13);
+    QVERIFY(ResultTexts(form_.get()).mid(0, 6) != kSampleCoefTexts);
+    // The table keeps one selected cell, where the paste began.
+    QCOMPARE(grid->currentCol(), 2);
+    QCOMPARE(grid->currentRow(), 2);
+    QCOMPARE(grid->selectionModel()->selectedIndexes().size(), 1);
+    // The third column was left out, and the window says so.
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("3 列のうち最初の 2 列を x と y にしました"));
+}
+
+void TstMainFormClipboard::oneColumnBlockFillsTheCurrentColumn_data() {
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("cells");
+    QTest::newRow("x from row 7, one row added")
+        << 1 << QStringLiteral("x\r\n10\r\n11\r\n12\r\n")
+        << QStringList{"-2|80", "0|3", "1|62", "2|93", "4|-10", "5|28", "10|122", "11|162", "12|0"};
+    QTest::newRow("y from row 1, blanks and a decimal point")
+        << 2 << QStringLiteral("  1.50\n2e1\n")
+        << QStringList{"-2|1.5", "0|20", "1|62", "2|93", "4|-10", "5|28", "6|122", "8|162"};
+}
+
+void TstMainFormClipboard::oneColumnBlockFillsTheCurrentColumn() {
+    QFETCH(int, col);
+    QFETCH(QString, text);
+    QFETCH(QStringList, cells);
+    const int row = col == 1 ? 7 : 1;
+    Paste(text, col, row);
+    QVERIFY2(errors_.messages.isEmpty(), qPrintable(errors_.messages.join('\n')));
+    QCOMPARE(PointCells(ParamGrid(form_.get())), cells);
+    QCOMPARE(form_->points().ParamCount, cells.size());
+    QVERIFY(form_->modified());
+    QVERIFY(!QToolTip::isVisible());
+}
+
+void TstMainFormClipboard::cellThatIsNoNumberStopsThePasteNamingItsLine() {
+    const Snapshot before = Snapshot::Of(*form_);
+    QSignalSpy refits(&form_->chartModel(), &chart::ChartModel::changed);
+    Paste(QStringLiteral("x,y\n1,2\n3,4\n5,a\n7,8\n9,10\n11,12\n13,14\n15,16\n17,18\n"), 1, 1);
+
+    QCOMPARE(errors_.messages.size(), 1);
+    QCOMPARE(errors_.messages.at(0),
+             QStringLiteral("貼り付けできません。4 行目: 'a' は浮動小数点数ではありません"));
+    before.compare(Snapshot::Of(*form_));
+    QCOMPARE(refits.count(), 0);
+}
+
+void TstMainFormClipboard::pasteKeepsNoMoreThanTheTableHolds_data() {
+    QTest::addColumn<int>("startRow");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("1500 rows at row 1") << 1 << 1500
+                                        << QStringLiteral("1500 行のうち最初の 1000 行を読み込みました (表は 1000 行まで)");
+    QTest::newRow("1000 rows at row 2") << 2 << 1000
+                                        << QStringLiteral("1000 行のうち最初の 999 行を読み込みました (表は 1000 行まで)");
+    QTest::newRow("1000 rows at row 1") << 1 << 1000 << QString();
+}
+
+void TstMainFormClipboard::pasteKeepsNoMoreThanTheTableHolds() {
+    QFETCH(int, startRow);
+    QFETCH(int, lines);
+    QFETCH(QString, notice);
+    QSignalSpy refits(&form_->chartModel(), &chart::ChartModel::changed);
+    Paste(NumberedRows(lines, " "), 1, startRow);
+
+    QVERIFY2(errors_.messages.isEmpty(), qPrintable(errors_.messages.join('\n')));
+    QCOMPARE(form_->points().ParamCount, kMaxPoints);
+    StringGrid* grid = ParamGrid(form_.get());
+    QCOMPARE(grid->rowCount(), kMaxPoints + 1);
+    const int lastLine = kMaxPoints - startRow + 1;
+    QCOMPARE(grid->cell(1, kMaxPoints), QString::number(lastLine));
+    QCOMPARE(grid->cell(2, kMaxPoints), QString::number(3 * lastLine));
+    QVERIFY(!Action(form_.get(), "tbtnAdd")->isEnabled());
+    QCOMPARE(refits.count(), 1);
+    QCOMPARE(form_->measuredSeries().count(), kMaxPoints);
+    if (notice.isEmpty()) {
+        QTest::qWait(20);
+        QVERIFY(!QToolTip::isVisible());
+    } else {
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), notice);
+    }
+}
+
+void TstMainFormClipboard::ctrlVPastesIntoTheTableAndIntoAnOpenEditor() {
+    StringGrid* grid = ParamGrid(form_.get());
+    SetClipboard(QStringLiteral("7\t70\n8\t80\n"));
+    grid->setFocus();
+    grid->setCurrentCell(1, 3);
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(grid->cell(1, 3), QStringLiteral("7"));
+    QCOMPARE(grid->cell(2, 4), QStringLiteral("80"));
+    QVERIFY(!grid->inplaceEditor());
+
+    // In the open editor the keys paste into the cell's own text.
+    SetClipboard(QStringLiteral("25"));
+    QTest::keyClick(grid, Qt::Key_F2);
+    QLineEdit* editor = grid->inplaceEditor();
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(grid->cell(1, 3), QStringLiteral("725"));
+    QCOMPARE(form_->points().X(3), 725.0L);
+    QCOMPARE(grid->cell(1, 4), QStringLiteral("8"));
+}
+
+void TstMainFormClipboard::copiesGiveTabSeparatedTexts() {
+    StringGrid* grid = ParamGrid(form_.get());
+    // Ctrl+C in the point table: the current cell.
+    grid->setFocus();
+    grid->setCurrentCell(2, 3);
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(ClipboardText(), QStringLiteral("62"));
+
+    // The whole table with its header row.
+    Action(form_.get(), "pumCopyTable")->trigger();
+    QCOMPARE(ClipboardText(), QStringLiteral("入力x\t出力y\n-2\t80\n0\t3\n1\t62\n2\t93\n"
+                                             "4\t-10\n5\t28\n6\t122\n8\t162\n"));
+
+    // The coefficients in use, by Ctrl+C in the result table and by its item.
+    QString coefficients;
+    for (int k = 0; k < kSampleCoefTexts.size(); ++k)
+        coefficients += QStringLiteral("%1次\t").arg(k) + kSampleCoefTexts.at(k) + QLatin1Char('\n');
+    StringGrid* results = ResultGrid(form_.get());
+    results->setFocus();
+    results->setCurrentCell(1, 3);
+    SetClipboard(QString());
+    QTest::keyClick(results, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(ClipboardText(), coefficients);
+    SetClipboard(QString());
+    Action(form_.get(), "pumCopyCoef")->trigger();
+    QCOMPARE(ClipboardText(), coefficients);
+
+    // Degree 2 copies three.
+    DegreeCombo(form_.get())->setCurrentIndex(1);
+    emit DegreeCombo(form_.get())->activated(1);
+    Action(form_.get(), "pumCopyCoef")->trigger();
+    const QStringList lines = ClipboardText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines.at(2).startsWith(QStringLiteral("2次\t")));
+
+    // Copying selects nothing more than the one cell.
+    QCOMPARE(results->selectionModel()->selectedIndexes().size(), 1);
+    QVERIFY(!form_->modified());
+}
+
+void TstMainFormClipboard::copiedTableRoundTripsThroughPaste() {
+    Action(form_.get(), "pumCopyTable")->trigger();
+    const QString copied = ClipboardText();
+    Action(form_.get(), "mnuNew")->trigger();
+    QCOMPARE(form_->points().ParamCount, 2);
+    Paste(copied, 2, 1);
+    QCOMPARE(PointCells(ParamGrid(form_.get())),
+             (QStringList{"-2|80", "0|3", "1|62", "2|93", "4|-10", "5|28", "6|122", "8|162"}));
+}
+
+void TstMainFormClipboard::plainColumnsFileIsOfferedAndLoaded() {
+    const QString path = WriteFile("measured.csv", QByteArray("\xEF\xBB\xBF" "time,volt,note\r\n"
+                                                              "0,1.5,a\r\n1,3.5,b\r\n2,5.5,c\r\n3,7.5,d\r\n"));
+    const QStringList title = form_->chartModel().titleLines();
+    const QString xTitle = form_->chartModel().bottomAxis().title();
+    const Colour gradient = form_->chartModel().gradientStartColour();
+
+    ModalAnswers modal;
+    modal.add(ModalAnswers::Click(QMessageBox::Ok));
+    OpenFile(modal, path);
+    QVERIFY(modal.allUsed());
+    QVERIFY(modal.unexpected().isEmpty());
+    QCOMPARE(modal.seen(), (QStringList{"OpenDialog1", "PointColumnsQuestion"}));
+    const MessageBoxSeen& question = modal.messageBoxes().at(0);
+    QCOMPARE(question.text, QStringLiteral("このファイルはデータファイルではありません。数値の列として読み込みますか？"));
+    QCOMPARE(question.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QVERIFY(errors_.messages.isEmpty());
+
+    QCOMPARE(PointCells(ParamGrid(form_.get())), (QStringList{"0|1.5", "1|3.5", "2|5.5", "3|7.5"}));
+    QCOMPARE(form_->coefCount(), 2);
+    QCOMPARE(DegreeCombo(form_.get())->currentText(), QStringLiteral("1"));
+    QVERIFY(form_->modified());
+    QCOMPARE(form_->measuredSeries().count(), 4);
+    // The points lie on y = 1.5 + 2x.
+    QCOMPARE(ResultGrid(form_.get())->cell(1, 1), QStringLiteral("1.5"));
+    QCOMPARE(ResultGrid(form_.get())->cell(1, 2), QStringLiteral("2"));
+    QCOMPARE(form_->chartModel().titleLines(), title);
+    QCOMPARE(form_->chartModel().bottomAxis().title(), xTitle);
+    QCOMPARE(form_->chartModel().gradientStartColour(), gradient);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("3 列のうち最初の 2 列を x と y にしました"));
+
+    // Save As starts with no name: the file read was no data file.
+    QString startName = QStringLiteral("unset");
+    modal.add(ModalAnswers::Run([&](QDialog* d) {
+        startName = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        QTest::keyClick(d, Qt::Key_Escape);
+    }));
+    Action(form_.get(), "mnuSaveAs")->trigger();
+    QCOMPARE(startName, QString());
+}
+
+void TstMainFormClipboard::plainColumnsQuestionCancelledChangesNothing() {
+    const QString path = WriteFile("plain.txt", QByteArray("1 2\n3 4\n5 7\n"));
+    const Snapshot before = Snapshot::Of(*form_);
+    ModalAnswers modal;
+    modal.add(ModalAnswers::Click(QMessageBox::Cancel));
+    OpenFile(modal, path);
+    QVERIFY(modal.allUsed());
+    QCOMPARE(modal.seen(), (QStringList{"OpenDialog1", "PointColumnsQuestion"}));
+    QVERIFY(errors_.messages.isEmpty());
+    before.compare(Snapshot::Of(*form_));
+}
+
+void TstMainFormClipboard::otherFilesStayRefused_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("one column") << QByteArray("1\n2\n3\n");
+    QTest::newRow("one row") << QByteArray("x,y\n1,2\n");
+    QTest::newRow("a word among the numbers") << QByteArray("1,2\n3,four\n");
+    QTest::newRow("prose") << QByteArray("Dear reader,\nthis is a letter.\n");
+    QTest::newRow("empty") << QByteArray();
+}
+
+void TstMainFormClipboard::otherFilesStayRefused() {
+    QFETCH(QByteArray, bytes);
+    const QString path = WriteFile("other.csv", bytes);
+    const Snapshot before = Snapshot::Of(*form_);
+    ModalAnswers modal;
+    OpenFile(modal, path);
+    QVERIFY(modal.allUsed());
+    QCOMPARE(modal.seen(), QStringList{"OpenDialog1"});
+    QCOMPARE(errors_.messages.size(), 1);
+    QVERIFY(errors_.messages.at(0).startsWith(QStringLiteral("このプログラムのデータファイルではありません")));
+    before.compare(Snapshot::Of(*form_));
+}
+
+QTEST_MAIN(TstMainFormClipboard)
+#include "tst_main_form_clipboard.moc"

@@ -1,0 +1,158 @@
+// Copy and paste between the tables and other programs: points pasted from a
+// spreadsheet or a text editor, the point table and the coefficients copied
+// as tab-separated text, and a plain file of number columns opened as points.
+
+#include "ui/main_form.h"
+
+#include "core/point_table.h"
+#include "io/point_columns.h"
+#include "io/state_file.h"
+#include "ui/error_boundary.h"
+#include "ui/product.h"
+#include "ui/string_grid.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTimer>
+#include <QToolTip>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace zorvell::ui {
+
+namespace {
+
+// How long the note on what a paste left out stays up.
+constexpr int kNoticeMilliseconds = 8000;
+
+QString TabSeparatedLine(const QStringList& cells) {
+    return cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+}
+
+}  // namespace
+
+void TMainForm::BuildClipboardCommands() {
+    pumCopyTable = NewAction(pumRow, "pumCopyTable", QStringLiteral("表をコピー(&C)"));
+    pumPaste = NewAction(pumRow, "pumPaste", QStringLiteral("貼り付け(&P)"));
+    pumRow->addSeparator();
+    pumRow->addActions({pumCopyTable, pumPaste});
+    // Ctrl+V on the table; in the open cell editor it pastes into the cell.
+    pumPaste->setShortcuts(QKeySequence::Paste);
+    pumPaste->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    stgActual->addAction(pumPaste);
+    // Ctrl+C on the point table copies the current cell: the table's own copy.
+
+    pumResolved = NewMenu(this, "pumResolved", QString());
+    pumCopyCoef = NewAction(pumResolved, "pumCopyCoef", QStringLiteral("係数をコピー(&C)"));
+    pumResolved->addAction(pumCopyCoef);
+    pumCopyCoef->setShortcuts(QKeySequence::Copy);
+    pumCopyCoef->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    stgResolved->addAction(pumCopyCoef);
+    stgResolved->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(stgResolved, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        pumResolved->popup(stgResolved->viewport()->mapToGlobal(pos));
+    });
+
+    const struct {
+        QAction* item;
+        const char* name;
+        Handler handler;
+    } commands[] = {
+        {pumPaste, "pumPasteClick", &TMainForm::pumPasteClick},
+        {pumCopyTable, "pumCopyTableClick", &TMainForm::pumCopyTableClick},
+        {pumCopyCoef, "pumCopyCoefClick", &TMainForm::pumCopyCoefClick},
+    };
+    for (const auto& c : commands) {
+        const char* name = c.name;
+        const Handler handler = c.handler;
+        connect(c.item, &QAction::triggered, this, [this, name, handler] {
+            RunHandler(this, name, [this, handler] { (this->*handler)(); });
+        });
+    }
+}
+
+void TMainForm::pumPasteClick() {
+    CloseCellEditor();
+    PointTable& points = state_->Points;
+    const int row = std::clamp(stgActual->currentRow(), 1, static_cast<int>(points.ParamCount));
+    const int col = std::clamp(stgActual->currentCol(), 1, 2);
+    const QByteArray text = QGuiApplication::clipboard()->text().toUtf8();
+    PointColumns block;
+    try {
+        // Rows that would run past the last row the table can have are not read.
+        block = ReadPointColumns(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+                                 static_cast<std::size_t>(kMaxPoints - row + 1));
+    } catch (const PointColumnsError& e) {
+        throw std::runtime_error(std::string("貼り付けできません。") + e.what());
+    }
+    state_->Modified = true;
+    const std::size_t pasted = PastePointColumns(block, row, col, points);
+    FillParamGrid();
+    UpdateRowButtons();
+    RebuildDegreeList();
+    stgActual->setCurrentCell(col, row);
+    ShowTableNotice(block, pasted);
+    Recalculate();
+}
+
+void TMainForm::pumCopyTableClick() {
+    // The header row's texts without the blanks that place them in their cells.
+    QString text = TabSeparatedLine({stgActual->cell(1, 0).trimmed(), stgActual->cell(2, 0).trimmed()});
+    for (int row = 1; row < stgActual->rowCount(); ++row)
+        text += TabSeparatedLine({stgActual->cell(1, row), stgActual->cell(2, row)});
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void TMainForm::pumCopyCoefClick() {
+    // The coefficients in use, each after its label ("0次", "1次", ...).
+    QString text;
+    for (int row = 1; row <= state_->Points.CoefCount; ++row)
+        text += TabSeparatedLine({stgResolved->cell(0, row).trimmed(), stgResolved->cell(1, row)});
+    QGuiApplication::clipboard()->setText(text);
+}
+
+bool TMainForm::OpenPointColumns(const PointColumns& block) {
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(ProductTitle),
+                    QStringLiteral("このファイルはデータファイルではありません。数値の列として読み込みますか？"),
+                    QMessageBox::Ok | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("PointColumnsQuestion"));
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Cancel);
+    if (box.exec() != QMessageBox::Ok)
+        return false;
+    ApplyPointColumns(block, *state_);
+    FillParamGrid();
+    UpdateRowButtons();
+    RebuildDegreeList();
+    ShowTableNotice(block, std::min(block.first.size(), static_cast<std::size_t>(kMaxPoints)));
+    Recalculate();
+    return true;
+}
+
+void TMainForm::ShowTableNotice(const PointColumns& block, std::size_t rowsTaken) {
+    QStringList lines;
+    if (block.columns > 2)
+        lines << QStringLiteral("%1 列のうち最初の 2 列を x と y にしました").arg(block.columns);
+    if (rowsTaken < block.rowCount)
+        lines << QStringLiteral("%1 行のうち最初の %2 行を読み込みました (表は %3 行まで)")
+                     .arg(block.rowCount)
+                     .arg(rowsTaken)
+                     .arg(kMaxPoints);
+    if (lines.isEmpty())
+        return;
+    // Shown once the command has finished: the pop-up menu that ran it is
+    // gone and the table has its focus back, which would hide it at once.
+    const QString text = lines.join(QLatin1Char('\n'));
+    QTimer::singleShot(0, this, [this, text] {
+        const QPoint at = stgActual->mapToGlobal(QPoint(0, stgActual->height()));
+        QToolTip::showText(at, text, stgActual, QRect(), kNoticeMilliseconds);
+    });
+}
+
+}  // namespace zorvell::ui
