@@ -95,7 +95,10 @@ private slots:
 private:
     void Paste(const QString& text, int col, int row);
     QString WriteFile(const char* name, const QByteArray& bytes);
-    void OpenFile(ModalAnswers& modal, const QString& path);
+    // Opens the file through the open dialog, then gives `answers` to the
+    // dialogs that follow.
+    void OpenFile(ModalAnswers& modal, const QString& path,
+                  std::initializer_list<ModalAnswers::Answer> answers = {});
 
     std::unique_ptr<TMainForm> form_;
     std::unique_ptr<QTemporaryDir> dir_;
@@ -136,8 +139,11 @@ QString TstMainFormClipboard::WriteFile(const char* name, const QByteArray& byte
     return path;
 }
 
-void TstMainFormClipboard::OpenFile(ModalAnswers& modal, const QString& path) {
+void TstMainFormClipboard::OpenFile(ModalAnswers& modal, const QString& path,
+                                    std::initializer_list<ModalAnswers::Answer> answers) {
     modal.add(ModalAnswers::TypeFileName(path));
+    for (const ModalAnswers::Answer& answer : answers)
+        modal.add(answer);
     Action(form_.get(), "mnuOpen")->trigger();
 }
 
@@ -354,8 +360,7 @@ void TstMainFormClipboard::plainColumnsFileIsOfferedAndLoaded() {
     const Colour gradient = form_->chartModel().gradientStartColour();
 
     ModalAnswers modal;
-    modal.add(ModalAnswers::Click(QMessageBox::Ok));
-    OpenFile(modal, path);
+    OpenFile(modal, path, {ModalAnswers::Click(QMessageBox::Ok)});
     QVERIFY(modal.allUsed());
     QVERIFY(modal.unexpected().isEmpty());
     QCOMPARE(modal.seen(), (QStringList{"OpenDialog1", "PointColumnsQuestion"}));
@@ -392,8 +397,7 @@ void TstMainFormClipboard::plainColumnsQuestionCancelledChangesNothing() {
     const QString path = WriteFile("plain.txt", QByteArray("1 2\n3 4\n5 7\n"));
     const Snapshot before = Snapshot::Of(*form_);
     ModalAnswers modal;
-    modal.add(ModalAnswers::Click(QMessageBox::Cancel));
-    OpenFile(modal, path);
+    OpenFile(modal, path, {ModalAnswers::Click(QMessageBox::Cancel)});
     QVERIFY(modal.allUsed());
     QCOMPARE(modal.seen(), (QStringList{"OpenDialog1", "PointColumnsQuestion"}));
     QVERIFY(errors_.messages.isEmpty());
