@@ -42,10 +42,12 @@ void TMainForm::BuildClipboardCommands() {
     pumPaste = NewAction(pumRow, "pumPaste", QStringLiteral("貼り付け(&P)"));
     pumRow->addSeparator();
     pumRow->addActions({pumCopyTable, pumPaste});
-    // Ctrl+V on the table; in the open cell editor it pastes into the cell.
+    // Ctrl+V on the table; in the open cell editor it pastes into the cell,
+    // unless the clipboard holds more than one cell.
     pumPaste->setShortcuts(QKeySequence::Paste);
     pumPaste->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     stgActual->addAction(pumPaste);
+    connect(stgActual, &StringGrid::pasteCellsRequested, pumPaste, &QAction::trigger);
     // Ctrl+C on the point table copies the current cell: the table's own copy.
 
     pumResolved = NewMenu(this, "pumResolved", QString());

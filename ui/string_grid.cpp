@@ -4,8 +4,10 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QBrush>
+#include <QClipboard>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
@@ -432,6 +434,15 @@ bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
         paintCorner(corner_);
         return true;
     }
+    if (watched == editor_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+        const QString text = QApplication::clipboard()->text();
+        if (text.contains(QLatin1Char('\t')) || text.contains(QLatin1Char('\n')) ||
+            text.contains(QLatin1Char('\r'))) {
+            emit pasteCellsRequested();
+            return true;
+        }
+    }
     return QTableView::eventFilter(watched, event);
 }
 
@@ -439,6 +450,7 @@ void StringGrid::editorOpened(QLineEdit* editor, const QModelIndex& cell) {
     editor_ = editor;
     editorIndex_ = cell;
     markEditor(editor, cell);
+    editor->installEventFilter(this);
     const QPersistentModelIndex index(cell);
     connect(editor, &QLineEdit::textEdited, this, [this, index](const QString& text) {
         if (!index.isValid()) return;

@@ -91,6 +91,10 @@ signals:
     // Every text change the user makes in the in-place editor, raised after the
     // new text has been stored in the cell.
     void setEditText(int col, int row, const QString& value);
+    // The paste key in the in-place editor while the clipboard holds more than
+    // one cell (a tab or a line break): the grid's owner pastes into the
+    // table; the editor pastes nothing.
+    void pasteCellsRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -300,6 +300,15 @@ void TstMainFormClipboard::ctrlVPastesIntoTheTableAndIntoAnOpenEditor() {
     QCOMPARE(grid->cell(1, 3), QStringLiteral("725"));
     QCOMPARE(form_->points().X(3), 725.0L);
     QCOMPARE(grid->cell(1, 4), QStringLiteral("8"));
+
+    // Lines on the clipboard go to the table, from the editor's cell down.
+    SetClipboard(QStringLiteral("-1\r\n-2\r\n"));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(!grid->inplaceEditor());
+    QCOMPARE(grid->cell(1, 3), QStringLiteral("-1"));
+    QCOMPARE(grid->cell(1, 4), QStringLiteral("-2"));
+    QCOMPARE(grid->cell(2, 4), QStringLiteral("80"));
+    QCOMPARE(form_->points().X(4), -2.0L);
 }
 
 void TstMainFormClipboard::copiesGiveTabSeparatedTexts() {
