@@ -51,6 +51,7 @@ int main(int argc, char* argv[]) {
         TitleDlg = new TTitleDlg(MainForm);
 
         MainForm->show();
+        MainForm->OpenFileAtStartUp(FileArgument(argc, argv));
         QApplication::exec();
     } catch (...) {
         PresentError(nullptr, CurrentExceptionMessage());

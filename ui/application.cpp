@@ -3,6 +3,7 @@
 #include "core/product.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -16,6 +17,22 @@ std::unique_ptr<QApplication> NewApplication(int argc, char* argv[])
     static char fallbackName[] = "zorvell";
     toolkitArgv[0] = argc > 0 && argv && argv[0] ? argv[0] : fallbackName;
     return std::make_unique<QApplication>(toolkitArgc, toolkitArgv);
+}
+
+QString FileArgument(int argc, char* argv[])
+{
+    bool options = true;
+    for (int i = 1; i < argc && argv && argv[i]; ++i) {
+        const QByteArray argument(argv[i]);
+        if (options && argument == "--") {
+            options = false;
+            continue;
+        }
+        if (argument.isEmpty() || (options && argument.startsWith('-')))
+            continue;
+        return QFile::decodeName(argument);
+    }
+    return {};
 }
 
 void SetUpApplication(QApplication& app)

@@ -10,10 +10,15 @@ class QApplication;
 
 namespace zorvell::ui {
 
-// The application object. The program reads no command line, so the toolkit
-// is given the program's name only: none of its own options ("-reverse",
+// The application object. The toolkit is given the program's name only: none of its own options ("-reverse",
 // "-style", "-qwindowtitle" ...) reaches it from `argv`.
 std::unique_ptr<QApplication> NewApplication(int argc, char* argv[]);
+
+// The data file named on the command line (`zorvell FILE`), or empty. The
+// first argument that is not an option is the file; "--" ends the options,
+// so a file whose name starts with "-" can be named after it. Options are
+// not taken, the toolkit's own included.
+QString FileArgument(int argc, char* argv[]);
 
 // Names the application, sets its help file and loads the toolkit's Japanese
 // texts. Runs once, right after NewApplication.

@@ -1,5 +1,7 @@
 #include "ui/file_filter.h"
 
+#include <QFileDialog>
+
 namespace zorvell::ui {
 
 QStringList QtNameFilters(const QString& filter) {
@@ -14,6 +16,18 @@ QStringList QtNameFilters(const QString& filter) {
         filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return filters;
+}
+
+QFileDialog* NewFileDialog(QWidget* owner, const char* name, const QString& title, const QString& filter,
+                           const QString& suffix) {
+    auto* dialog = new QFileDialog(owner, title);
+    dialog->setObjectName(QString::fromLatin1(name));
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog->setNameFilters(QtNameFilters(filter));
+    dialog->setDefaultSuffix(suffix);
+    dialog->setSizeGripEnabled(true);
+    return dialog;
 }
 
 }  // namespace zorvell::ui

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+class QFileDialog;
+class QWidget;
+
 namespace zorvell::ui {
 
 // The filters of both data-file dialogs; the first is the initial one.
@@ -16,5 +19,11 @@ inline constexpr char kDataFileSuffix[] = "csv";
 // the dialog matches the patterns. "*.*" becomes "*": on Qt's side it means
 // "names with a dot", where the filter stands for every file.
 QStringList QtNameFilters(const QString& filter);
+
+// Qt's own file dialog (the same on every desktop, and one tests can drive),
+// named `name`, showing the filters of `filter` and adding `suffix` to a
+// name typed without one.
+QFileDialog* NewFileDialog(QWidget* owner, const char* name, const QString& title, const QString& filter,
+                           const QString& suffix);
 
 }  // namespace zorvell::ui

@@ -7,6 +7,7 @@
 #include "core/working_state.h"
 #include "view/recalculation.h"
 #include "ui/param_grid_marks.h"
+#include "ui/recent_files.h"
 #include "ui/window_placement.h"
 
 #include <QMainWindow>
@@ -22,6 +23,8 @@ class QAction;
 class QCheckBox;
 class QCloseEvent;
 class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QFileDialog;
 class QLabel;
 class QMenu;
@@ -106,6 +109,14 @@ public:
     int ConfirmDiscard();
     // Every margin becomes `value` percent, then the view is recalculated.
     void SetRangePosition(std::int16_t value);
+    static constexpr int kDiscardGoOn = 1;
+    // Open without the dialog: the file's state replaces the working state
+    // and is refitted, and the file becomes the newest of the recent files.
+    // A refused file throws before anything changes.
+    void OpenDataFile(const QString& fileName);
+    // The file named on the command line; a refused one is reported like a
+    // command's failure and the window keeps the sample data.
+    void OpenFileAtStartUp(const QString& fileName);
 
     // Outer (frame) size of the window; the layout's sizes include the frame.
     QSize outerSize() const;
@@ -116,6 +127,8 @@ public slots:
     void mnuNewClick();
     void mnuOpenClick();
     void mnuSaveAsClick();
+    void mnuExportClick();
+    void mnuRecent1Click();
     void mnuPrintClick();
     void mnuExitClick();
     // View range
@@ -167,6 +180,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Closing by the close box, the window menu or Alt+F4 asks like Exit does.
     void closeEvent(QCloseEvent* event) override;
+    // One local file dragged onto the window is taken, and opened after the
+    // drop once ConfirmDiscard lets it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     using Handler = void (TMainForm::*)();
@@ -195,6 +212,12 @@ private:
     // Shows the dialog, starting with the name last chosen in it; false when
     // the user cancels.
     bool ChooseFile(QFileDialog& dialog, QString& lastChosen, QString& chosen);
+    // The chart export and the recent files (main_form_export.cpp,
+    // main_form_recent.cpp).
+    void BuildExportDialog();
+    void BuildRecentFileItems(QMenu* mnuFile);
+    void ShowRecentFiles();
+    void RememberRecentFile(const QString& fileName);
 
     // Reads the table into the points up to the first cell that is not a
     // number, and returns that cell (none when every cell read).
@@ -234,6 +257,7 @@ private:
     bool exitConfirmed_ = false;     // Exit has asked already; the close event must not ask again
     QString lastOpenName_;
     QString lastSaveName_;
+    QString lastExportName_;
     // The parameter table's marks of a text that does not read or a value that
     // made the fit fail while typing.
     ParamGridMarks marks_;
@@ -263,6 +287,7 @@ private:
     StringGrid* stgResolved = nullptr;
     QFileDialog* OpenDialog1 = nullptr;
     QFileDialog* SaveDialog1 = nullptr;
+    QFileDialog* ExportDialog1 = nullptr;
     ColourDialog* ColorDialog1 = nullptr;
     QLabel* lblFitQuality = nullptr;
 
@@ -272,6 +297,9 @@ private:
     QAction* mnuNew = nullptr;
     QAction* mnuOpen = nullptr;
     QAction* mnuSaveAs = nullptr;
+    QAction* mnuExport = nullptr;
+    QAction* mnuRecentSeparator = nullptr;
+    std::array<QAction*, kRecentFileCount> mnuRecent{};  // mnuRecent1 ... mnuRecent4, newest first
     QAction* mnuPrint = nullptr;
     QAction* mnuExit = nullptr;
     QAction* mnuLarge = nullptr;

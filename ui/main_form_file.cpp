@@ -25,15 +25,8 @@ constexpr int kGoOn = 1;
 constexpr int kStop = 2;  // the message box's Cancel
 
 QFileDialog* NewDataFileDialog(QWidget* owner, const char* name, const char* title) {
-    auto* dialog = new QFileDialog(owner, QString::fromUtf8(title));
-    dialog->setObjectName(QString::fromLatin1(name));
-    // Qt's own dialog looks the same on every desktop and can be driven by tests.
-    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog->setOption(QFileDialog::HideNameFilterDetails, true);
-    dialog->setNameFilters(QtNameFilters(QString::fromUtf8(kDataFileFilter)));
-    dialog->setDefaultSuffix(QString::fromLatin1(kDataFileSuffix));
-    dialog->setSizeGripEnabled(true);
-    return dialog;
+    return NewFileDialog(owner, name, QString::fromUtf8(title), QString::fromUtf8(kDataFileFilter),
+                         QString::fromLatin1(kDataFileSuffix));
 }
 
 }  // namespace
@@ -95,6 +88,10 @@ void TMainForm::mnuOpenClick() {
     if (ConfirmDiscard() != kGoOn) return;
     QString fileName;
     if (!ChooseFile(*OpenDialog1, lastOpenName_, fileName)) return;
+    OpenDataFile(fileName);
+}
+
+void TMainForm::OpenDataFile(const QString& fileName) {
     // A file that is refused throws before anything of it is applied.
     try {
         LoadDataFile(fileName, *state_);
@@ -116,6 +113,8 @@ void TMainForm::mnuOpenClick() {
     UpdateRowButtons();
     state_->Modified = false;
     RebuildDegreeList();
+    lastOpenName_ = fileName;
+    RememberRecentFile(fileName);
     Recalculate();
 }
 
@@ -134,6 +133,7 @@ void TMainForm::mnuSaveAsClick() {
     // A failure leaves the file as it was and Modified as it is.
     WriteDataFile(fileName, s);
     state_->Modified = false;
+    RememberRecentFile(fileName);
 }
 
 void TMainForm::mnuExitClick() {

@@ -73,6 +73,8 @@ void TMainForm::BuildForm() {
     BuildFitQualityLine(client);
     BuildChart(client);
     BuildFileDialogs();
+    BuildExportDialog();
+    setAcceptDrops(true);  // a data file dropped on the window is opened
     BuildMenus();
     BuildPopupMenus();
     BuildToolBar(client);
@@ -198,7 +200,9 @@ void TMainForm::BuildMenus() {
     mnuSaveAs = NewAction(mnuFile, "mnuSaveAs", QStringLiteral("名前を付けて保存(&A)..."), 2);
     mnuPrint = NewAction(mnuFile, "mnuPrint", QStringLiteral("印刷(&P)"), 3);
     mnuExit = NewAction(mnuFile, "mnuExit", QStringLiteral("終了(&X)"), 7);
-    mnuFile->addActions({mnuNew, mnuOpen, mnuSaveAs});
+    mnuExport = NewAction(mnuFile, "mnuExport", QStringLiteral("図をファイルに出力(&E)..."));
+    mnuFile->addActions({mnuNew, mnuOpen, mnuSaveAs, mnuExport});
+    BuildRecentFileItems(mnuFile);
     mnuFile->addSeparator();
     mnuFile->addAction(mnuPrint);
     mnuFile->addSeparator();
@@ -437,6 +441,7 @@ void TMainForm::WireCommands() {
         {{mnuHelpKeyword}, ZORVELL_HANDLER(mnuHelpKeywordClick)},
         {{mnuAbout}, ZORVELL_HANDLER(mnuAboutClick)},
         {{mnuAccurate}, ZORVELL_HANDLER(mnuAccurateClick)},
+        {{mnuExport}, ZORVELL_HANDLER(mnuExportClick)},
     };
     // Only the program sets the ticks of the 3D and degree items. The toolkit
     // flips a checkable item before its handler runs; that flip is undone
@@ -454,6 +459,9 @@ void TMainForm::WireCommands() {
     // mnuDim1Click tells the twenty items apart by the sender's name.
     for (QAction* item : mnuDim)
         Wire(item, &QAction::triggered, ZORVELL_HANDLER(mnuDim1Click));
+    // So does mnuRecent1Click the four recent files.
+    for (QAction* item : mnuRecent)
+        Wire(item, &QAction::triggered, ZORVELL_HANDLER(mnuRecent1Click));
 
     for (UpDown* upDown : {udXMin, udXMax, udYMin, udYMax})
         Wire(upDown, &UpDown::click, ZORVELL_HANDLER(udXMinClick));

@@ -9,6 +9,7 @@ namespace zorvell::ui {
 namespace {
 
 constexpr char kAccurateSolverKey[] = "Fit/Accurate";
+constexpr char kRecentFilesKey[] = "Files/Recent";
 
 QString& SettingsFolder() {
     static QString folder;
@@ -31,5 +32,9 @@ void SetSettingsFolder(const QString& folder) { SettingsFolder() = folder; }
 bool AccurateSolverSetting() { return OpenSettings()->value(QLatin1String(kAccurateSolverKey), false).toBool(); }
 
 void SetAccurateSolverSetting(bool on) { OpenSettings()->setValue(QLatin1String(kAccurateSolverKey), on); }
+
+QStringList RecentFilesSetting() { return OpenSettings()->value(QLatin1String(kRecentFilesKey)).toStringList(); }
+
+void SetRecentFilesSetting(const QStringList& files) { OpenSettings()->setValue(QLatin1String(kRecentFilesKey), files); }
 
 }  // namespace zorvell::ui

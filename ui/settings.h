@@ -1,11 +1,12 @@
 #pragma once
 // What the program remembers between runs apart from its data files: the
-// choice of solver. The settings are an INI file in the user's configuration
+// choice of solver and the files opened or saved last. The settings are an INI file in the user's configuration
 // folder (~/.config/Zorvell/Zorvell.ini on Linux); a data file never
 // carries them.
 
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -22,5 +23,9 @@ void SetSettingsFolder(const QString& folder);
 // user turns it on.
 bool AccurateSolverSetting();
 void SetAccurateSolverSetting(bool on);
+
+// The files of the ファイル menu's recent list, newest first, as stored.
+QStringList RecentFilesSetting();
+void SetRecentFilesSetting(const QStringList& files);
 
 }  // namespace zorvell::ui

@@ -232,7 +232,9 @@ void TstMainForm::menusHoldTheirItemsInOrder_data() {
     degrees << QStringLiteral("-") << QStringLiteral("mnuAccurate");  // the solver switch ends the menu
 
     QTest::newRow("file") << "mnuFile" << "ﾌｧｲﾙ(&F)"
-                          << Entries{"mnuNew", "mnuOpen", "mnuSaveAs", "-", "mnuPrint", "-", "mnuExit"};
+                          << Entries{"mnuNew", "mnuOpen", "mnuSaveAs", "mnuExport", "-", "mnuRecent1",
+                                     "mnuRecent2", "mnuRecent3", "mnuRecent4", "-", "mnuPrint", "-",
+                                     "mnuExit"};
     QTest::newRow("view") << "mnuView" << "表示(&V)"
                           << Entries{">N7", "-", ">N12", ">L1", ">P1", ">mnuGraphColor", "-",
                                      "mnuGrpTitle", "-", "mnu3D"};
@@ -287,6 +289,7 @@ void TstMainForm::menuItemsHaveCaptionsAndPictures_data() {
         {"mnuNew", "新規作成(N)", 0},
         {"mnuOpen", "開く(&O)...", 1},
         {"mnuSaveAs", "名前を付けて保存(&A)...", 2},
+        {"mnuExport", "図をファイルに出力(&E)...", -1},
         {"mnuPrint", "印刷(&P)", 3},
         {"mnuExit", "終了(&X)", 7},
         {"mnuLarge", "拡大(&L)", 8},
@@ -361,6 +364,7 @@ void TstMainForm::everyCommandReachesItsHandler_data() {
         {"mnuNewClick", {"mnuNew", "tbtnNew"}},
         {"mnuOpenClick", {"mnuOpen", "tbtnOpen"}},
         {"mnuSaveAsClick", {"mnuSaveAs", "tbtnSave"}},
+        {"mnuExportClick", {"mnuExport"}},
         {"mnuPrintClick", {"mnuPrint", "tbtnPrint"}},
         {"mnuExitClick", {"mnuExit", "tbtnExit"}},
         {"mnuLargeClick", {"mnuLarge", "pumLarge", "tbtnLarge"}},

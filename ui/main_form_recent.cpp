@@ -1,0 +1,117 @@
+// Opening a file without the Open dialog: one named on the command line, one
+// dropped on the window, or one of the ファイル menu's recent files.
+
+#include "ui/main_form.h"
+
+#include "ui/error_boundary.h"
+#include "ui/recent_files.h"
+#include "ui/settings.h"
+
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QUrl>
+
+
+namespace zorvell::ui {
+
+namespace {
+
+// The one local file a drag carries; empty for anything else (several files,
+// a web address, text).
+QString DraggedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return {};
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.first().isLocalFile()) return {};
+    return urls.first().toLocalFile();
+}
+
+}  // namespace
+
+void TMainForm::BuildRecentFileItems(QMenu* mnuFile) {
+    mnuRecentSeparator = mnuFile->addSeparator();
+    mnuRecentSeparator->setObjectName(QStringLiteral("mnuRecentSeparator"));
+    for (std::size_t i = 0; i < mnuRecent.size(); ++i) {
+        const QByteArray name = "mnuRecent" + QByteArray::number(static_cast<int>(i + 1));
+        mnuRecent[i] = NewAction(mnuFile, name.constData(), QString());
+        mnuFile->addAction(mnuRecent[i]);
+    }
+    ShowRecentFiles();
+}
+
+void TMainForm::ShowRecentFiles() {
+    const QStringList files = RecentFilesSetting();
+    for (std::size_t i = 0; i < mnuRecent.size(); ++i) {
+        QAction* item = mnuRecent[i];
+        const int index = static_cast<int>(i);
+        const bool used = index < files.size();
+        item->setVisible(used);
+        item->setText(used ? RecentFileItemText(index, files.at(index)) : QString());
+        item->setStatusTip(used ? files.at(index) : QString());
+        item->setToolTip(used ? files.at(index) : QString());
+        item->setData(used ? files.at(index) : QString());
+    }
+    mnuRecentSeparator->setVisible(!files.isEmpty());
+}
+
+void TMainForm::RememberRecentFile(const QString& fileName) {
+    SetRecentFilesSetting(WithRecentFile(RecentFilesSetting(), fileName));
+    ShowRecentFiles();
+}
+
+// Shared by the four items; the item's own name says which file it stands for.
+void TMainForm::mnuRecent1Click() {
+    const auto* item = qobject_cast<const QAction*>(sender());
+    if (!item) return;
+    const QString fileName = item->data().toString();
+    if (fileName.isEmpty()) return;
+    CloseCellEditor();
+    if (ConfirmDiscard() != kDiscardGoOn) return;
+    if (!QFileInfo::exists(fileName)) {
+        SetRecentFilesSetting(WithoutRecentFile(RecentFilesSetting(), fileName));
+        ShowRecentFiles();
+    }
+    // A missing file is refused by the reader, with its usual message.
+    OpenDataFile(fileName);
+}
+
+void TMainForm::OpenFileAtStartUp(const QString& fileName) {
+    if (fileName.isEmpty()) return;
+    RunHandler(this, "OpenFileAtStartUp", [&] { OpenDataFile(fileName); });
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (DraggedFile(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+    const QString fileName = DraggedFile(event->mimeData());
+    if (fileName.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    // The question and the opening come after the drop has ended, so the
+    // program the file came from is not held while the user answers.
+    QMetaObject::invokeMethod(
+        this,
+        [this, fileName] {
+            RunHandler(this, "FormDragDrop", [&] {
+                CloseCellEditor();
+                if (ConfirmDiscard() != kDiscardGoOn) return;
+                OpenDataFile(fileName);
+            });
+        },
+        Qt::QueuedConnection);
+}
+
+}  // namespace zorvell::ui
