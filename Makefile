@@ -1,9 +1,11 @@
-# Front door: `make run`, `make test`, `make bench`; `make test-asan` and
-# `make fuzz` for the sanitizer build and the fuzzers.
+# Front door: `make run`, `make test`, `make bench`, `make install`; `make test-asan`
+# and `make fuzz` for the sanitizer build and the fuzzers.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+# Where `make install` puts the program; DESTDIR stages it elsewhere.
+PREFIX ?= /usr/local
 
-.PHONY: deps configure build run test bench test-asan fuzz clean
+.PHONY: deps configure build run test bench test-asan fuzz install clean
 
 deps:
 	@scripts/deps.sh
@@ -56,6 +58,13 @@ FUZZ_SECONDS ?= 60
 fuzz:
 	@scripts/deps.sh fuzz
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) scripts/fuzz.sh $(FUZZ_BUILD_DIR)
+
+# The program looks for its help under the prefix it was built for, so the
+# prefix is set before building.
+install: configure
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(FUZZ_BUILD_DIR)

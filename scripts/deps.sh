@@ -12,6 +12,8 @@ packages=(
   libgtest-dev libbenchmark-dev zlib1g-dev
   libgsl-dev time  # benchmarks only: GSL is the fit's yardstick, time measures the start-up
   xvfb xauth
+  # the installation test: menu entry, XML and file-type checks
+  desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin
   fonts-ipafont-gothic locales
 )
 # libFuzzer comes with clang's runtime, which clang does not pull in without

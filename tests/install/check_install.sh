@@ -1,0 +1,79 @@
+#!/bin/sh
+# Installs the build into a staging folder as `make install DESTDIR=...` does
+# and checks what lands where.
+#   check_install.sh BUILD_DIR PREFIX TEST_DATA
+set -eu
+build=$1
+prefix=$2
+data=$3
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+
+DESTDIR="$stage" cmake --install "$build" >"$stage.log" 2>&1 || { cat "$stage.log" >&2; rm -f "$stage.log"; fail "cmake --install"; }
+rm -f "$stage.log"
+root="$stage$prefix"
+
+# Exactly these files, nothing beside them (no test programs, no libraries).
+expected="bin/zorvell
+bin/zorvell-fit
+share/applications/zorvell.desktop
+share/icons/hicolor/scalable/apps/zorvell.svg
+share/mime/packages/zorvell.xml
+share/zorvell/Vexo.qch
+share/zorvell/Vexo.qhc"
+[ -d "$root" ] || fail "nothing under $root"
+found=$(cd "$root" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+[ "$found" = "$expected" ] || fail "installed files differ:
+$found
+expected:
+$expected"
+# Nothing lands outside the prefix.
+outside=$(cd "$stage" && find . -type f | sed 's|^\.||' | grep -v "^$prefix/" || true)
+[ -z "$outside" ] || fail "files outside $prefix: $outside"
+
+for program in zorvell zorvell-fit; do
+    [ -x "$root/bin/$program" ] || fail "bin/$program is not executable"
+done
+"$root/bin/zorvell-fit" "$data/io/startup.csv" >/dev/null || fail "the installed zorvell-fit does not run"
+
+# The menu entry starts the program on a file and shows its icon.
+desktop="$root/share/applications/zorvell.desktop"
+command -v desktop-file-validate >/dev/null || fail "desktop-file-validate missing (scripts/deps.sh installs it)"
+desktop-file-validate "$desktop" || fail "the menu entry is not valid"
+grep -qx 'Exec=zorvell %f' "$desktop" || fail "Exec"
+grep -qx 'Icon=zorvell' "$desktop" || fail "Icon"
+grep -qx 'MimeType=application/x-zorvell-data;' "$desktop" || fail "MimeType"
+
+# The icon is the logo, an SVG drawing.
+cmp -s "$root/share/icons/hicolor/scalable/apps/zorvell.svg" "$(dirname "$0")/../../resources/logo/zorvell-logo.svg" ||
+    fail "the icon is not the logo"
+command -v xmllint >/dev/null || fail "xmllint missing (scripts/deps.sh installs it)"
+xmllint --noout "$root/share/icons/hicolor/scalable/apps/zorvell.svg" || fail "the icon is not well-formed"
+
+# The file type: well-formed, its magic the first bytes of a data file, and
+# it knows a data file by its content, whatever its name.
+mime="$root/share/mime/packages/zorvell.xml"
+xmllint --noout "$mime" || fail "the MIME file is not well-formed"
+magic=$(xmllint --xpath 'string(//*[local-name()="match"]/@value)' "$mime")
+first=$(head -c 10 "$data/io/startup.csv" | od -An -tx1 | tr -d ' \n' | sed 's/\(..\)/\\x\1/g')
+[ "$magic" = "$first" ] || fail "magic $magic is not the start of a data file ($first)"
+grep -q '<glob' "$mime" && fail "the file type claims names; it must go by content"
+
+update-mime-database "$root/share/mime" || fail "update-mime-database refuses the file type"
+cp "$data/io/startup.csv" "$stage/measured"
+printf '1,2\n3,4\n5,6\n' >"$stage/plain"
+type_of() {
+    XDG_DATA_HOME="$root/share" XDG_DATA_DIRS=/usr/share gio info -a standard::content-type "$1" 2>/dev/null |
+        sed -n 's/^ *standard::content-type: *//p'
+}
+command -v gio >/dev/null || fail "gio missing (scripts/deps.sh installs it)"
+[ "$(type_of "$stage/measured")" = application/x-zorvell-data ] || fail "a data file is $(type_of "$stage/measured")"
+[ "$(type_of "$stage/plain")" != application/x-zorvell-data ] || fail "a plain CSV file is taken for a data file"
+
+echo "installed under $prefix: OK"
