@@ -268,13 +268,13 @@ StringGrid::StringGrid(QWidget* parent) : QTableView(parent), model_(new StringG
 
     // The current cell changes its look with the focus, also when the focus
     // moves between the grid and its editor or leaves from the editor.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         const auto within = [this](QWidget* w) { return w && (w == this || isAncestorOf(w)); };
         if (within(old) != within(now)) viewport()->update();
     });
 }
 
-StringGrid::~StringGrid() = default;
+StringGrid::~StringGrid() { disconnect(focusWatch_); }
 
 int StringGrid::colCount() const { return model_->cols(); }
 

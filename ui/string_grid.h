@@ -117,6 +117,9 @@ private:
     QPointer<QLineEdit> editor_;
     QPersistentModelIndex editorIndex_;
     QWidget* corner_ = nullptr;
+    // Repaints on focus moves; cut in the destructor, since the application
+    // reports the focus leaving while the widget's bases are torn down.
+    QMetaObject::Connection focusWatch_;
     int fixedColWidth_ = 64;
     bool editable_ = true;
 };

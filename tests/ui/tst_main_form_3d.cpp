@@ -19,18 +19,33 @@ using namespace zorvell::ui::testing;
 
 namespace {
 
-// QSlider keeps the style option it paints with to itself.
-struct SliderOption : QSlider {
-    static QStyleOptionSlider Of(QSlider* slider) {
-        QStyleOptionSlider option;
-        static_cast<SliderOption*>(slider)->initStyleOption(&option);
-        return option;
-    }
-};
+// The style option a vertical or horizontal QSlider paints with, filled in
+// from its public state as the slider fills it in itself.
+QStyleOptionSlider OptionOf(QSlider* slider) {
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.subControls = QStyle::SC_None;
+    option.activeSubControls = QStyle::SC_None;
+    option.orientation = slider->orientation();
+    option.maximum = slider->maximum();
+    option.minimum = slider->minimum();
+    option.tickPosition = slider->tickPosition();
+    option.tickInterval = slider->tickInterval();
+    option.upsideDown = slider->orientation() == Qt::Horizontal
+                            ? slider->invertedAppearance() != (option.direction == Qt::RightToLeft)
+                            : !slider->invertedAppearance();
+    option.direction = Qt::LeftToRight;  // the slider's own option never mirrors
+    option.sliderPosition = slider->sliderPosition();
+    option.sliderValue = slider->value();
+    option.singleStep = slider->singleStep();
+    option.pageStep = slider->pageStep();
+    if (slider->orientation() == Qt::Horizontal) option.state |= QStyle::State_Horizontal;
+    return option;
+}
 
 // Where the track bar draws its thumb.
 QRect ThumbRect(QSlider* slider) {
-    const QStyleOptionSlider option = SliderOption::Of(slider);
+    const QStyleOptionSlider option = OptionOf(slider);
     return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
 }
 
