@@ -1,7 +1,8 @@
-// Data files through the io layer. BM_SaveDataFile/<points> is Save As over an
-// existing file, BM_OpenDataFile/<points> the Open of it; 100 points beside
-// 1000 show whether the time grows in proportion to the file. The window's
-// file commands add their table refresh on top once they exist.
+// Data files through the io layer. BM_WriteDataFile/<points> writes what Save
+// As writes over an existing file, BM_LoadDataFile/<points> reads it back as
+// Open does; 100 points beside 1000 show whether the time grows in proportion
+// to the file. The window's commands on top of these are BM_SaveDataFile and
+// BM_OpenDataFile among the window benchmarks.
 // BM_OpenNonDataFile/<case> opens 10 MB of content that is no data file at
 // all (empty lines, headers, one key repeated), which must be done with in
 // well under a second without memory growing beyond a few times the file.
@@ -44,13 +45,13 @@ struct FileBench {
     }
 };
 
-void BM_SaveDataFile(benchmark::State& state) {
+void BM_WriteDataFile(benchmark::State& state) {
     FileBench bench(static_cast<int>(state.range(0)));
     for (auto _ : state) WriteDataFile(bench.fileName, SaveAsState(*bench.state));
 }
-BENCHMARK(BM_SaveDataFile)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteDataFile)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-void BM_OpenDataFile(benchmark::State& state) {
+void BM_LoadDataFile(benchmark::State& state) {
     FileBench bench(static_cast<int>(state.range(0)));
     auto opened = std::make_unique<WorkingState>();
     for (auto _ : state) {
@@ -58,7 +59,7 @@ void BM_OpenDataFile(benchmark::State& state) {
         benchmark::DoNotOptimize(opened->Points.ParamCount);
     }
 }
-BENCHMARK(BM_OpenDataFile)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDataFile)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 constexpr std::size_t kTenMegabytes = std::size_t{10} << 20;
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -93,6 +94,25 @@ void RenderChartInto(benchmark::State& state, const ChartView& view) {
     }
     view.leave(model);
 }
+
+// The window's Save As and Open without their dialogs, on the window's 1000
+// points at degree 20: Save As over the file it wrote before, and Open of it
+// with the table refilled, the degree list rebuilt and the fit redone.
+void BM_SaveDataFile(benchmark::State& state) {
+    QTemporaryDir folder;
+    const QString fileName = folder.filePath(QStringLiteral("points.csv"));
+    form->SaveDataFile(fileName);
+    for (auto _ : state) form->SaveDataFile(fileName);
+}
+BENCHMARK(BM_SaveDataFile)->Arg(kPoints)->Unit(benchmark::kMillisecond);
+
+void BM_OpenDataFile(benchmark::State& state) {
+    QTemporaryDir folder;
+    const QString fileName = folder.filePath(QStringLiteral("points.csv"));
+    form->SaveDataFile(fileName);
+    for (auto _ : state) form->OpenDataFile(fileName);
+}
+BENCHMARK(BM_OpenDataFile)->Arg(kPoints)->Unit(benchmark::kMillisecond);
 
 void BM_StartUp(benchmark::State& state) {
     ui::TMainForm* kept = ui::MainForm;

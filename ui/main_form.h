@@ -114,6 +114,10 @@ public:
     // and is refitted, and the file becomes the newest of the recent files.
     // A refused file throws before anything changes.
     void OpenDataFile(const QString& fileName);
+    // Save As without the dialog: the texts the tables show go into the file,
+    // which becomes the newest recent file. A failure throws and leaves the
+    // file and Modified as they were.
+    void SaveDataFile(const QString& fileName);
     // The file named on the command line; a refused one is reported like a
     // command's failure and the window keeps the sample data.
     void OpenFileAtStartUp(const QString& fileName);

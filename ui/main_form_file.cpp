@@ -122,6 +122,10 @@ void TMainForm::mnuSaveAsClick() {
     CloseCellEditor();
     QString fileName;
     if (!ChooseFile(*SaveDialog1, lastSaveName_, fileName)) return;
+    SaveDataFile(fileName);
+}
+
+void TMainForm::SaveDataFile(const QString& fileName) {
     // The numbers saved are those the tables show.
     DataFileState s = SaveAsState(*state_);
     for (int i = 1; i <= state_->Points.ParamCount; ++i) {
