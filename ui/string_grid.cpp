@@ -434,7 +434,9 @@ bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
         paintCorner(corner_);
         return true;
     }
-    if (watched == editor_ && event->type() == QEvent::KeyPress &&
+    // The event's type first: the editor's own teardown passes here as well,
+    // when it is no longer a line edit to compare with.
+    if (event->type() == QEvent::KeyPress && watched == editor_ &&
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
         const QString text = QApplication::clipboard()->text();
         if (text.contains(QLatin1Char('\t')) || text.contains(QLatin1Char('\n')) ||
