@@ -58,7 +58,12 @@ void TMainForm::ShowRecentFiles() {
 }
 
 void TMainForm::RememberRecentFile(const QString& fileName) {
-    SetRecentFilesSetting(WithRecentFile(RecentFilesSetting(), fileName));
+    const QStringList before = RecentFilesSetting();
+    const QStringList after = WithRecentFile(before, fileName);
+    // Saving or opening the newest file again leaves the list, and the
+    // settings file, as they are.
+    if (after == before) return;
+    SetRecentFilesSetting(after);
     ShowRecentFiles();
 }
 
