@@ -3,6 +3,7 @@
 
 #include "io/cp932.h"
 #include "io_test_support.h"
+#include "tests/fuzz/fuzz_model.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ namespace {
 
 using test::Hex;
 using test::ToHex;
+using fuzz::Utf8Of;
 
 struct KnownText {
     const char* text;
@@ -82,31 +84,12 @@ TEST(Cp932, TextTheCodePageLacksBecomesQuestionMark) {
     }
 }
 
-std::string Utf8(char32_t c) {
-    std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | c >> 6);
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += static_cast<char>(0xE0 | c >> 12);
-        s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | c >> 18);
-        s += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return s;
-}
 
 TEST(Cp932, BestFitCharactersBecomeTheirLookAlikes) {
     for (const Cp932BestFit& b : kCp932BestFit) {
-        SCOPED_TRACE(Utf8(b.from));
-        EXPECT_EQ(ToHex(EncodeCp932(Utf8(b.from))), ToHex(b.bytes));
-        EXPECT_EQ(DecodeCp932(b.bytes), Utf8(b.to));
+        SCOPED_TRACE(Utf8Of(b.from));
+        EXPECT_EQ(ToHex(EncodeCp932(Utf8Of(b.from))), ToHex(b.bytes));
+        EXPECT_EQ(DecodeCp932(b.bytes), Utf8Of(b.to));
     }
     // As users see it: a title keeps its look.
     EXPECT_EQ(DecodeCp932(EncodeCp932("10〜20 ¥500 −3")), "10～20 \\500 －3");
@@ -119,7 +102,7 @@ TEST(Cp932, EveryCharacterComesBackOrIsListed) {
     for (char32_t c = 0; c <= 0x10FFFF; ++c) {
         if (c >= 0xD800 && c <= 0xDFFF)
             continue;  // surrogates are no characters
-        const std::string text = Utf8(c);
+        const std::string text = Utf8Of(c);
         const std::string bytes = EncodeCp932(text);
         const auto fit = std::find_if(std::begin(kCp932BestFit), std::end(kCp932BestFit),
                                       [c](const Cp932BestFit& b) { return b.from == c; });
