@@ -257,9 +257,10 @@ TEST_F(AccurateFit, FailuresRaiseTheirMessagesAndLeaveCoefficientsCleared) {
 }
 
 // Both paths of the refinement's heavy loop form every product exactly and add
-// in the same order, so they give the same bits.
+// in the same order, so they give the same bits: whichever path this processor
+// takes (the fused one with AVX2 and FMA) gives the portable path's bits.
 TEST(ResidualMoments, FusedAndPortablePathsGiveTheSameBits) {
-    if (!ResidualMomentsUseFusedPath()) GTEST_SKIP() << "no AVX2 and FMA on this processor";
+    SCOPED_TRACE(ResidualMomentsUseFusedPath() ? "fused multiply-add path" : "portable path only");
     auto u = std::make_unique<PairColumn>();
     auto y = std::make_unique<PairColumn>();
     std::mt19937_64 rng(2024);
