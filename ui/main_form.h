@@ -227,7 +227,7 @@ private:
     // number, and returns that cell (none when every cell read).
     ParamCell ReadParamGrid();
     void ShowParamMarks(const ParamGridMarks& shown);
-    void RefreshAfterRowCommand();
+    void ShowNewPoints();
     void ShowRecalculation(const Recalculation& r);
     void ApplyAxisRange(const ViewRange& range);
     // The fit-quality line (main_form_quality.cpp): measured from a copy of

@@ -95,9 +95,7 @@ void TMainForm::pumPasteClick() {
     }
     state_->Modified = true;
     const std::size_t pasted = PastePointColumns(block, row, col, points);
-    FillParamGrid();
-    UpdateRowButtons();
-    RebuildDegreeList();
+    ShowNewPoints();
     stgActual->setCurrentCell(col, row);
     ShowTableNotice(block, pasted);
     Recalculate();
@@ -129,9 +127,7 @@ bool TMainForm::OpenPointColumns(const PointColumns& block) {
     if (box.exec() != QMessageBox::Ok)
         return false;
     ApplyPointColumns(block, *state_);
-    FillParamGrid();
-    UpdateRowButtons();
-    RebuildDegreeList();
+    ShowNewPoints();
     ShowTableNotice(block, std::min(block.first.size(), static_cast<std::size_t>(kMaxPoints)));
     Recalculate();
     return true;

@@ -128,9 +128,10 @@ void TMainForm::mnuAccurateClick() {
     Recalculate();
 }
 
-// The row commands end alike: the table, the row buttons and the degree list
-// follow the new points; the fit shown stays until the next recalculation.
-void TMainForm::RefreshAfterRowCommand() {
+// Every command that changes the set of points (the row commands, New, Open,
+// a paste) ends alike: the table, the row buttons and the degree list follow
+// the new points; the fit shown stays until the next recalculation.
+void TMainForm::ShowNewPoints() {
     FillParamGrid();
     UpdateRowButtons();
     RebuildDegreeList();
@@ -145,7 +146,7 @@ void TMainForm::mnuAddRowClick() {
         return;
     state_->Modified = true;
     state_->Points.Append();
-    RefreshAfterRowCommand();
+    ShowNewPoints();
 }
 
 void TMainForm::mnuInsertRowClick() {
@@ -155,7 +156,7 @@ void TMainForm::mnuInsertRowClick() {
     const int row = std::clamp(stgActual->currentRow(), 1, static_cast<int>(state_->Points.ParamCount));
     state_->Modified = true;
     state_->Points.Insert(row);
-    RefreshAfterRowCommand();
+    ShowNewPoints();
 }
 
 void TMainForm::mnuDeleteRowClick() {
@@ -165,7 +166,7 @@ void TMainForm::mnuDeleteRowClick() {
     const int row = std::clamp(stgActual->currentRow(), 1, static_cast<int>(state_->Points.ParamCount));
     state_->Modified = true;
     state_->Points.Remove(row);
-    RefreshAfterRowCommand();
+    ShowNewPoints();
 }
 
 ParamCell TMainForm::ReadParamGrid() {

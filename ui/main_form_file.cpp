@@ -65,9 +65,7 @@ void TMainForm::mnuNewClick() {
     CloseCellEditor();
     if (ConfirmDiscard() != kGoOn) return;
     state_->Points.Reset();
-    FillParamGrid();
-    UpdateRowButtons();
-    RebuildDegreeList();
+    ShowNewPoints();
     {
         StringGrid::UpdateBatch batch(*stgResolved);
         for (int row = 1; row <= kMaxCoefs; ++row) stgResolved->setCell(1, row, QStringLiteral("0"));
@@ -109,10 +107,8 @@ void TMainForm::OpenDataFile(const QString& fileName) {
         return;
     }
     ShowChartAppearance();  // the chart's titles and colours; the table headers stay
-    FillParamGrid();
-    UpdateRowButtons();
     state_->Modified = false;
-    RebuildDegreeList();
+    ShowNewPoints();
     lastOpenName_ = fileName;
     RememberRecentFile(fileName);
     Recalculate();
