@@ -1,16 +1,22 @@
 // zorvell-fit: refits points from scripts, printing what the window would show.
 //
 //   zorvell-fit [--degree N] [--margins XMIN XMAX YMIN YMAX] [--curve]
-//               [--accurate] [--stats] [--points FILE|-] [--write OUT] [DATAFILE]
+//               [--accurate] [--centred] [--stats] [--points FILE|-] [--write OUT] [DATAFILE]
 //
 // --accurate fits with the accurate solver instead of the program's own
-// single-precision sums.
-// --stats adds, after the view line, "stat<TAB>name<TAB>value" lines: n, r2
-// (— when every y is the same), rms, max_residual, max_residual_point and,
-// without --accurate, digits: the significant digits the coefficients share
-// with the accurate fit (— when that fit fails on the points).
+// single-precision sums; its curve comes from the solver's own basis.
+// --centred (implies --accurate) adds, after the view line, the fit in the
+// solver's basis: "formula<TAB>y = Σ b_k ((x − c)/s)^k", "c<TAB>…",
+// "s<TAB>…", "b0<TAB>…" up to the degree. These lines are printed also when
+// the fit is refused because powers of x would lose its digits.
+// --stats adds "stat<TAB>name<TAB>value" lines: n, r2 (— when every y is the
+// same), rms, max_residual, max_residual_point and, without --accurate,
+// digits: the significant digits the coefficients share with the accurate
+// fit (— when that fit fails on the points); then "stat<TAB>se<TAB>k<TAB>v"
+// and "stat<TAB>ci95<TAB>k<TAB>low<TAB>high" for every coefficient, from the
+// accurate fit (— when undefined).
 //
-// Exit codes: 0 success, 1 a floating-point failure of the fit, 2 bad input.
+// Exit codes: 0 success, 1 a failed or refused fit, 2 bad input.
 
 #include <cstdio>
 #include <cstring>
@@ -30,6 +36,7 @@
 #include "io/profile_file.h"
 #include "io/state_file.h"
 #include "points_reader.h"
+#include "view/centred_form.h"
 #include "view/fit_quality_text.h"
 #include "view/recalculation.h"
 
@@ -41,7 +48,7 @@ constexpr int kExitBadInput = 2;
 
 const char kUsage[] =
     "使い方: zorvell-fit [--degree N] [--margins XMIN XMAX YMIN YMAX] [--curve]\n"
-    "                    [--accurate] [--stats] [--points FILE|-] [--write OUT] [DATAFILE]\n";
+    "                    [--accurate] [--centred] [--stats] [--points FILE|-] [--write OUT] [DATAFILE]\n";
 
 class UsageError : public std::runtime_error {
 public:
@@ -53,6 +60,7 @@ struct Options {
     MarginPositions margins;
     bool curve = false;
     bool stats = false;
+    bool centred = false;
     FitSolver solver = FitSolver::Standard;
     std::optional<std::string> pointsPath;
     std::optional<std::string> dataFile;
@@ -95,6 +103,9 @@ Options ParseOptions(int argc, char** argv) {
         } else if (arg == "--stats") {
             o.stats = true;
         } else if (arg == "--accurate") {
+            o.solver = FitSolver::Accurate;
+        } else if (arg == "--centred") {
+            o.centred = true;
             o.solver = FitSolver::Accurate;
         } else if (arg == "--points") {
             need(i, 1, "--points");
@@ -156,7 +167,11 @@ void PrintLine(std::string_view line) {
     std::fputc('\n', stdout);
 }
 
-void Print(const Recalculation& r, const FitReport* report, bool curve) {
+void PrintCentredForm(const Recalculation& r) {
+    for (const std::string& line : CentredFormLines(r.accurate.basis)) PrintLine(line);
+}
+
+void Print(const Recalculation& r, const FitReport* report, bool centred, bool curve) {
     std::string line;
     for (int k = 0; k < kMaxCoefs; ++k) {
         line = std::to_string(k) + "次\t" + r.coefText[k];
@@ -165,6 +180,7 @@ void Print(const Recalculation& r, const FitReport* report, bool curve) {
     line = "view\t" + FormatNumber(r.range.xMin) + "\t" + FormatNumber(r.range.xMax) + "\t" +
            FormatNumber(r.range.yMin) + "\t" + FormatNumber(r.range.yMax);
     PrintLine(line);
+    if (centred) PrintCentredForm(r);
     if (report) {
         for (const auto& [name, value] : FitStats(*report)) {
             line = "stat\t" + name + "\t" + value;
@@ -176,6 +192,13 @@ void Print(const Recalculation& r, const FitReport* report, bool curve) {
         line = "curve\t" + FormatNumber(r.curve[i].x) + "\t" + FormatNumber(r.curve[i].y);
         PrintLine(line);
     }
+}
+
+int ReportFailedFit(const std::exception& e, const std::optional<std::string>& writePath) {
+    std::fprintf(stderr, "zorvell-fit: %s\n", e.what());
+    // The file is written only after a fit that succeeded in full.
+    if (writePath) std::fprintf(stderr, "zorvell-fit: %s には何も書き込んでいません\n", writePath->c_str());
+    return kExitFitFailed;
 }
 
 int Run(int argc, char** argv) {
@@ -190,11 +213,13 @@ int Run(int argc, char** argv) {
         LoadPoints(options, *state);
         ApplyDegree(options, state->Points);
         Recalculate(*state, *result, options.solver);
+        // A fit refused for powers of x still has its centred form.
+        if (result->failure && options.centred && result->accurate.basisValid) PrintCentredForm(*result);
         result->ThrowIfFailed();
         if (options.writePath) WriteState(*options.writePath, *state);
         FitReport report;
-        if (options.stats) report = MeasureFit(state->Points, options.solver);
-        Print(*result, options.stats ? &report : nullptr, options.curve);
+        if (options.stats) report = MeasureFit(state->Points, options.solver, &result->accurate);
+        Print(*result, options.stats ? &report : nullptr, options.centred, options.curve);
     } catch (const UsageError& e) {
         std::fprintf(stderr, "zorvell-fit: %s\n%s", e.what(), kUsage);
         return kExitBadInput;
@@ -202,10 +227,9 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "zorvell-fit: %s\n", e.what());
         return kExitBadInput;
     } catch (const FloatingPointError& e) {
-        std::fprintf(stderr, "zorvell-fit: %s\n", e.what());
-        // The file is written only after a fit that succeeded in full.
-        if (writePath) std::fprintf(stderr, "zorvell-fit: %s には何も書き込んでいません\n", writePath->c_str());
-        return kExitFitFailed;
+        return ReportFailedFit(e, writePath);
+    } catch (const FitRefusedError& e) {
+        return ReportFailedFit(e, writePath);
     }
     return std::fflush(stdout) == 0 ? 0 : kExitBadInput;
 }

@@ -223,6 +223,16 @@ def high_degree_cases():
                             break
                 ys = uniform_texts(rng, n, -1.0, 1.0)
                 cases.append(Case("%s_d%d_n%d" % (pattern, degree, n), degree, xs, ys, FITTED))
+    # Sorted random x in [0, 20]: on these seeds a refinement that reaches
+    # the last digits is followed by a slightly larger correction, which an
+    # iteration that went back to its first solution there would lose.
+    for seed in (25, 60, 145, 260):
+        rng = random.Random(50000 + seed)
+        degree = 18 if seed % 2 == 0 else 20
+        n = 21 + (seed // 2) % 10
+        xs = sorted(uniform_texts(rng, n, 0.0, 20.0), key=Fraction)
+        ys = uniform_texts(rng, n, -1.0, 1.0)
+        cases.append(Case("spread_d%d_n%d_s%d" % (degree, n, seed), degree, xs, ys, FITTED))
     return cases
 
 
