@@ -278,7 +278,7 @@ void Uncertainties(const PointTable& t, const FittingBasis& basis, const long do
         const WideReal u = basis.U(x);
         long double slope = 0;
         for (int k = m - 2; k >= 0; --k) slope = slope * u.hi + derivative[k];
-        slope = ldexpl(slope, -basis.exponent);
+        slope *= basis.down;
         const long double e = kDataRounding * (fabsl(t.Y(i)) + fabsl(x * slope));
         sum += e * e;
     }
@@ -343,6 +343,7 @@ void Solve(const PointTable& t, AccurateFit& out) {
     basis.count = m;
     basis.centre = map.centre;
     basis.exponent = map.exponent;
+    basis.down = ldexpl(1, -map.exponent);
     Wide coef[kMaxCoefs];
     for (int j = 0; j < m; ++j) {
         const Wide v = QuickTwoSum<long double>(c[j].hi, c[j].lo);

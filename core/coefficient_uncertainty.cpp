@@ -14,9 +14,10 @@ namespace {
 constexpr double kTailProbability = 0.025;
 
 // Up to this condition of the scaled columns, R^-1 from the extended
-// reduction gives the variances to 12 digits; beyond, they are corrected
-// against the columns' Gram matrix summed in pairs of extended values.
-constexpr long double kCorrectAbove = 1e7L;
+// reduction gives the variances to about 11 digits; beyond, they are
+// corrected against the columns' Gram matrix summed in pairs of extended
+// values.
+constexpr long double kCorrectAbove = 1e8L;
 
 // sum a_i b_i in pairs.
 WideReal Dot(const long double* a, const long double* b, int m) {

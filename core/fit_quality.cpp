@@ -71,17 +71,46 @@ bool Measure(const PointTable& t, ResidualAt residualAt, FitQuality& out) noexce
     return true;
 }
 
+// Extended precision is enough for a residual whose rounding bound is this
+// small against it: the figures keep 11 digits; elsewhere (cancellation,
+// or a residual near 0) the pairs decide.
+constexpr long double kQuickResidualShare = 0x1p-37L;
+
+bool QuickIsEnough(long double residual, long double error) {
+    return error <= kQuickResidualShare * fabsl(residual);
+}
+
 }  // namespace
 
 bool MeasureFitQuality(const PointTable& t, const long double* coef, FitQuality& out) noexcept {
     const int m = std::clamp(static_cast<int>(t.CoefCount), 1, kMaxCoefs);
     return Measure(
-        t, [&](long double x, long double y) { return Residual(y, Polynomial(coef, m, x)); }, out);
+        t,
+        [&](long double x, long double y) {
+            long double p = coef[m - 1];
+            long double size = fabsl(p);
+            const long double magnitude = fabsl(x);
+            for (int k = m - 2; k >= 0; --k) {
+                p = p * x + coef[k];
+                size = size * magnitude + fabsl(coef[k]);
+            }
+            const long double residual = y - p;
+            if (QuickIsEnough(residual, (2 * m + 2) * 0x1p-64L * size)) return residual;
+            return Residual(y, Polynomial(coef, m, x));
+        },
+        out);
 }
 
 bool MeasureFitQuality(const PointTable& t, const FittingBasis& basis, FitQuality& out) noexcept {
     return Measure(
-        t, [&](long double x, long double y) { return Residual(y, basis.Evaluate(x)); }, out);
+        t,
+        [&](long double x, long double y) {
+            long double error = 0;
+            const long double residual = y - basis.EvaluateQuickly(x, error);
+            if (QuickIsEnough(residual, error)) return residual;
+            return Residual(y, basis.Evaluate(x));
+        },
+        out);
 }
 
 int DigitsSharedWithAccurateFit(const PointTable& t, const long double* coef) {

@@ -16,6 +16,7 @@ struct FittingBasis {
     int count = 0;        // coefficients: the degree + 1
     double centre = 0;    // c
     int exponent = 0;     // s = 2^exponent
+    long double down = 1;  // 2^-exponent, which divides exactly
     WideReal b[kMaxCoefs];  // b[k] multiplies u^k
 
     // s as a number.
@@ -25,6 +26,10 @@ struct FittingBasis {
     WideReal U(long double x) const;
     // The polynomial at x, by Horner's rule in pairs of extended values.
     WideReal Evaluate(long double x) const;
+    // The same in extended precision alone, several times faster; `error`
+    // receives a bound on how far that may be from the polynomial's value
+    // (large where the terms cancel, and then Evaluate is needed).
+    long double EvaluateQuickly(long double x, long double& error) const;
 };
 
 }  // namespace zorvell

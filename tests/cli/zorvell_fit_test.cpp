@@ -366,7 +366,7 @@ TEST(ZorvellFit, StatsOfPerfectFlatAndAccurateFits) {
         {"points on a line", "--points " + Temp("stats_line.txt", "0 1\n1 3\n2 5\n3 7\n"),
          {"n\t4", "r2\t1", "rms\t0", "max_residual\t0", "max_residual_point\t1", "digits\t15"}},
         {"every y the same", "--points " + Temp("stats_flat.txt", "0 5\n1 5\n2 5\n"),
-         {"n\t3", "r2\t—", "rms\t3.89170590292793E-7", "max_residual\t4.30976598428858E-7",
+         {"n\t3", "r2\t—", "rms\t3.89170590292821E-7", "max_residual\t4.3097659842891E-7",
           "max_residual_point\t3", "digits\t7"}},
         {"Wampler1 under the program's arithmetic", "--degree 5 --points " + wampler1,
          {"n\t21", "r2\t0.999999999184326", "rms\t27.0329137063436", "max_residual\t49.6725942987764",
