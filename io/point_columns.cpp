@@ -31,9 +31,12 @@ enum class Separator { Tab, Comma, Blanks };
 // A row is counted at its line end: by the character before it when that is
 // part of a number, otherwise by looking back over the blanks and marks
 // before it, which a later line end never looks at again.
+template <typename Char>
 class RowCounter {
 public:
-    RowCounter(std::string_view text, std::size_t from, char mark) : text_(text), from_(from), mark_(mark) {}
+    using View = std::basic_string_view<Char>;
+
+    RowCounter(View text, std::size_t from, Char mark) : text_(text), from_(from), mark_(mark) {}
 
     std::size_t Count() {
         std::size_t i = from_;
@@ -41,18 +44,11 @@ public:
 #ifdef __SSE2__
         // Sixteen characters at a time: masks of line ends, of blanks and
         // marks, and of the rest; most line ends follow a digit.
-        const __m128i lf = _mm_set1_epi8('\n');
-        const __m128i cr = _mm_set1_epi8('\r');
-        const __m128i blank = _mm_set1_epi8(' ');
-        const __m128i mark = _mm_set1_epi8(mark_);
         unsigned beforeIsContent = 0;  // of the character before the chunk
         unsigned beforeIsFiller = 0;
         for (; i + 16 <= size; i += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_.data() + i));
-            const auto ends = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
-            const auto fillers = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, mark))));
+            unsigned ends, fillers;
+            Masks(text_.data() + i, ends, fillers);
             const unsigned content = ~(ends | fillers) & 0xFFFFu;
             if (ends != 0) {
                 rows_ += static_cast<std::size_t>(__builtin_popcount(ends & (content << 1 | beforeIsContent)));
@@ -65,12 +61,12 @@ public:
         previous_ = beforeIsContent ? Kind::Content : beforeIsFiller ? Kind::Filler : Kind::End;
 #endif
         for (; i < size; ++i) {
-            const char c = text_[i];
-            if (c == '\n' || c == '\r') {
+            const Char c = text_[i];
+            if (IsEnd(c)) {
                 EndLine(i);
                 previous_ = Kind::End;
             } else {
-                previous_ = c == ' ' || c == mark_ ? Kind::Filler : Kind::Content;
+                previous_ = IsFiller(c) ? Kind::Filler : Kind::Content;
             }
         }
         EndLine(size);
@@ -79,6 +75,32 @@ public:
 
 private:
     enum class Kind { End, Content, Filler };  // End also for the start of the first line
+
+    static bool IsEnd(Char c) { return c == Char('\n') || c == Char('\r'); }
+    bool IsFiller(Char c) const { return c == Char(' ') || c == mark_; }
+
+#ifdef __SSE2__
+    // Bit k of `ends` and `fillers` for character k of the sixteen at `at`.
+    void Masks(const Char* at, unsigned& ends, unsigned& fillers) const {
+        if constexpr (sizeof(Char) == 1) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            ends = Mask(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+            fillers = Mask(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
+                                        _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(mark_)))));
+        } else {
+            // Two halves of eight, each compared whole and packed to bytes.
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 8));
+            const auto equal = [&](short c) {
+                const __m128i wanted = _mm_set1_epi16(c);
+                return _mm_packs_epi16(_mm_cmpeq_epi16(low, wanted), _mm_cmpeq_epi16(high, wanted));
+            };
+            ends = Mask(_mm_or_si128(equal('\n'), equal('\r')));
+            fillers = Mask(_mm_or_si128(equal(' '), equal(static_cast<short>(mark_))));
+        }
+    }
+    static unsigned Mask(__m128i bytes) { return static_cast<unsigned>(_mm_movemask_epi8(bytes)); }
+#endif
 
     void EndLine(std::size_t end) {
         if (previous_ == Kind::Content) ++rows_;
@@ -89,44 +111,20 @@ private:
     // a blank nor a mark, looking back from its end.
     bool LineHoldsContent(std::size_t end) const {
         for (std::size_t i = end; i > from_;) {
-            const char c = text_[--i];
-            if (c == '\n' || c == '\r') return false;
-            if (c != ' ' && c != mark_) return true;
+            const Char c = text_[--i];
+            if (IsEnd(c)) return false;
+            if (!IsFiller(c)) return true;
         }
         return false;
     }
 
-    std::string_view text_;
+    View text_;
     std::size_t from_;
-    char mark_;
+    Char mark_;
     std::size_t rows_ = 0;
     Kind previous_ = Kind::End;
 };
 
-std::size_t CountRowsFrom(std::string_view text, std::size_t pos, char mark) {
-    return RowCounter(text, pos, mark).Count();
-}
-
-// The same for text as the toolkit holds it, one character at a time.
-std::size_t CountRowsFrom(std::u16string_view text, std::size_t pos, char16_t mark) {
-    std::size_t rows = 0;
-    bool content = false;
-    for (std::size_t i = pos; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c == u'\n' || c == u'\r') {
-            rows += content;
-            content = false;
-        } else if (c != u' ' && c != mark) {
-            content = true;
-        }
-    }
-    return rows + content;
-}
-
-// Nothing here copies the text, splits all of it or indexes it: lines are
-// walked one at a time and cells found within their line. Only the rows the
-// caller asked for are split into cells, and those past them are counted by
-// their line ends.
 template <typename Char>
 class BlockReader {
 public:
@@ -285,7 +283,7 @@ private:
 
     // The rows from `pos` (the start of a line) to the end: lines holding
     // anything but blanks and separators.
-    std::size_t CountRows(std::size_t pos) const { return CountRowsFrom(text_, pos, mark_); }
+    std::size_t CountRows(std::size_t pos) const { return RowCounter<Char>(text_, pos, mark_).Count(); }
 
     static bool ParseCell(View cell, long double& value) {
         if (cell.size() > kMaxCellCharacters) return false;

@@ -5,6 +5,7 @@
 #include "modal_answers.h"
 #include "tst_main_form_support.h"
 
+#include "io/point_columns.h"
 #include "io/regular_file.h"
 #include "ui/settings.h"
 
@@ -88,6 +89,7 @@ private slots:
     void cellThatIsNoNumberStopsThePasteNamingItsLine();
     void emptyRowsOfASpreadsheetAreSkipped();
     void pasteLargerThanAFileIsRefused();
+    void pastedCellIsNoLongerThanATableCell();
     void pasteKeepsNoMoreThanTheTableHolds_data();
     void pasteKeepsNoMoreThanTheTableHolds();
     void ctrlVPastesIntoTheTableAndIntoAnOpenEditor();
@@ -151,6 +153,26 @@ void TstMainFormClipboard::OpenFile(ModalAnswers& modal, const QString& path,
     for (const ModalAnswers::Answer& answer : answers)
         modal.add(answer);
     Action(form_.get(), "mnuOpen")->trigger();
+}
+
+// A pasted cell longer than a cell of the table can be is no number: the
+// reader's limit is the cell editor's.
+void TstMainFormClipboard::pastedCellIsNoLongerThanATableCell() {
+    StringGrid* grid = ParamGrid(form_.get());
+    grid->setFocus();
+    grid->setCurrentCell(1, 1);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QVERIFY(grid->inplaceEditor());
+    QCOMPARE(static_cast<std::size_t>(grid->inplaceEditor()->maxLength()), kMaxCellCharacters);
+    grid->closeInplaceEditor();
+
+    const QString longest = QString(static_cast<qsizetype>(kMaxCellCharacters) - 1, QLatin1Char('0')) + QLatin1Char('7');
+    Paste(QStringLiteral("1\t") + longest + QLatin1Char('\n'), 1, 1);
+    QCOMPARE(errors_.messages, QStringList{});
+    QCOMPARE(form_->points().Y(1), 7.0L);
+    Paste(QStringLiteral("1\t0") + longest + QLatin1Char('\n'), 1, 1);
+    QCOMPARE(errors_.messages.size(), 1);
+    QVERIFY2(errors_.messages.at(0).startsWith(QStringLiteral("貼り付け: 1 行目: '0000")), qPrintable(errors_.messages.at(0)));
 }
 
 void TstMainFormClipboard::popupMenusHoldTheClipboardItems() {
