@@ -1,19 +1,25 @@
 // zorvell-fit: refits points from scripts, printing what the window would show.
 //
 //   zorvell-fit [--degree N] [--margins XMIN XMAX YMIN YMAX] [--curve]
-//               [--accurate] [--stats] [--points FILE|-] [--write OUT] [DATAFILE]
+//               [--accurate] [--centred] [--stats] [--points FILE|-] [--write OUT] [DATAFILE]
 //
 // --accurate fits with the accurate solver instead of the program's own
-// single-precision sums.
-// --stats adds, after the view line, "stat<TAB>name<TAB>value" lines: n, r2
-// (— when every y is the same), rms, max_residual, max_residual_point and,
-// without --accurate, digits: the significant digits the coefficients share
-// with the accurate fit (— when that fit fails on the points).
+// single-precision sums; its curve comes from the solver's own basis.
+// --centred (implies --accurate) adds, after the view line, the fit in the
+// solver's basis: "formula<TAB>y = Σ b_k ((x − c)/s)^k", "c<TAB>…",
+// "s<TAB>…", "b0<TAB>…" up to the degree. These lines are printed also when
+// the fit is refused because powers of x would lose its digits.
+// --stats adds "stat<TAB>name<TAB>value" lines: n, r2 (— when every y is the
+// same), rms, max_residual, max_residual_point and, without --accurate,
+// digits: the significant digits the coefficients share with the accurate
+// fit (— when that fit fails on the points); then "stat<TAB>se<TAB>k<TAB>v"
+// and "stat<TAB>ci95<TAB>k<TAB>low<TAB>high" for every coefficient, from the
+// accurate fit (— when undefined).
 //
 // --help prints the usage and --version the program's name and version; both
 // exit with 0 and fit nothing.
 //
-// Exit codes: 0 success, 1 a floating-point failure of the fit, 2 bad input.
+// Exit codes: 0 success, 1 a failed or refused fit, 2 bad input.
 
 #include <cstdio>
 #include <cstring>
@@ -36,6 +42,7 @@
 #include "io/profile_file.h"
 #include "io/state_file.h"
 #include "points_reader.h"
+#include "view/centred_form.h"
 #include "view/fit_quality_text.h"
 #include "view/recalculation.h"
 
@@ -47,7 +54,7 @@ constexpr int kExitBadInput = 2;
 
 const char kUsage[] =
     "使い方: zorvell-fit [--degree N] [--margins XMIN XMAX YMIN YMAX] [--curve]\n"
-    "                    [--accurate] [--stats] [--points FILE|-] [--write OUT] [DATAFILE]\n";
+    "                    [--accurate] [--centred] [--stats] [--points FILE|-] [--write OUT] [DATAFILE]\n";
 
 // What --help adds below the usage.
 const char kOptionHelp[] =
@@ -60,13 +67,14 @@ const char kOptionHelp[] =
     "                    グラフ両端の余白位置 (各 0 ～ 4950、既定 4900 50 4900 50)\n"
     "  --curve           近似曲線の標本を curve 行で出力します\n"
     "  --accurate        高精度計算で近似します\n"
+    "  --centred         高精度計算の基底での近似式 (中心化した x の多項式) も出力します (--accurate を含みます)\n"
     "  --stats           近似の良さを stat 行で出力します\n"
     "  --points FILE|-   1 行に 1 点 (x と y) のファイル、- は標準入力\n"
     "  --write OUT       作業状態を OUT に保存します (名前を付けて保存と同じ)\n"
     "  --help            この説明を表示して終了します\n"
     "  --version         バージョンを表示して終了します\n"
     "\n"
-    "終了コード: 0 成功、1 近似の失敗、2 引数やファイルの誤り\n";
+    "終了コード: 0 成功、1 近似の失敗または拒否、2 引数やファイルの誤り\n";
 
 class UsageError : public std::runtime_error {
 public:
@@ -80,6 +88,7 @@ struct Options {
     MarginPositions margins;
     bool curve = false;
     bool stats = false;
+    bool centred = false;
     FitSolver solver = FitSolver::Standard;
     std::optional<std::string> pointsPath;
     std::optional<std::string> dataFile;
@@ -131,6 +140,9 @@ Options ParseOptions(int argc, char** argv) {
         } else if (arg == "--stats") {
             o.stats = true;
         } else if (arg == "--accurate") {
+            o.solver = FitSolver::Accurate;
+        } else if (arg == "--centred") {
+            o.centred = true;
             o.solver = FitSolver::Accurate;
         } else if (arg == "--points") {
             need(i, 1, "--points");
@@ -193,7 +205,11 @@ void PrintLine(std::string_view line) {
     std::fputc('\n', stdout);
 }
 
-void Print(const Recalculation& r, const FitReport* report, bool curve) {
+void PrintCentredForm(const Recalculation& r) {
+    for (const std::string& line : CentredFormLines(r.accurate.basis)) PrintLine(line);
+}
+
+void Print(const Recalculation& r, const FitReport* report, bool centred, bool curve) {
     std::string line;
     for (int k = 0; k < kMaxCoefs; ++k) {
         line = std::to_string(k) + "次\t" + r.coefText[k];
@@ -202,6 +218,7 @@ void Print(const Recalculation& r, const FitReport* report, bool curve) {
     line = "view\t" + FormatNumber(r.range.xMin) + "\t" + FormatNumber(r.range.xMax) + "\t" +
            FormatNumber(r.range.yMin) + "\t" + FormatNumber(r.range.yMax);
     PrintLine(line);
+    if (centred) PrintCentredForm(r);
     if (report) {
         for (const auto& [name, value] : FitStats(*report)) {
             line = "stat\t" + name + "\t" + value;
@@ -213,6 +230,14 @@ void Print(const Recalculation& r, const FitReport* report, bool curve) {
         line = "curve\t" + FormatNumber(r.curve[i].x) + "\t" + FormatNumber(r.curve[i].y);
         PrintLine(line);
     }
+}
+
+int ReportFailedFit(const std::exception& e, const std::optional<std::string>& writePath) {
+    std::fprintf(stderr, "zorvell-fit: %s\n", e.what());
+    // The file is written only after a fit that succeeded in full.
+    if (writePath)
+        std::fprintf(stderr, "zorvell-fit: %s には何も書き込んでいません\n", VisibleText(*writePath).c_str());
+    return kExitFitFailed;
 }
 
 int Run(int argc, char** argv) {
@@ -236,11 +261,13 @@ int Run(int argc, char** argv) {
         LoadPoints(options, *state);
         ApplyDegree(options, state->Points);
         Recalculate(*state, *result, options.solver);
+        // A fit refused for powers of x still has its centred form.
+        if (result->failure && options.centred && result->accurate.basisValid) PrintCentredForm(*result);
         result->ThrowIfFailed();
         if (options.writePath) WriteState(*options.writePath, *state);
         FitReport report;
-        if (options.stats) report = MeasureFit(state->Points, options.solver);
-        Print(*result, options.stats ? &report : nullptr, options.curve);
+        if (options.stats) report = MeasureFit(state->Points, options.solver, &result->accurate);
+        Print(*result, options.stats ? &report : nullptr, options.centred, options.curve);
     } catch (const UsageError& e) {
         std::fprintf(stderr, "zorvell-fit: %s\n%s", e.what(), kUsage);
         return kExitBadInput;
@@ -248,11 +275,9 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "zorvell-fit: %s\n", e.what());
         return kExitBadInput;
     } catch (const FloatingPointError& e) {
-        std::fprintf(stderr, "zorvell-fit: %s\n", e.what());
-        // The file is written only after a fit that succeeded in full.
-        if (writePath)
-            std::fprintf(stderr, "zorvell-fit: %s には何も書き込んでいません\n", VisibleText(*writePath).c_str());
-        return kExitFitFailed;
+        return ReportFailedFit(e, writePath);
+    } catch (const FitRefusedError& e) {
+        return ReportFailedFit(e, writePath);
     }
     return std::fflush(stdout) == 0 ? 0 : kExitBadInput;
 }

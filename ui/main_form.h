@@ -6,6 +6,7 @@
 #include "core/colour_commands.h"
 #include "core/working_state.h"
 #include "io/file_path.h"
+#include "view/fit_quality_text.h"
 #include "view/recalculation.h"
 #include "ui/param_grid_marks.h"
 #include "ui/recent_files.h"
@@ -162,6 +163,7 @@ public slots:
     void pumPasteClick();
     void pumCopyTableClick();
     void pumCopyCoefClick();
+    void pumCopyCentredClick();
     // Colours
     void mnuStartColorClick();
     void mnuEndColorClick();
@@ -240,7 +242,13 @@ private:
     void BuildFitQualityLine(QWidget* client);
     void MeasureFitLater(const Recalculation& r);
     void ShowFitQuality();
+    void ShowFitReport(const FitReport& report);
     void ClearFitQuality();
+    // The fit-quality line's link: turns the accurate solver on.
+    void SwitchToAccurateLinkActivated();
+    // 中心化した係数をコピー can copy while the accurate solver is on and its
+    // last fit has a basis.
+    void UpdateCentredCopy();
 
     // The colour commands (main_form_appearance.cpp).
     void BuildColourDialog();
@@ -278,6 +286,8 @@ private:
     std::unique_ptr<PointTable> measuredFit_;  // the points and coefficients the line measures
     bool measuredFitShown_ = false;
     FitSolver measuredSolver_ = FitSolver::Standard;
+    AccurateFit measuredAccurate_;  // under the accurate solver: what the pipeline found for that fit
+    FitReport fitReport_;           // the last measured report: the line and the coefficients' tooltips
     DeferredCall* fitQualityCall_ = nullptr;
     bool placedAfterShow_ = false;
 
@@ -356,6 +366,7 @@ private:
     QAction* pumPaste = nullptr;
     QMenu* pumResolved = nullptr;   // the pop-up menu of stgResolved
     QAction* pumCopyCoef = nullptr;
+    QAction* pumCopyCentred = nullptr;
     QAction* tbtnNew = nullptr;
     QAction* tbtnOpen = nullptr;
     QAction* tbtnSave = nullptr;

@@ -11,6 +11,7 @@
 #include "ui/error_boundary.h"
 #include "ui/product.h"
 #include "ui/string_grid.h"
+#include "view/centred_form.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -58,6 +59,9 @@ void TMainForm::BuildClipboardCommands() {
     pumResolved = NewMenu(this, "pumResolved", QString());
     pumCopyCoef = NewAction(pumResolved, "pumCopyCoef", QStringLiteral("係数をコピー(&C)"));
     pumResolved->addAction(pumCopyCoef);
+    pumCopyCentred = NewAction(pumResolved, "pumCopyCentred", QStringLiteral("中心化した係数をコピー(&Z)"));
+    pumCopyCentred->setEnabled(false);
+    pumResolved->addAction(pumCopyCentred);
     pumCopyCoef->setShortcuts(QKeySequence::Copy);
     pumCopyCoef->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     stgResolved->addAction(pumCopyCoef);
@@ -74,6 +78,7 @@ void TMainForm::BuildClipboardCommands() {
         {pumPaste, "pumPasteClick", &TMainForm::pumPasteClick},
         {pumCopyTable, "pumCopyTableClick", &TMainForm::pumCopyTableClick},
         {pumCopyCoef, "pumCopyCoefClick", &TMainForm::pumCopyCoefClick},
+        {pumCopyCentred, "pumCopyCentredClick", &TMainForm::pumCopyCentredClick},
     };
     for (const auto& c : commands) {
         const char* name = c.name;
@@ -112,6 +117,18 @@ void TMainForm::pumCopyCoefClick() {
     for (int row = 1; row <= state_->Points.CoefCount; ++row)
         text += TabSeparatedLine({stgResolved->cell(0, row).trimmed(), stgResolved->cell(1, row)});
     QGuiApplication::clipboard()->setText(text);
+}
+
+void TMainForm::pumCopyCentredClick() {
+    if (solver_ != FitSolver::Accurate || !result_->accurate.basisValid) return;
+    QString text;
+    for (const std::string& line : CentredFormLines(result_->accurate.basis))
+        text += QString::fromStdString(line) + QLatin1Char('\n');
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void TMainForm::UpdateCentredCopy() {
+    pumCopyCentred->setEnabled(solver_ == FitSolver::Accurate && result_->accurate.basisValid);
 }
 
 PointColumns TMainForm::ReadPastedColumns(int row) const {

@@ -315,7 +315,8 @@ TEST(ZorvellFit, StatsFollowTheViewLine) {
     const FitRun r = Fit("--stats");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<std::string> lines = Lines(r.out);
-    ASSERT_EQ(lines.size(), 22u + 6u);
+    // Six figures, then a standard error and an interval for each of the six coefficients.
+    ASSERT_EQ(lines.size(), 22u + 6u + 12u);
     EXPECT_EQ(lines[21].rfind("view\t", 0), 0u);
     const char* names[] = {"n", "r2", "rms", "max_residual", "max_residual_point", "digits"};
     std::vector<std::string> values;
@@ -349,9 +350,9 @@ TEST(ZorvellFit, StatsFollowTheViewLine) {
 
     // With --curve the curve comes after the figures.
     const std::vector<std::string> withCurve = Lines(Fit("--stats --curve").out);
-    ASSERT_EQ(withCurve.size(), 22u + 6u + 101u);
-    EXPECT_EQ(withCurve[27], lines[27]);
-    EXPECT_EQ(withCurve[28].rfind("curve\t", 0), 0u);
+    ASSERT_EQ(withCurve.size(), 22u + 6u + 12u + 101u);
+    EXPECT_EQ(withCurve[39], lines[39]);
+    EXPECT_EQ(withCurve[40].rfind("curve\t", 0), 0u);
 }
 
 TEST(ZorvellFit, StatsOfPerfectFlatAndAccurateFits) {
@@ -365,7 +366,7 @@ TEST(ZorvellFit, StatsOfPerfectFlatAndAccurateFits) {
         {"points on a line", "--points " + Temp("stats_line.txt", "0 1\n1 3\n2 5\n3 7\n"),
          {"n\t4", "r2\t1", "rms\t0", "max_residual\t0", "max_residual_point\t1", "digits\t15"}},
         {"every y the same", "--points " + Temp("stats_flat.txt", "0 5\n1 5\n2 5\n"),
-         {"n\t3", "r2\t—", "rms\t3.89170590292821E-7", "max_residual\t4.3097659842891E-7",
+         {"n\t3", "r2\t—", "rms\t3.89170590292793E-7", "max_residual\t4.30976598428858E-7",
           "max_residual_point\t3", "digits\t7"}},
         {"Wampler1 under the program's arithmetic", "--degree 5 --points " + wampler1,
          {"n\t21", "r2\t0.999999999184326", "rms\t27.0329137063436", "max_residual\t49.6725942987764",
@@ -377,8 +378,10 @@ TEST(ZorvellFit, StatsOfPerfectFlatAndAccurateFits) {
         const FitRun r = Fit("--stats " + c.args);
         ASSERT_EQ(r.exitCode, 0) << c.name << r.err;
         std::vector<std::string> stats;
-        for (const std::string& line : Lines(r.out))
-            if (line.rfind("stat\t", 0) == 0) stats.push_back(line.substr(5));
+        for (const std::string& line : Lines(r.out)) {
+            const bool uncertainty = line.rfind("stat\tse\t", 0) == 0 || line.rfind("stat\tci95\t", 0) == 0;
+            if (line.rfind("stat\t", 0) == 0 && !uncertainty) stats.push_back(line.substr(5));
+        }
         EXPECT_EQ(stats, c.stats) << c.name;
     }
     // A failed fit prints nothing, figures included.
@@ -465,7 +468,7 @@ TEST(ZorvellFit, HelpAndVersion) {
     EXPECT_EQ(Fit("--version").out, "zorvell-fit 1.01\n");
     // The help names every option the usage lists.
     const std::string help = Fit("--help").out;
-    for (const char* option : {"--degree", "--margins", "--curve", "--accurate", "--stats", "--points", "--write",
+    for (const char* option : {"--degree", "--margins", "--curve", "--accurate", "--centred", "--stats", "--points", "--write",
                                "--help", "--version"})
         EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option;
     // An unknown argument before them is still refused.

@@ -187,7 +187,8 @@ void TstMainFormClipboard::popupMenusHoldTheClipboardItems() {
     QCOMPARE(items.at(5)->shortcut(), QKeySequence(QKeySequence::Paste));
 
     auto* pumResolved = Child<QMenu>(form_.get(), "pumResolved");
-    QCOMPARE(pumResolved->actions(), QList<QAction*>{Action(form_.get(), "pumCopyCoef")});
+    QCOMPARE(pumResolved->actions(),
+             (QList<QAction*>{Action(form_.get(), "pumCopyCoef"), Action(form_.get(), "pumCopyCentred")}));
     QCOMPARE(Action(form_.get(), "pumCopyCoef")->text(), QStringLiteral("係数をコピー(&C)"));
 
     // A right click on the result table opens its menu.
