@@ -16,6 +16,9 @@
 // and "stat<TAB>ci95<TAB>k<TAB>low<TAB>high" for every coefficient, from the
 // accurate fit (— when undefined).
 //
+// --help prints the usage and --version the program's name and version; both
+// exit with 0 and fit nothing.
+//
 // Exit codes: 0 success, 1 a failed or refused fit, 2 bad input.
 
 #include <cstdio>
@@ -31,8 +34,11 @@
 #include "core/fp_environment.h"
 #include "core/number_text.h"
 #include "core/point_table.h"
+#include "core/product.h"
+#include "core/visible_text.h"
 #include "core/working_state.h"
 #include "io/data_file.h"
+#include "io/file_path.h"
 #include "io/profile_file.h"
 #include "io/state_file.h"
 #include "points_reader.h"
@@ -50,12 +56,34 @@ const char kUsage[] =
     "使い方: zorvell-fit [--degree N] [--margins XMIN XMAX YMIN YMAX] [--curve]\n"
     "                    [--accurate] [--centred] [--stats] [--points FILE|-] [--write OUT] [DATAFILE]\n";
 
+// What --help adds below the usage.
+const char kOptionHelp[] =
+    "\n"
+    "データファイル DATAFILE (ウィンドウが保存する形式) か --points の点を近似し、係数を出力します。\n"
+    "どちらもなければ組み込みのサンプルデータ (8 点、5 次) を近似します。\n"
+    "\n"
+    "  --degree N        次数 (1 ～ 20)。点が許す次数まで下げます\n"
+    "  --margins XMIN XMAX YMIN YMAX\n"
+    "                    グラフ両端の余白位置 (各 0 ～ 4950、既定 4900 50 4900 50)\n"
+    "  --curve           近似曲線の標本を curve 行で出力します\n"
+    "  --accurate        高精度計算で近似します\n"
+    "  --centred         高精度計算の基底での近似式 (中心化した x の多項式) も出力します (--accurate を含みます)\n"
+    "  --stats           近似の良さを stat 行で出力します\n"
+    "  --points FILE|-   1 行に 1 点 (x と y) のファイル、- は標準入力\n"
+    "  --write OUT       作業状態を OUT に保存します (名前を付けて保存と同じ)\n"
+    "  --help            この説明を表示して終了します\n"
+    "  --version         バージョンを表示して終了します\n"
+    "\n"
+    "終了コード: 0 成功、1 近似の失敗または拒否、2 引数やファイルの誤り\n";
+
 class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
 struct Options {
+    bool help = false;     // --help: the usage, nothing else
+    bool version = false;  // --version
     std::optional<int> degree;
     MarginPositions margins;
     bool curve = false;
@@ -89,6 +117,15 @@ Options ParseOptions(int argc, char** argv) {
     };
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        // Taken where they stand: what follows is not looked at.
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            return o;
+        }
+        if (arg == "--version") {
+            o.version = true;
+            return o;
+        }
         if (arg == "--degree") {
             need(i, 1, "--degree");
             o.degree = ParseInteger(argv[++i], 1, kMaxCoefs - 1, "--degree");
@@ -114,11 +151,11 @@ Options ParseOptions(int argc, char** argv) {
             need(i, 1, "--write");
             o.writePath = argv[++i];
         } else if (arg.size() > 1 && arg[0] == '-') {
-            throw UsageError("不明な引数です: '" + std::string(arg) + "'");
+            throw UsageError("不明な引数です: '" + VisibleText(arg) + "'");
         } else if (!o.dataFile) {
             o.dataFile = std::string(arg);
         } else {
-            throw UsageError("データファイルは 1 つだけ指定できます: '" + std::string(arg) + "'");
+            throw UsageError("データファイルは 1 つだけ指定できます: '" + VisibleText(arg) + "'");
         }
     }
     if (o.dataFile && o.pointsPath) {
@@ -127,12 +164,13 @@ Options ParseOptions(int argc, char** argv) {
     return o;
 }
 
-// Opening a data file as Open does. A refused file is bad input.
+// Opening a data file as Open does, by the name's bytes as given. A refused
+// file is bad input; the refusal names the file.
 void OpenDataFile(const std::string& path, WorkingState& state) {
     try {
-        LoadDataFile(QString::fromLocal8Bit(path.c_str()), state);
+        LoadDataFile(FilePath::FromBytes(path), state);
     } catch (const DataFileError& e) {
-        throw PointsError(path + ": " + e.what());
+        throw PointsError(e.what());
     }
 }
 
@@ -156,7 +194,7 @@ void ApplyDegree(const Options& o, PointTable& t) {
 
 void WriteState(const std::string& path, const WorkingState& state) {
     try {
-        WriteDataFile(QString::fromLocal8Bit(path.c_str()), SaveAsState(state));
+        WriteDataFile(FilePath::FromBytes(path), SaveAsState(state));
     } catch (const FileWriteError& e) {
         throw PointsError(e.what());
     }
@@ -197,7 +235,8 @@ void Print(const Recalculation& r, const FitReport* report, bool centred, bool c
 int ReportFailedFit(const std::exception& e, const std::optional<std::string>& writePath) {
     std::fprintf(stderr, "zorvell-fit: %s\n", e.what());
     // The file is written only after a fit that succeeded in full.
-    if (writePath) std::fprintf(stderr, "zorvell-fit: %s には何も書き込んでいません\n", writePath->c_str());
+    if (writePath)
+        std::fprintf(stderr, "zorvell-fit: %s には何も書き込んでいません\n", VisibleText(*writePath).c_str());
     return kExitFitFailed;
 }
 
@@ -208,6 +247,15 @@ int Run(int argc, char** argv) {
     std::optional<std::string> writePath;  // the file --write names, once known
     try {
         const Options options = ParseOptions(argc, argv);
+        if (options.help) {
+            std::fputs(kUsage, stdout);
+            std::fputs(kOptionHelp, stdout);
+            return std::fflush(stdout) == 0 ? 0 : kExitBadInput;
+        }
+        if (options.version) {
+            std::printf("zorvell-fit %s\n", FormatFixed(ProductVersion, 2).c_str());
+            return std::fflush(stdout) == 0 ? 0 : kExitBadInput;
+        }
         writePath = options.writePath;
         state->Margins = options.margins;
         LoadPoints(options, *state);

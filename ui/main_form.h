@@ -5,6 +5,7 @@
 
 #include "core/colour_commands.h"
 #include "core/working_state.h"
+#include "io/file_path.h"
 #include "view/fit_quality_text.h"
 #include "view/recalculation.h"
 #include "ui/param_grid_marks.h"
@@ -113,15 +114,17 @@ public:
     static constexpr int kDiscardGoOn = 1;
     // Open without the dialog: the file's state replaces the working state
     // and is refitted, and the file becomes the newest of the recent files.
-    // A refused file throws before anything changes.
-    void OpenDataFile(const QString& fileName);
+    // A refused file throws before anything changes; its message names the
+    // file, and for a file that is neither a data file nor number columns
+    // the column reader's line and reason.
+    void OpenDataFile(const FilePath& fileName);
     // Save As without the dialog: the texts the tables show go into the file,
     // which becomes the newest recent file. A failure throws and leaves the
     // file and Modified as they were.
     void SaveDataFile(const QString& fileName);
     // The file named on the command line; a refused one is reported like a
     // command's failure and the window keeps the sample data.
-    void OpenFileAtStartUp(const QString& fileName);
+    void OpenFileAtStartUp(const FilePath& fileName);
 
     // Outer (frame) size of the window; the layout's sizes include the frame.
     QSize outerSize() const;
@@ -223,7 +226,9 @@ private:
     void BuildExportDialog();
     void BuildRecentFileItems(QMenu* mnuFile);
     void ShowRecentFiles();
-    void RememberRecentFile(const QString& fileName);
+    // A name the toolkit cannot hold as text (no UTF-8) is not remembered:
+    // the menu could not open it again.
+    void RememberRecentFile(const FilePath& fileName);
 
     // Reads the table into the points up to the first cell that is not a
     // number, and returns that cell (none when every cell read).
@@ -255,6 +260,9 @@ private:
     // Asks whether a file that is no data file is to be read as its columns
     // of numbers; on OK they are the new points. False when the user declines.
     bool OpenPointColumns(const PointColumns& block);
+    // The clipboard's text as a block for rows from `row` downward; a text
+    // that is too large or no block throws, naming "貼り付け".
+    PointColumns ReadPastedColumns(int row) const;
     // Says for a moment, beside the parameter table, what a paste or an
     // import left out.
     void ShowTableNotice(const PointColumns& block, std::size_t rowsTaken);
