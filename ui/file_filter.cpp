@@ -1,6 +1,9 @@
 #include "ui/file_filter.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileDialog>
+#include <QLineEdit>
 
 namespace zorvell::ui {
 
@@ -27,6 +30,14 @@ QFileDialog* NewFileDialog(QWidget* owner, const char* name, const QString& titl
     dialog->setNameFilters(QtNameFilters(filter));
     dialog->setDefaultSuffix(suffix);
     dialog->setSizeGripEnabled(true);
+    // The name box's completion list is a window of its own: left open after
+    // Enter took the name, it would stay over the main window and take the
+    // next key.
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog] {
+        for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+            if (QCompleter* completer = edit->completer(); completer && completer->popup()->isVisible())
+                completer->popup()->hide();
+    });
     return dialog;
 }
 
