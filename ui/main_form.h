@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <QSize>
+#include <QStringList>
 
 #include <array>
 #include <cstddef>
@@ -248,8 +249,8 @@ private:
     // of numbers; on OK they are the new points. False when the user declines.
     bool OpenPointColumns(const PointColumns& block);
     // Says for a moment, beside the parameter table, what a paste or an
-    // import left out.
-    void ShowTableNotice(const PointColumns& block, std::size_t rowsTaken);
+    // import left out, then the lines `more`.
+    void ShowTableNotice(const PointColumns& block, std::size_t rowsTaken, const QStringList& more = {});
 
     // F1 (main_form_help.cpp).
     void BuildHelpKey();

@@ -4,6 +4,7 @@
 
 #include "ui/main_form.h"
 
+#include "core/degree_rules.h"
 #include "core/point_table.h"
 #include "io/point_columns.h"
 #include "io/state_file.h"
@@ -33,6 +34,24 @@ constexpr int kNoticeMilliseconds = 8000;
 
 QString TabSeparatedLine(const QStringList& cells) {
     return cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+}
+
+// A block of points (two columns or more, two rows or more) pasted with the
+// current cell in the first row is a data set of its own: it replaces the
+// table. Any other block overwrites cells from the current one and adds rows
+// as needed, never removing any, so a single copied number never wipes the
+// table.
+bool PasteReplacesTable(const PointColumns& block, int row) {
+    return row == 1 && block.columns >= 2 && block.rowCount >= 2;
+}
+
+// What the table holds after a paste: its point count, and the old rows left
+// below the pasted ones, which the fit uses too.
+QStringList PastedTableNotice(int pointCount, int oldRowsBelow) {
+    QStringList lines{QStringLiteral("表は %1 点になりました").arg(pointCount)};
+    if (oldRowsBelow > 0)
+        lines << QStringLiteral("貼り付けた行の下に元の %1 行が残っています").arg(oldRowsBelow);
+    return lines;
 }
 
 }  // namespace
@@ -93,11 +112,21 @@ void TMainForm::pumPasteClick() {
     } catch (const PointColumnsError& e) {
         throw std::runtime_error(std::string("貼り付けできません。") + e.what());
     }
-    state_->Modified = true;
-    const std::size_t pasted = PastePointColumns(block, row, col, points);
+    std::size_t pasted = 0;
+    int oldRowsBelow = 0;
+    if (PasteReplacesTable(block, row)) {
+        ApplyPointColumns(block, *state_);
+        pasted = static_cast<std::size_t>(points.ParamCount);
+    } else {
+        const int rowsBefore = points.ParamCount;
+        state_->Modified = true;
+        pasted = PastePointColumns(block, row, col, points);
+        KeepDegreeForNewPoints(points, CoefLimit(points));
+        oldRowsBelow = std::max(0, rowsBefore - (row + static_cast<int>(pasted) - 1));
+    }
     ShowNewPoints();
     stgActual->setCurrentCell(col, row);
-    ShowTableNotice(block, pasted);
+    ShowTableNotice(block, pasted, PastedTableNotice(points.ParamCount, oldRowsBelow));
     Recalculate();
 }
 
@@ -133,7 +162,7 @@ bool TMainForm::OpenPointColumns(const PointColumns& block) {
     return true;
 }
 
-void TMainForm::ShowTableNotice(const PointColumns& block, std::size_t rowsTaken) {
+void TMainForm::ShowTableNotice(const PointColumns& block, std::size_t rowsTaken, const QStringList& more) {
     QStringList lines;
     if (block.columns > 2)
         lines << QStringLiteral("%1 列のうち最初の 2 列を x と y にしました").arg(block.columns);
@@ -142,6 +171,7 @@ void TMainForm::ShowTableNotice(const PointColumns& block, std::size_t rowsTaken
                      .arg(block.rowCount)
                      .arg(rowsTaken)
                      .arg(kMaxPoints);
+    lines << more;
     if (lines.isEmpty())
         return;
     // Shown once the command has finished: the pop-up menu that ran it is
