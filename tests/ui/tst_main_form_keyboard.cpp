@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QKeySequence>
+#include <QMap>
 #include <QMenu>
 #include <QPrinter>
 #include <QScrollBar>
@@ -74,6 +75,8 @@ private slots:
     void ctrlTabMovesFocusBetweenControls_data();
     void ctrlTabMovesFocusBetweenControls();
     void ctrlTabLeavesTheCellEditorWithItsText();
+    void tabReachesTheUpDownsWhoseArrowKeysMoveTheMargins_data();
+    void tabReachesTheUpDownsWhoseArrowKeysMoveTheMargins();
     void resultTableScrollsByKeyboardAndStaysReadOnly();
 
     // Shortcuts
@@ -199,6 +202,8 @@ void TstMainFormKeyboard::focusFrameShowsFromTheStart_data()
     QTest::addColumn<QString>("control");
     QTest::newRow("chk3D") << "chk3D";
     QTest::newRow("cmbDim") << "cmbDim";
+    QTest::newRow("udYMax") << "udYMax";
+    QTest::newRow("udXMin") << "udXMin";
 }
 
 void TstMainFormKeyboard::focusFrameShowsFromTheStart()
@@ -267,7 +272,10 @@ void TstMainFormKeyboard::ctrlTabMovesFocusBetweenControls_data()
     QTest::newRow("table back to degree box") << "stgActual" << true << "cmbDim";
     QTest::newRow("check box to degree box") << "chk3D" << false << "cmbDim";
     QTest::newRow("degree box to table") << "cmbDim" << false << "stgActual";
-    QTest::newRow("result table round to check box") << "stgResolved" << false << "chk3D";
+    // The margin up-downs follow the chart, in their own order.
+    QTest::newRow("result table to the first up-down") << "stgResolved" << false << "udYMax";
+    QTest::newRow("first up-down back to result table") << "udYMax" << true << "stgResolved";
+    QTest::newRow("last up-down round to check box") << "udXMin" << false << "chk3D";
 }
 
 void TstMainFormKeyboard::ctrlTabMovesFocusBetweenControls()
@@ -301,6 +309,54 @@ void TstMainFormKeyboard::ctrlTabLeavesTheCellEditorWithItsText()
     QVERIFY(!grid->inplaceEditor());
     QCOMPARE(grid->cell(2, 4), QStringLiteral("95"));
     QCOMPARE(form_->points().Y(4), 95.0L);
+}
+
+void TstMainFormKeyboard::tabReachesTheUpDownsWhoseArrowKeysMoveTheMargins_data()
+{
+    QTest::addColumn<QString>("upDown");
+    QTest::addColumn<int>("tabs");          // plain Tabs after the first up-down
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("margin");    // the margin position that moves
+    QTest::addColumn<int>("expected");
+    // Start-up positions: xMin 4900, xMax 50, yMin 4900, yMax 50.
+    QTest::newRow("udYMax up") << "udYMax" << 0 << int(Qt::Key_Up) << "yMax" << 55;
+    QTest::newRow("udYMax down") << "udYMax" << 0 << int(Qt::Key_Down) << "yMax" << 45;
+    QTest::newRow("udYMin down") << "udYMin" << 1 << int(Qt::Key_Down) << "yMin" << 4895;
+    QTest::newRow("udXMax right") << "udXMax" << 2 << int(Qt::Key_Right) << "xMax" << 55;
+    QTest::newRow("udXMin left") << "udXMin" << 3 << int(Qt::Key_Left) << "xMin" << 4895;
+    QTest::newRow("udXMin up") << "udXMin" << 3 << int(Qt::Key_Up) << "xMin" << 4905;
+}
+
+void TstMainFormKeyboard::tabReachesTheUpDownsWhoseArrowKeysMoveTheMargins()
+{
+    QFETCH(QString, upDown);
+    QFETCH(int, tabs);
+    QFETCH(int, key);
+    QFETCH(QString, margin);
+    QFETCH(int, expected);
+
+    // Out of the result table with Ctrl+Tab, then on with Tab.
+    QCOMPARE(focusAfter(ResultGrid(form_.get()), Qt::ControlModifier), Child<QWidget>(form_.get(), "udYMax"));
+    for (int i = 0; i < tabs; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* focused = QApplication::focusWidget();
+    QCOMPARE(focused, Child<QWidget>(form_.get(), upDown.toLatin1().constData()));
+
+    const ViewRange before = form_->viewRange();
+    QTest::keyClick(focused, Qt::Key(key));
+    const MarginPositions& m = form_->state().Margins;
+    const QMap<QString, int> positions{{"xMin", m.xMin}, {"xMax", m.xMax}, {"yMin", m.yMin}, {"yMax", m.yMax}};
+    QCOMPARE(positions.value(margin), expected);
+    // Only that margin moved, and the view followed it at once.
+    for (const QString& other : positions.keys())
+        if (other != margin)
+            QCOMPARE(positions.value(other), (other.endsWith("Min") ? 4900 : 50));
+    QCOMPARE(handlers_.last, QByteArray("udXMinClick"));
+    const ViewRange after = form_->viewRange();
+    QVERIFY(margin.startsWith('x') ? (after.xMin != before.xMin || after.xMax != before.xMax)
+                                   : (after.yMin != before.yMin || after.yMax != before.yMax));
+    QVERIFY(focused->hasFocus());
+    QVERIFY(!form_->modified());
 }
 
 void TstMainFormKeyboard::resultTableScrollsByKeyboardAndStaysReadOnly()
