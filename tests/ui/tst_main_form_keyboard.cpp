@@ -62,6 +62,8 @@ private slots:
     void threeDimensionalItemsAreTickedOnlyByTheProgram_data();
     void threeDimensionalItemsAreTickedOnlyByTheProgram();
     void degreeItemsShowOnlyTheCurrentDegree();
+    void threeDimensionalItemShowsAPlainTick_data();
+    void threeDimensionalItemShowsAPlainTick();
 
     // Wheel
     void wheelChangesTheDegreeOnlyWithFocus();
@@ -166,6 +168,54 @@ void TstMainFormKeyboard::degreeItemsShowOnlyTheCurrentDegree()
         else
             QVERIFY2(marked == 0, qPrintable(QStringLiteral("a mark beside %1次").arg(k)));
     }
+}
+
+void TstMainFormKeyboard::threeDimensionalItemShowsAPlainTick_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("item");
+    QTest::newRow("view menu") << "mnuView" << "mnu3D";
+    QTest::newRow("chart pop-up") << "pumSize" << "pum3D";
+}
+
+// As drawn: the 3D picture while the view is flat, a check mark in its place
+// while the 3D view is on, not only a frame round the picture.
+void TstMainFormKeyboard::threeDimensionalItemShowsAPlainTick()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, item);
+    auto* m = Child<QMenu>(form_.get(), menu.toLatin1().constData());
+    QAction* action = Action(form_.get(), item.toLatin1().constData());
+    const auto pictureColumn = [&](bool on) {
+        Child<QCheckBox>(form_.get(), "chk3D")->setChecked(on);
+        m->popup(form_->mapToGlobal(QPoint(100, 30)));
+        if (!QTest::qWaitForWindowExposed(m))
+            qWarning("menu not exposed");
+        m->setActiveAction(nullptr);
+        const QImage image = Rendered(m);
+        m->close();
+        const QRect geometry = m->actionGeometry(action);
+        return image.copy(geometry.left() + 2, geometry.top() + 1, 22, geometry.height() - 2);
+    };
+    // The picture's blue faces, and what is nearly black: the tick.
+    const auto count = [](const QImage& image, auto test) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += test(QColor(image.pixel(x, y)));
+        return n;
+    };
+    const auto blue = [](const QColor& c) { return c.blue() > 150 && c.red() < 120 && c.blue() - c.red() > 80; };
+    const auto black = [](const QColor& c) { return c.red() < 60 && c.green() < 60 && c.blue() < 60; };
+
+    const QImage off = pictureColumn(false);
+    QVERIFY(!action->isChecked());
+    const QImage on = pictureColumn(true);
+    QVERIFY(action->isChecked());
+    QVERIFY2(count(off, blue) > 10, "no 3D picture while the view is flat");
+    QVERIFY2(count(off, black) < 3, "a tick while the view is flat");
+    QVERIFY2(count(on, black) > 12, "no tick while the 3D view is on");
+    QVERIFY2(count(on, blue) < 3, "the picture hides the tick");
 }
 
 void TstMainFormKeyboard::wheelChangesTheDegreeOnlyWithFocus()
