@@ -252,6 +252,11 @@ private:
     // import left out, then the lines `more`.
     void ShowTableNotice(const PointColumns& block, std::size_t rowsTaken, const QStringList& more = {});
 
+    // Names and the chart's description for a screen reader
+    // (main_form_accessibility.cpp).
+    void BuildAccessibility();
+    void ShowChartDescription();
+
     // F1 (main_form_help.cpp).
     void BuildHelpKey();
     static void ShowContextHelp();
@@ -273,6 +278,7 @@ private:
     FitSolver measuredSolver_ = FitSolver::Standard;
     DeferredCall* fitQualityCall_ = nullptr;
     bool placedAfterShow_ = false;
+    int shownCurveDegree_ = -1;  // the degree of the curve the chart draws
 
     // Controls.
     QToolBar* ToolBar1 = nullptr;

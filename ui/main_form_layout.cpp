@@ -83,6 +83,7 @@ void TMainForm::BuildForm() {
     BuildHelpKey();
     WireCommands();
     BuildKeyboard();
+    BuildAccessibility();
 }
 
 void TMainForm::BuildControls(QWidget* client) {
