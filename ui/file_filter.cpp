@@ -1,5 +1,7 @@
 #include "ui/file_filter.h"
 
+#include "ui/file_list_texts.h"
+
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QFileDialog>
@@ -30,6 +32,7 @@ QFileDialog* NewFileDialog(QWidget* owner, const char* name, const QString& titl
     dialog->setNameFilters(QtNameFilters(filter));
     dialog->setDefaultSuffix(suffix);
     dialog->setSizeGripEnabled(true);
+    ShowFileListInProgramLocale(dialog);
     // The name box's completion list is a window of its own: left open after
     // Enter took the name, it would stay over the main window and take the
     // next key.
