@@ -61,7 +61,9 @@ def walk(node, depth=0):
 def check(window):
     problems = []
     found = {}
+    walked = 0
     for node in walk(window):
+        walked += 1
         role = node.getRole()
         name = node.name
         states = node.getState()
@@ -90,6 +92,8 @@ def check(window):
     chart = found.get("メイン画面", [None])[0]
     if chart is not None and chart.description != SAMPLE_DESCRIPTION:
         problems.append("the chart says %r" % chart.description)
+    if not problems:
+        print("read %d accessible objects; the chart says %s" % (walked, chart.description))
     return problems
 
 
