@@ -15,6 +15,7 @@
 #include "bench/bench_points.h"
 #include "core/accurate_fit.h"
 #include "core/fit_quality.h"
+#include "view/fit_quality_text.h"
 #include "core/fp_environment.h"
 #include "core/least_squares.h"
 
@@ -98,18 +99,32 @@ void BM_AccurateFit(benchmark::State& state) {
 BENCHMARK(BM_AccurateFit)->Args({1000, 6})->Args({1000, 21})->Unit(benchmark::kMicrosecond);
 
 // What the fit-quality line measures after the repaint, under the program's
-// own arithmetic: the figures of the fit, then its digits against the
-// accurate fit.
+// own arithmetic: the figures of the fit, the accurate fit with its own
+// figures, the digits the two share and the coefficients' standard errors.
 void BM_FitQuality(benchmark::State& state) {
     SetupFloatingPointEnvironment();
     auto t = BenchTable(state);
     FitPolynomial(*t);
     for (auto _ : state) {
-        FitQuality q;
-        benchmark::DoNotOptimize(MeasureFitQuality(*t, t->Coef, q));
-        benchmark::DoNotOptimize(DigitsSharedWithAccurateFit(*t, t->Coef));
+        const FitReport report = MeasureFit(*t, FitSolver::Standard);
+        benchmark::DoNotOptimize(report.uncertainty.standardError[0]);
     }
 }
 BENCHMARK(BM_FitQuality)->Args({1000, 21})->Unit(benchmark::kMicrosecond);
+
+// The same under the accurate solver, given the pipeline's fit: its figures
+// in its own basis, the shown coefficients' residual sum and the standard errors.
+void BM_FitQualityAccurate(benchmark::State& state) {
+    SetupFloatingPointEnvironment();
+    auto t = BenchTable(state);
+    AccurateFit fit;
+    FitAccurately(*t, fit);
+    for (int k = 0; k < kMaxCoefs; ++k) t->Coef[k] = fit.coef[k];
+    for (auto _ : state) {
+        const FitReport report = MeasureFit(*t, FitSolver::Accurate, &fit);
+        benchmark::DoNotOptimize(report.uncertainty.standardError[0]);
+    }
+}
+BENCHMARK(BM_FitQualityAccurate)->Args({1000, 21})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

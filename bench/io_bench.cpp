@@ -6,12 +6,20 @@
 // BM_OpenNonDataFile/<case> opens 10 MB of content that is no data file at
 // all (empty lines, headers, one key repeated), which must be done with in
 // well under a second without memory growing beyond a few times the file.
+// BM_ReadPointColumns/30MB reads the columns of 30 MB of "x,y" rows already in
+// memory, as a paste or a plain CSV file gives them (≤ 50 ms); its counter
+// rss_growth_MB is how far the resident memory rose above what it was with the
+// text in memory (≤ 10 MB). BM_ReadPointColumnsUtf16/30MB is the same text as
+// the clipboard holds it.
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -20,9 +28,11 @@
 #include "bench/bench_points.h"
 #include "core/fp_environment.h"
 #include "core/least_squares.h"
+#include "core/point_table.h"
 #include "core/working_state.h"
 #include "io/cp932.h"
 #include "io/data_file.h"
+#include "io/point_columns.h"
 #include "io/state_file.h"
 
 using namespace zorvell;
@@ -105,5 +115,63 @@ void BM_OpenNonDataFile(benchmark::State& state) {
 BENCHMARK(BM_OpenNonDataFile)
     ->DenseRange(0, static_cast<int>(std::size(kNonDataFiles)) - 1)
     ->Unit(benchmark::kMillisecond);
+
+// The process's resident memory in kB: now ("VmRSS") or at most since the
+// last ResetPeakResident ("VmHWM").
+long ResidentKilobytes(const char* field) {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    char line[256];
+    long kilobytes = 0;
+    const std::size_t length = std::strlen(field);
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, field, length) == 0 && line[length] == ':') kilobytes = std::atol(line + length + 1);
+    std::fclose(status);
+    return kilobytes;
+}
+
+void ResetPeakResident() {
+    if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", refs);
+        std::fclose(refs);
+    }
+}
+
+constexpr std::size_t kThirtyMegabytes = 30'000'000;
+
+// Rows "i,2i" up to 30 MB after a header line.
+std::string ThirtyMegabytesOfRows() {
+    std::string text = "time,value\n";
+    text.reserve(kThirtyMegabytes + 32);
+    for (long i = 1; text.size() < kThirtyMegabytes; ++i) text += std::to_string(i) + "," + std::to_string(2 * i) + "\n";
+    return text;
+}
+
+template <typename Text>
+void ReadColumnsMeasured(benchmark::State& state, const Text& text, std::size_t bytes) {
+    long growth = 0;
+    for (auto _ : state) {
+        const long before = ResidentKilobytes("VmRSS");
+        ResetPeakResident();
+        const PointColumns block = ReadPointColumns(text, kMaxPoints);
+        growth = std::max(growth, ResidentKilobytes("VmHWM") - before);
+        benchmark::DoNotOptimize(block.rowCount);
+    }
+    state.counters["rss_growth_MB"] = static_cast<double>(growth) / 1024.0;
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
+}
+
+void BM_ReadPointColumns(benchmark::State& state) {
+    const std::string text = ThirtyMegabytesOfRows();
+    ReadColumnsMeasured(state, std::string_view(text), text.size());
+}
+BENCHMARK(BM_ReadPointColumns)->Name("BM_ReadPointColumns/30MB")->Unit(benchmark::kMillisecond);
+
+void BM_ReadPointColumnsUtf16(benchmark::State& state) {
+    const std::string rows = ThirtyMegabytesOfRows();
+    const std::u16string text(rows.begin(), rows.end());
+    ReadColumnsMeasured(state, std::u16string_view(text), rows.size());
+}
+BENCHMARK(BM_ReadPointColumnsUtf16)->Name("BM_ReadPointColumnsUtf16/30MB")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,16 +1,25 @@
 // zorvell-fit: refits points from scripts, printing what the window would show.
 //
 //   zorvell-fit [--degree N] [--margins XMIN XMAX YMIN YMAX] [--curve]
-//               [--accurate] [--stats] [--points FILE|-] [--write OUT] [DATAFILE]
+//               [--accurate] [--centred] [--stats] [--points FILE|-] [--write OUT] [DATAFILE]
 //
 // --accurate fits with the accurate solver instead of the program's own
-// single-precision sums.
-// --stats adds, after the view line, "stat<TAB>name<TAB>value" lines: n, r2
-// (— when every y is the same), rms, max_residual, max_residual_point and,
-// without --accurate, digits: the significant digits the coefficients share
-// with the accurate fit (— when that fit fails on the points).
+// single-precision sums; its curve comes from the solver's own basis.
+// --centred (implies --accurate) adds, after the view line, the fit in the
+// solver's basis: "formula<TAB>y = Σ b_k ((x − c)/s)^k", "c<TAB>…",
+// "s<TAB>…", "b0<TAB>…" up to the degree. These lines are printed also when
+// the fit is refused because powers of x would lose its digits.
+// --stats adds "stat<TAB>name<TAB>value" lines: n, r2 (— when every y is the
+// same), rms, max_residual, max_residual_point and, without --accurate,
+// digits: the significant digits the coefficients share with the accurate
+// fit (— when that fit fails on the points); then "stat<TAB>se<TAB>k<TAB>v"
+// and "stat<TAB>ci95<TAB>k<TAB>low<TAB>high" for every coefficient, from the
+// accurate fit (— when undefined).
 //
-// Exit codes: 0 success, 1 a floating-point failure of the fit, 2 bad input.
+// --help prints the usage and --version the program's name and version; both
+// exit with 0 and fit nothing.
+//
+// Exit codes: 0 success, 1 a failed or refused fit, 2 bad input.
 
 #include <cstdio>
 #include <cstring>
@@ -25,11 +34,15 @@
 #include "core/fp_environment.h"
 #include "core/number_text.h"
 #include "core/point_table.h"
+#include "core/product.h"
+#include "core/visible_text.h"
 #include "core/working_state.h"
 #include "io/data_file.h"
+#include "io/file_path.h"
 #include "io/profile_file.h"
 #include "io/state_file.h"
 #include "points_reader.h"
+#include "view/centred_form.h"
 #include "view/fit_quality_text.h"
 #include "view/recalculation.h"
 
@@ -41,7 +54,27 @@ constexpr int kExitBadInput = 2;
 
 const char kUsage[] =
     "使い方: zorvell-fit [--degree N] [--margins XMIN XMAX YMIN YMAX] [--curve]\n"
-    "                    [--accurate] [--stats] [--points FILE|-] [--write OUT] [DATAFILE]\n";
+    "                    [--accurate] [--centred] [--stats] [--points FILE|-] [--write OUT] [DATAFILE]\n";
+
+// What --help adds below the usage.
+const char kOptionHelp[] =
+    "\n"
+    "データファイル DATAFILE (ウィンドウが保存する形式) か --points の点を近似し、係数を出力します。\n"
+    "どちらもなければ組み込みのサンプルデータ (8 点、5 次) を近似します。\n"
+    "\n"
+    "  --degree N        次数 (1 ～ 20)。点が許す次数まで下げます\n"
+    "  --margins XMIN XMAX YMIN YMAX\n"
+    "                    グラフ両端の余白位置 (各 0 ～ 4950、既定 4900 50 4900 50)\n"
+    "  --curve           近似曲線の標本を curve 行で出力します\n"
+    "  --accurate        高精度計算で近似します\n"
+    "  --centred         高精度計算の基底での近似式 (中心化した x の多項式) も出力します (--accurate を含みます)\n"
+    "  --stats           近似の良さを stat 行で出力します\n"
+    "  --points FILE|-   1 行に 1 点 (x と y) のファイル、- は標準入力\n"
+    "  --write OUT       作業状態を OUT に保存します (名前を付けて保存と同じ)\n"
+    "  --help            この説明を表示して終了します\n"
+    "  --version         バージョンを表示して終了します\n"
+    "\n"
+    "終了コード: 0 成功、1 近似の失敗または拒否、2 引数やファイルの誤り\n";
 
 class UsageError : public std::runtime_error {
 public:
@@ -49,10 +82,13 @@ public:
 };
 
 struct Options {
+    bool help = false;     // --help: the usage, nothing else
+    bool version = false;  // --version
     std::optional<int> degree;
     MarginPositions margins;
     bool curve = false;
     bool stats = false;
+    bool centred = false;
     FitSolver solver = FitSolver::Standard;
     std::optional<std::string> pointsPath;
     std::optional<std::string> dataFile;
@@ -81,6 +117,15 @@ Options ParseOptions(int argc, char** argv) {
     };
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        // Taken where they stand: what follows is not looked at.
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            return o;
+        }
+        if (arg == "--version") {
+            o.version = true;
+            return o;
+        }
         if (arg == "--degree") {
             need(i, 1, "--degree");
             o.degree = ParseInteger(argv[++i], 1, kMaxCoefs - 1, "--degree");
@@ -96,6 +141,9 @@ Options ParseOptions(int argc, char** argv) {
             o.stats = true;
         } else if (arg == "--accurate") {
             o.solver = FitSolver::Accurate;
+        } else if (arg == "--centred") {
+            o.centred = true;
+            o.solver = FitSolver::Accurate;
         } else if (arg == "--points") {
             need(i, 1, "--points");
             o.pointsPath = argv[++i];
@@ -103,11 +151,11 @@ Options ParseOptions(int argc, char** argv) {
             need(i, 1, "--write");
             o.writePath = argv[++i];
         } else if (arg.size() > 1 && arg[0] == '-') {
-            throw UsageError("不明な引数です: '" + std::string(arg) + "'");
+            throw UsageError("不明な引数です: '" + VisibleText(arg) + "'");
         } else if (!o.dataFile) {
             o.dataFile = std::string(arg);
         } else {
-            throw UsageError("データファイルは 1 つだけ指定できます: '" + std::string(arg) + "'");
+            throw UsageError("データファイルは 1 つだけ指定できます: '" + VisibleText(arg) + "'");
         }
     }
     if (o.dataFile && o.pointsPath) {
@@ -116,12 +164,13 @@ Options ParseOptions(int argc, char** argv) {
     return o;
 }
 
-// Opening a data file as Open does. A refused file is bad input.
+// Opening a data file as Open does, by the name's bytes as given. A refused
+// file is bad input; the refusal names the file.
 void OpenDataFile(const std::string& path, WorkingState& state) {
     try {
-        LoadDataFile(QString::fromLocal8Bit(path.c_str()), state);
+        LoadDataFile(FilePath::FromBytes(path), state);
     } catch (const DataFileError& e) {
-        throw PointsError(path + ": " + e.what());
+        throw PointsError(e.what());
     }
 }
 
@@ -145,7 +194,7 @@ void ApplyDegree(const Options& o, PointTable& t) {
 
 void WriteState(const std::string& path, const WorkingState& state) {
     try {
-        WriteDataFile(QString::fromLocal8Bit(path.c_str()), SaveAsState(state));
+        WriteDataFile(FilePath::FromBytes(path), SaveAsState(state));
     } catch (const FileWriteError& e) {
         throw PointsError(e.what());
     }
@@ -156,7 +205,11 @@ void PrintLine(std::string_view line) {
     std::fputc('\n', stdout);
 }
 
-void Print(const Recalculation& r, const FitReport* report, bool curve) {
+void PrintCentredForm(const Recalculation& r) {
+    for (const std::string& line : CentredFormLines(r.accurate.basis)) PrintLine(line);
+}
+
+void Print(const Recalculation& r, const FitReport* report, bool centred, bool curve) {
     std::string line;
     for (int k = 0; k < kMaxCoefs; ++k) {
         line = std::to_string(k) + "次\t" + r.coefText[k];
@@ -165,6 +218,7 @@ void Print(const Recalculation& r, const FitReport* report, bool curve) {
     line = "view\t" + FormatNumber(r.range.xMin) + "\t" + FormatNumber(r.range.xMax) + "\t" +
            FormatNumber(r.range.yMin) + "\t" + FormatNumber(r.range.yMax);
     PrintLine(line);
+    if (centred) PrintCentredForm(r);
     if (report) {
         for (const auto& [name, value] : FitStats(*report)) {
             line = "stat\t" + name + "\t" + value;
@@ -178,6 +232,14 @@ void Print(const Recalculation& r, const FitReport* report, bool curve) {
     }
 }
 
+int ReportFailedFit(const std::exception& e, const std::optional<std::string>& writePath) {
+    std::fprintf(stderr, "zorvell-fit: %s\n", e.what());
+    // The file is written only after a fit that succeeded in full.
+    if (writePath)
+        std::fprintf(stderr, "zorvell-fit: %s には何も書き込んでいません\n", VisibleText(*writePath).c_str());
+    return kExitFitFailed;
+}
+
 int Run(int argc, char** argv) {
     SetupFloatingPointEnvironment();
     auto state = std::make_unique<WorkingState>();
@@ -185,16 +247,27 @@ int Run(int argc, char** argv) {
     std::optional<std::string> writePath;  // the file --write names, once known
     try {
         const Options options = ParseOptions(argc, argv);
+        if (options.help) {
+            std::fputs(kUsage, stdout);
+            std::fputs(kOptionHelp, stdout);
+            return std::fflush(stdout) == 0 ? 0 : kExitBadInput;
+        }
+        if (options.version) {
+            std::printf("zorvell-fit %s\n", FormatFixed(ProductVersion, 2).c_str());
+            return std::fflush(stdout) == 0 ? 0 : kExitBadInput;
+        }
         writePath = options.writePath;
         state->Margins = options.margins;
         LoadPoints(options, *state);
         ApplyDegree(options, state->Points);
         Recalculate(*state, *result, options.solver);
+        // A fit refused for powers of x still has its centred form.
+        if (result->failure && options.centred && result->accurate.basisValid) PrintCentredForm(*result);
         result->ThrowIfFailed();
         if (options.writePath) WriteState(*options.writePath, *state);
         FitReport report;
-        if (options.stats) report = MeasureFit(state->Points, options.solver);
-        Print(*result, options.stats ? &report : nullptr, options.curve);
+        if (options.stats) report = MeasureFit(state->Points, options.solver, &result->accurate);
+        Print(*result, options.stats ? &report : nullptr, options.centred, options.curve);
     } catch (const UsageError& e) {
         std::fprintf(stderr, "zorvell-fit: %s\n%s", e.what(), kUsage);
         return kExitBadInput;
@@ -202,10 +275,9 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "zorvell-fit: %s\n", e.what());
         return kExitBadInput;
     } catch (const FloatingPointError& e) {
-        std::fprintf(stderr, "zorvell-fit: %s\n", e.what());
-        // The file is written only after a fit that succeeded in full.
-        if (writePath) std::fprintf(stderr, "zorvell-fit: %s には何も書き込んでいません\n", writePath->c_str());
-        return kExitFitFailed;
+        return ReportFailedFit(e, writePath);
+    } catch (const FitRefusedError& e) {
+        return ReportFailedFit(e, writePath);
     }
     return std::fflush(stdout) == 0 ? 0 : kExitBadInput;
 }

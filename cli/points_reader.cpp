@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/number_text.h"
+#include "core/visible_text.h"
 #include "io/regular_file.h"
 
 #include <unistd.h>
@@ -70,7 +71,7 @@ void ReadPoints(std::string_view text, PointTable& t) {
         if (line.empty() || line.front() == '#') continue;
         std::string_view xs, ys;
         if (!SplitFields(line, xs, ys)) {
-            Fail(lineNumber, "x と y の 2 つの数値が必要です: '" + Quoted(line) + "'");
+            Fail(lineNumber, "x と y の 2 つの数値が必要です: '" + VisibleText(Quoted(line)) + "'");
         }
         long double x, y;
         if (!TryParseNumber(xs, x)) Fail(lineNumber, ConversionError(Quoted(xs)).what());
@@ -97,7 +98,7 @@ void ReadPointsFile(const std::string& path, PointTable& t) {
     try {
         ReadPoints(content.bytes, t);
     } catch (const PointsError& e) {
-        throw PointsError(name + ": " + e.what());
+        throw PointsError(NamedMessage(name, 0, e.what()));
     }
 }
 

@@ -5,13 +5,64 @@
 // the coefficients; the design matrix, the x values and the other work fields
 // of the table stay as they are.
 
+#include <stdexcept>
+#include <string>
+
+#include "fitting_basis.h"
 #include "point_table.h"
 
 namespace zorvell {
 
-// Fits a polynomial of degree t.CoefCount - 1 to points 1..t.ParamCount and
-// stores its coefficients in coef[0..kMaxCoefs-1] (coef[i] multiplies x^i;
-// entries from CoefCount on are 0).
+// Why the points cannot give this many coefficients, although they are
+// numbers the fit can take.
+enum class FitRefusal {
+    // The columns of the powers of u are so close to dependent that no digit
+    // of the solution is determined at the working precision.
+    Conditioning,
+    // The polynomial is determined in powers of u, but carried back to powers
+    // of x a coefficient loses every digit the data determine: x lies far
+    // from 0 against its spread. The centred form is still right.
+    Mapping,
+};
+
+// The message of a refusal: what cannot be determined and what to do.
+std::string FitRefusalMessage(FitRefusal reason, int coefCount);
+
+// A refused fit, with the message the user sees.
+class FitRefusedError : public std::runtime_error {
+public:
+    FitRefusedError(FitRefusal reason, int coefCount);
+    FitRefusal reason() const noexcept { return reason_; }
+
+private:
+    FitRefusal reason_;
+};
+
+// What one accurate fit found.
+struct AccurateFit {
+    // The coefficients of x^k (0 from the degree + 1 on). A coefficient whose
+    // size lies within what the data leave undetermined, and whose whole
+    // uncertainty is too small to matter anywhere on the points, is 0.
+    long double coef[kMaxCoefs] = {};
+    // The polynomial in the solver's own basis; valid after a success and
+    // after a refusal for Mapping.
+    bool basisValid = false;
+    FittingBasis basis;
+    // spread[k]: the 2-norm of row k of the linear map from a change of y to
+    // the change of coef[k]; the standard error of coef[k] is about
+    // sigma spread[k].
+    long double spread[kMaxCoefs] = {};
+    // For the coefficients' covariance: R^-1 of the scaled columns of u^j,
+    // column by column (inverseR[i][j] is row j of column i), the scaling
+    // exponents of those columns, R's Frobenius condition, and the map T D
+    // from the scaled solution to powers of x (mapped[j][k]: x^k of column j).
+    long double inverseR[kMaxCoefs][kMaxCoefs] = {};
+    int columnExponent[kMaxCoefs] = {};
+    long double condition = 0;
+    long double mapped[kMaxCoefs][kMaxCoefs] = {};
+};
+
+// Fits a polynomial of degree t.CoefCount - 1 to points 1..t.ParamCount.
 //
 // x is mapped affinely onto [-1, 1], each column of the design matrix of its
 // powers is scaled to about unit size, the system is reduced by Householder
@@ -19,13 +70,19 @@ namespace zorvell {
 // residual in pairs of doubles, and carried back to powers of x in pairs of
 // extended values.
 //
-// Throws FloatingPointError, and then coef holds zeros:
-// - Overflow when an x (at degree 1 or more), a y or a coefficient lies beyond
-//   the double range;
-// - InvalidOperation when every x is the same at degree 1 or more;
-// - DivideByZero when the points do not determine the polynomial (fewer
-//   distinct x values than coefficients).
+// Throws, and then out.coef holds zeros:
+// - FloatingPointError(Overflow) when an x (at degree 1 or more), a y or a
+//   coefficient lies beyond the double range;
+// - FloatingPointError(InvalidOperation) when every x is the same at degree 1
+//   or more;
+// - FloatingPointError(DivideByZero) when there are fewer distinct x values
+//   than coefficients;
+// - FitRefusedError when the points do not determine the coefficients at the
+//   working precision (see FitRefusal).
 // The first fit on a thread takes its work storage (about 350 KB) once.
+void FitAccurately(const PointTable& t, AccurateFit& out);
+
+// The coefficients alone, into coef[0..kMaxCoefs-1].
 void FitAccurately(const PointTable& t, long double* coef);
 
 // FitAccurately into t.Coef, cleared first, as FitPolynomial leaves it.

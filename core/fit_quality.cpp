@@ -12,31 +12,28 @@ namespace zorvell {
 
 namespace {
 
-// Keeps the sticky flags of the caller: these measures may overflow or meet
-// 0/0 on data a fit has accepted, and say so through their results instead.
-class KeptFloatingPointFlags {
-public:
-    KeptFloatingPointFlags() noexcept { std::fegetexceptflag(&flags_, FE_ALL_EXCEPT); }
-    ~KeptFloatingPointFlags() { std::fesetexceptflag(&flags_, FE_ALL_EXCEPT); }
-    KeptFloatingPointFlags(const KeptFloatingPointFlags&) = delete;
-    KeptFloatingPointFlags& operator=(const KeptFloatingPointFlags&) = delete;
-
-private:
-    std::fexcept_t flags_;
-};
-
-long double Polynomial(const long double* coef, int count, long double x) {
-    long double p = coef[count - 1];
-    for (int k = count - 2; k >= 0; --k) p = p * x + coef[k];
+WideReal Polynomial(const long double* coef, int count, long double x) {
+    WideReal p{coef[count - 1], 0};
+    for (int k = count - 2; k >= 0; --k) p = p * x + WideReal{coef[k], 0};
     return p;
 }
 
-}  // namespace
+// A residual this small against y and the fitted value is below what any
+// fit of 64-bit values resolves: the polynomial meets the point.
+constexpr long double kResolvedResidual = 0x1p-96L;
 
-bool MeasureFitQuality(const PointTable& t, const long double* coef, FitQuality& out) noexcept {
+// y - p, rounded once; 0 where it is only rounding.
+long double Residual(long double y, const WideReal& p) {
+    const WideReal r = TwoSum(y, -p.hi);
+    const long double residual = r.hi + (r.lo - p.lo);
+    return fabsl(residual) <= kResolvedResidual * (fabsl(y) + fabsl(p.hi)) ? 0 : residual;
+}
+
+// The figures for the residuals residual(x, y) of points 1..n.
+template <typename ResidualAt>
+bool Measure(const PointTable& t, ResidualAt residualAt, FitQuality& out) noexcept {
     const KeptFloatingPointFlags kept;
     const int n = t.ParamCount;
-    const int m = std::clamp(static_cast<int>(t.CoefCount), 1, kMaxCoefs);
     FitQuality q;
     q.pointCount = n;
     if (n < 1) return false;
@@ -52,7 +49,7 @@ bool MeasureFitQuality(const PointTable& t, const long double* coef, FitQuality&
     long double ssRes = 0;
     long double ssTot = 0;
     for (int i = 1; i <= n; ++i) {
-        const long double residual = t.Y(i) - Polynomial(coef, m, t.X(i));
+        const long double residual = residualAt(t.X(i), t.Y(i));
         ssRes += residual * residual;
         const long double deviation = t.Y(i) - meanY;
         ssTot += deviation * deviation;
@@ -62,6 +59,7 @@ bool MeasureFitQuality(const PointTable& t, const long double* coef, FitQuality&
             q.largestResidualPoint = i;
         }
     }
+    q.residualSumOfSquares = ssRes;
     q.rmsResidual = sqrtl(ssRes / n);
     q.rSquaredDefined = !allYEqual && ssTot > 0;
     if (q.rSquaredDefined) q.rSquared = 1 - ssRes / ssTot;
@@ -73,12 +71,56 @@ bool MeasureFitQuality(const PointTable& t, const long double* coef, FitQuality&
     return true;
 }
 
+// Extended precision is enough for a residual whose rounding bound is this
+// small against it: the figures keep 11 digits; elsewhere (cancellation,
+// or a residual near 0) the pairs decide.
+constexpr long double kQuickResidualShare = 0x1p-37L;
+
+bool QuickIsEnough(long double residual, long double error) {
+    return error <= kQuickResidualShare * fabsl(residual);
+}
+
+}  // namespace
+
+bool MeasureFitQuality(const PointTable& t, const long double* coef, FitQuality& out) noexcept {
+    const int m = std::clamp(static_cast<int>(t.CoefCount), 1, kMaxCoefs);
+    return Measure(
+        t,
+        [&](long double x, long double y) {
+            long double p = coef[m - 1];
+            long double size = fabsl(p);
+            const long double magnitude = fabsl(x);
+            for (int k = m - 2; k >= 0; --k) {
+                p = p * x + coef[k];
+                size = size * magnitude + fabsl(coef[k]);
+            }
+            const long double residual = y - p;
+            if (QuickIsEnough(residual, (2 * m + 2) * 0x1p-64L * size)) return residual;
+            return Residual(y, Polynomial(coef, m, x));
+        },
+        out);
+}
+
+bool MeasureFitQuality(const PointTable& t, const FittingBasis& basis, FitQuality& out) noexcept {
+    return Measure(
+        t,
+        [&](long double x, long double y) {
+            long double error = 0;
+            const long double residual = y - basis.EvaluateQuickly(x, error);
+            if (QuickIsEnough(residual, error)) return residual;
+            return Residual(y, basis.Evaluate(x));
+        },
+        out);
+}
+
 int DigitsSharedWithAccurateFit(const PointTable& t, const long double* coef) {
     const KeptFloatingPointFlags kept;
     long double accurate[kMaxCoefs];
     try {
         FitAccurately(t, accurate);
     } catch (const FloatingPointError&) {
+        return -1;
+    } catch (const FitRefusedError&) {
         return -1;
     }
     return SharedSignificantDigits(coef, accurate, t.CoefCount);

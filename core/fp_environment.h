@@ -44,6 +44,19 @@ void ThrowOnFloatingPointFlags();
 // Throws the fault unconditionally.
 [[noreturn]] void ThrowFloatingPoint(FloatingPointFault fault);
 
+// Keeps the sticky flags of its creator through a computation that may
+// overflow or meet 0/0 and says so through its results instead.
+class KeptFloatingPointFlags {
+public:
+    KeptFloatingPointFlags() noexcept { std::fegetexceptflag(&flags_, FE_ALL_EXCEPT); }
+    ~KeptFloatingPointFlags() { std::fesetexceptflag(&flags_, FE_ALL_EXCEPT); }
+    KeptFloatingPointFlags(const KeptFloatingPointFlags&) = delete;
+    KeptFloatingPointFlags& operator=(const KeptFloatingPointFlags&) = delete;
+
+private:
+    std::fexcept_t flags_;
+};
+
 // v rounded to double for what is drawn or printed; a value that rounds
 // beyond the double range (or is infinite already) throws the overflow
 // instead of turning into an infinity. A NaN passes through.

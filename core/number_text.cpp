@@ -1,5 +1,7 @@
 #include "number_text.h"
 
+#include "core/visible_text.h"
+
 #include <cerrno>
 #include <charconv>
 #include <clocale>
@@ -11,7 +13,7 @@
 namespace zorvell {
 
 ConversionError::ConversionError(std::string_view text)
-    : std::runtime_error("'" + std::string(text) + "' は浮動小数点数ではありません"), text_(text) {}
+    : std::runtime_error("'" + VisibleText(text) + "' は浮動小数点数ではありません"), text_(text) {}
 
 namespace {
 

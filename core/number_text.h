@@ -8,7 +8,8 @@
 
 namespace zorvell {
 
-// Raised when a text is not a number: "'<text>' は浮動小数点数ではありません".
+// Raised when a text is not a number: "'<text>' は浮動小数点数ではありません",
+// the text as VisibleText shows it (a NUL or a line break as "\x00", "\x0A").
 class ConversionError : public std::runtime_error {
 public:
     explicit ConversionError(std::string_view text);

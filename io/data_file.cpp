@@ -71,10 +71,12 @@ std::int32_t ReadCount(const ProfileFile& file, std::string_view key, std::int32
     if (value >= min && value <= max)
         return value;
     // A default that does not fit is not in the file: say what is missing.
-    if (!present)
-        throw DataFileError(std::string(key) + " がないか数値ではありません");
-    throw DataFileError(std::string(key) + "=" + std::to_string(value) + " は範囲外です (" +
-                        std::string(range) + ")");
+    const int line = file.KeyLineNumber(kBasicSection, key);
+    const std::string reason =
+        present ? std::string(key) + "=" + std::to_string(value) + " は範囲外です (" + std::string(range) + ")"
+        : line > 0 ? std::string(key) + " が整数ではありません"
+                   : std::string(key) + " がありません";
+    throw DataFileError(NamedMessage(file.FileName().bytes(), line, reason));
 }
 
 struct StoredNumbers {
@@ -132,7 +134,7 @@ void WriteDataFile(ProfileFile& file, const DataFileState& state) {
     WriteKeys(file, state, ConvertTables(state));
 }
 
-void WriteDataFile(const QString& fileName, const DataFileState& state) {
+void WriteDataFile(const FilePath& fileName, const DataFileState& state) {
     const StoredNumbers numbers = ConvertTables(state);
     ProfileFile file(fileName);
     // A file that exists but is not read (a FIFO, a device, a folder, one
@@ -148,8 +150,9 @@ DataFileContent ReadDataFile(const ProfileFile& file) {
     // Every file of the program has its first section; without it the file
     // is something else (a text in another encoding, an empty file).
     if (!file.HasSection(kBasicSection))
-        throw NotDataFileError("このプログラムのデータファイルではありません ([" +
-                            std::string(kBasicSection) + "] がありません)");
+        throw NotDataFileError(NamedMessage(file.FileName().bytes(), 0,
+                                            "このプログラムのデータファイルではありません ([" +
+                                                std::string(kBasicSection) + "] がありません)"));
     DataFileContent c;
     // The counts are checked before anything is read that depends on them.
     c.ParamCount = ReadCount(file, kParamCountKey, 1, kMinPoints, kMaxPoints, "2 ～ 1000");
@@ -181,7 +184,7 @@ DataFileContent ReadDataFile(const ProfileFile& file) {
     return c;
 }
 
-DataFileContent ReadDataFile(const QString& fileName) {
+DataFileContent ReadDataFile(const FilePath& fileName) {
     ProfileFile file(fileName);
     if (file.Load() != ProfileFile::LoadStatus::Loaded)
         throw DataFileError(file.LoadRefusal());

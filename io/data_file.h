@@ -8,9 +8,8 @@
 
 #include "core/product.h"
 #include "core/working_state.h"
+#include "io/file_path.h"
 #include "io/profile_file.h"
-
-#include <QString>
 
 #include <cstdint>
 #include <stdexcept>
@@ -76,7 +75,7 @@ struct DataFileContent {
 // one step. Throws FileWriteError when it cannot be written; the old file then
 // stays as it was. Throws std::invalid_argument when a text list is shorter
 // than its count.
-void WriteDataFile(const QString& fileName, const DataFileState& state);
+void WriteDataFile(const FilePath& fileName, const DataFileState& state);
 
 // The same on a profile in memory, without saving it.
 void WriteDataFile(ProfileFile& file, const DataFileState& state);
@@ -86,10 +85,11 @@ void WriteDataFile(ProfileFile& file, const DataFileState& state);
 // empty title line); counts outside what the program holds (point count
 // outside 2 … 1000, degree outside 0 … 20, more than kMaxTitleLines title
 // lines) throw DataFileError, as does a file that cannot be read; a file
-// without the section "基本情報" throws NotDataFileError.
-DataFileContent ReadDataFile(const QString& fileName);
+// without the section "基本情報" throws NotDataFileError. A refusal of the
+// content names the file and the line of the count (NamedMessage).
+DataFileContent ReadDataFile(const FilePath& fileName);
 
-// The same on a profile in memory.
+// The same on a profile in memory; its FileName() names it in refusals.
 DataFileContent ReadDataFile(const ProfileFile& file);
 
 }  // namespace zorvell

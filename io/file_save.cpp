@@ -2,12 +2,11 @@
 
 #include "io/regular_file.h"
 
-#include <QFile>
-#include <QSaveFile>
-#include <QTemporaryFile>
-
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,6 +78,57 @@ private:
     int fd_;
 };
 
+// A new file beside `target`, named after it with a random ending, created
+// with `mode` less the user's umask; removed again unless kept. Made with the
+// system calls themselves: the name is bytes as the caller has them, which a
+// toolkit file name could not carry (a name that is no UTF-8).
+class FileBeside {
+public:
+    FileBeside(const std::string& target, mode_t mode) {
+        static std::atomic<std::uint64_t> counter{0};
+        constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+            std::uint64_t seed = static_cast<std::uint64_t>(
+                std::chrono::steady_clock::now().time_since_epoch().count());
+            seed ^= (static_cast<std::uint64_t>(::getpid()) << 32) ^ (++counter * 0x9E3779B97F4A7C15ull);
+            std::string name = target + ".";
+            for (int i = 0; i < 6; ++i, seed /= 62) name += kLetters[seed % 62];
+            fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            if (fd_ >= 0)
+                path_ = std::move(name);
+            else if (errno != EEXIST)
+                break;
+        }
+    }
+    ~FileBeside() {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (!kept_ && !path_.empty())
+            ::unlink(path_.c_str());
+    }
+    FileBeside(const FileBeside&) = delete;
+    FileBeside& operator=(const FileBeside&) = delete;
+
+    int get() const noexcept { return fd_; }
+    // Puts the file in the place of `target` in one step.
+    bool RenameTo(const std::string& target) {
+        if (::close(fd_) != 0) {
+            fd_ = -1;
+            return false;
+        }
+        fd_ = -1;
+        if (::rename(path_.c_str(), target.c_str()) != 0)
+            return false;
+        kept_ = true;
+        return true;
+    }
+
+private:
+    int fd_ = -1;
+    std::string path_;
+    bool kept_ = false;
+};
+
 // A file with several names cannot be replaced without the other names
 // keeping the old content, so its content is rewritten where it is. The new
 // content goes to a file beside it first (a full disk stops the save there,
@@ -86,12 +136,8 @@ private:
 // it), and the room for it is claimed before the first byte is changed. Should
 // writing fail after all, the old content is put back.
 bool UpdateInPlace(const std::string& target, const struct stat& before, std::string_view bytes) {
-    QTemporaryFile beside(QFile::decodeName(QByteArray::fromStdString(target)) + QStringLiteral(".XXXXXX"));
-    if (!beside.open())
-        return false;
-    const auto size = static_cast<qint64>(bytes.size());
-    if (beside.write(bytes.data(), size) != size || !beside.flush() ||
-        ::fsync(beside.handle()) != 0)
+    const FileBeside beside(target, S_IRUSR | S_IWUSR);
+    if (beside.get() < 0 || !WriteAll(beside.get(), bytes) || ::fsync(beside.get()) != 0)
         return false;
 
     const FileContent old = ReadRegularFile(target);
@@ -126,37 +172,29 @@ bool UpdateInPlace(const std::string& target, const struct stat& before, std::st
 // who may write a file of somebody else's): then it must be updated in place.
 bool Replace(const std::string& target, const struct stat* before, std::string_view bytes,
              bool& keepInPlace) {
-    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(target)));
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
+    // A new file gets the mode any new file of the user gets.
+    FileBeside file(target, S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
+    const int fd = file.get();
+    if (fd < 0)
         return false;
     if (before != nullptr) {
-        const int fd = file.handle();
         struct stat fresh;
-        if (::fstat(fd, &fresh) != 0) {
-            file.cancelWriting();
+        if (::fstat(fd, &fresh) != 0)
             return false;
-        }
         // The owner first: a change of owner clears the set-user-ID bit.
         if ((fresh.st_uid != before->st_uid || fresh.st_gid != before->st_gid) &&
             ::fchown(fd, before->st_uid, before->st_gid) != 0) {
-            file.cancelWriting();
             keepInPlace = true;
             return false;
         }
-        if (::fchmod(fd, before->st_mode & 07777) != 0) {
-            file.cancelWriting();
+        if (::fchmod(fd, before->st_mode & 07777) != 0)
             return false;
-        }
     }
-    const auto size = static_cast<qint64>(bytes.size());
-    // The buffer is flushed here and checked: commit() alone would put a
-    // file in place whose last write failed (a full disk, a size limit).
-    if (file.write(bytes.data(), size) != size || !file.flush()) {
-        file.cancelWriting();
+    // Every byte on the disk before the name changes: a full disk or a size
+    // limit stops the save here, with the old file untouched.
+    if (!WriteAll(fd, bytes) || ::fdatasync(fd) != 0)
         return false;
-    }
-    return file.commit();
+    return file.RenameTo(target);
 }
 
 }  // namespace

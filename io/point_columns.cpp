@@ -2,127 +2,403 @@
 
 #include "core/number_text.h"
 #include "core/point_table.h"
+#include "core/visible_text.h"
+#include "io/cp932.h"
+#include "io/regular_file.h"
 
 #include <algorithm>
+#include <type_traits>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace zorvell {
 
-PointColumnsError::PointColumnsError(int line, const std::string& message)
-    : std::runtime_error(line > 0 ? std::to_string(line) + " 行目: " + message : message), line_(line) {}
+PointColumnsError::PointColumnsError(int line, const std::string& reason, std::string_view name)
+    : std::runtime_error(NamedMessage(name, line, reason)), line_(line), reason_(reason) {}
+
+PointColumnsError PointColumnsError::Named(std::string_view name) const {
+    return PointColumnsError(line_, reason_, name);
+}
 
 namespace {
 
 enum class Separator { Tab, Comma, Blanks };
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// The rows of `text` from `pos`, a line's start, to its end: lines (ended by
+// CR, LF or the end) holding a character that is neither a blank nor `mark`.
+// A row is counted at its line end: by the character before it when that is
+// part of a number, otherwise by looking back over the blanks and marks
+// before it, which a later line end never looks at again.
+template <typename Char>
+class RowCounter {
+public:
+    using View = std::basic_string_view<Char>;
 
-// The lines of the text without their line ends (CR LF, LF or a lone CR);
-// blank lines at the end are dropped.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\n' && text[i] != '\r') continue;
-        lines.push_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < text.size()) lines.push_back(text.substr(start));
-    const auto blank = [](std::string_view line) {
-        return line.find_first_not_of(" \t") == std::string_view::npos;
-    };
-    while (!lines.empty() && blank(lines.back())) lines.pop_back();
-    return lines;
-}
+    RowCounter(View text, std::size_t from, Char mark) : text_(text), from_(from), mark_(mark) {}
 
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && IsNumberBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsNumberBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-// The cells of a line. Empty cells at the end of a row (a spreadsheet's
-// trailing tab, a comma closing the line) do not widen the block.
-std::vector<std::string_view> SplitCells(std::string_view line, Separator separator) {
-    std::vector<std::string_view> cells;
-    if (separator == Separator::Blanks) {
-        std::size_t i = 0;
-        while (i < line.size()) {
-            while (i < line.size() && IsNumberBlank(line[i])) ++i;
-            const std::size_t start = i;
-            while (i < line.size() && !IsNumberBlank(line[i])) ++i;
-            if (i > start) cells.push_back(line.substr(start, i - start));
+    std::size_t Count() {
+        std::size_t i = from_;
+        const std::size_t size = text_.size();
+#ifdef __SSE2__
+        // Sixteen characters at a time: masks of line ends, of blanks and
+        // marks, and of the rest; most line ends follow a digit.
+        unsigned beforeIsContent = 0;  // of the character before the chunk
+        unsigned beforeIsFiller = 0;
+        for (; i + 16 <= size; i += 16) {
+            unsigned ends, fillers;
+            Masks(text_.data() + i, ends, fillers);
+            const unsigned content = ~(ends | fillers) & 0xFFFFu;
+            if (ends != 0) {
+                rows_ += static_cast<std::size_t>(__builtin_popcount(ends & (content << 1 | beforeIsContent)));
+                for (unsigned late = ends & (fillers << 1 | beforeIsFiller); late != 0; late &= late - 1)
+                    rows_ += LineHoldsContent(i + static_cast<std::size_t>(__builtin_ctz(late)));
+            }
+            beforeIsContent = content >> 15;
+            beforeIsFiller = fillers >> 15;
         }
-        return cells;
+        previous_ = beforeIsContent ? Kind::Content : beforeIsFiller ? Kind::Filler : Kind::End;
+#endif
+        for (; i < size; ++i) {
+            const Char c = text_[i];
+            if (IsEnd(c)) {
+                EndLine(i);
+                previous_ = Kind::End;
+            } else {
+                previous_ = IsFiller(c) ? Kind::Filler : Kind::Content;
+            }
+        }
+        EndLine(size);
+        return rows_;
     }
-    const char mark = separator == Separator::Tab ? '\t' : ',';
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = line.find(mark, start);
-        cells.push_back(TrimBlanks(line.substr(start, end == std::string_view::npos ? end : end - start)));
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
-    while (!cells.empty() && cells.back().empty()) cells.pop_back();
-    return cells;
-}
 
-// A cell as a message quotes it: a line can be very long.
-std::string Quoted(std::string_view cell) {
-    constexpr std::size_t kMaxQuoted = 40;
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < cell.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(cell[i]);
-        if ((byte & 0xC0) != 0x80 && characters++ == kMaxQuoted)
-            return std::string(cell.substr(0, i)) + "…";
-    }
-    return std::string(cell);
-}
+private:
+    enum class Kind { End, Content, Filler };  // End also for the start of the first line
 
-long double ReadCell(std::string_view cell, int line) {
-    long double value = 0;
-    if (!TryParseNumber(cell, value)) throw PointColumnsError(line, ConversionError(Quoted(cell)).what());
-    return value;
-}
+    static bool IsEnd(Char c) { return c == Char('\n') || c == Char('\r'); }
+    bool IsFiller(Char c) const { return c == Char(' ') || c == mark_; }
+
+#ifdef __SSE2__
+    // Bit k of `ends` and `fillers` for character k of the sixteen at `at`.
+    void Masks(const Char* at, unsigned& ends, unsigned& fillers) const {
+        if constexpr (sizeof(Char) == 1) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            ends = Mask(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+            fillers = Mask(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
+                                        _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(mark_)))));
+        } else {
+            // Two halves of eight, each compared whole and packed to bytes.
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 8));
+            const auto equal = [&](short c) {
+                const __m128i wanted = _mm_set1_epi16(c);
+                return _mm_packs_epi16(_mm_cmpeq_epi16(low, wanted), _mm_cmpeq_epi16(high, wanted));
+            };
+            ends = Mask(_mm_or_si128(equal('\n'), equal('\r')));
+            fillers = Mask(_mm_or_si128(equal(' '), equal(static_cast<short>(mark_))));
+        }
+    }
+    static unsigned Mask(__m128i bytes) { return static_cast<unsigned>(_mm_movemask_epi8(bytes)); }
+#endif
+
+    void EndLine(std::size_t end) {
+        if (previous_ == Kind::Content) ++rows_;
+        if (previous_ == Kind::Filler) rows_ += LineHoldsContent(end);
+    }
+
+    // Whether the line that ends at `end` holds a character that is neither
+    // a blank nor a mark, looking back from its end.
+    bool LineHoldsContent(std::size_t end) const {
+        for (std::size_t i = end; i > from_;) {
+            const Char c = text_[--i];
+            if (IsEnd(c)) return false;
+            if (!IsFiller(c)) return true;
+        }
+        return false;
+    }
+
+    View text_;
+    std::size_t from_;
+    Char mark_;
+    std::size_t rows_ = 0;
+    Kind previous_ = Kind::End;
+};
+
+template <typename Char>
+class BlockReader {
+public:
+    using View = std::basic_string_view<Char>;
+
+    BlockReader(View text, std::size_t maxRows) : text_(text), maxRows_(maxRows) {
+        if constexpr (std::is_same_v<Char, char16_t>) {
+            if (!text_.empty() && text_.front() == u'\uFEFF') text_.remove_prefix(1);  // the byte-order mark
+        }
+        separator_ = text_.find(Char('\t')) != View::npos  ? Separator::Tab
+                     : text_.find(Char(',')) != View::npos ? Separator::Comma
+                                                           : Separator::Blanks;
+        mark_ = separator_ == Separator::Tab ? Char('\t') : separator_ == Separator::Comma ? Char(',') : Char(' ');
+    }
+
+    PointColumns Read() {
+        PointColumns block;
+        // The rows asked for: their widest row, and where they end.
+        Cursor at;
+        Cursor dataStart;
+        bool first = true;
+        std::size_t readRows = 0;
+        Cursor readEnd;
+        while (at.pos < text_.size()) {
+            const Line line = LineAt(at);
+            const Shape shape = ShapeOf(line.text);
+            if (shape.cells > 0) {
+                if (first) {
+                    first = false;
+                    block.hasHeader = !AnyCellIsNumber(line.text);
+                    if (block.hasHeader) {
+                        at = line.next;
+                        dataStart = at;
+                        continue;
+                    }
+                    dataStart = at;
+                }
+                if (readRows == maxRows_) break;
+                ++readRows;
+                block.columns = std::max(block.columns, shape.cells);
+                readEnd = line.next;
+            } else if (first) {
+                dataStart = line.next;
+            }
+            at = line.next;
+        }
+        if (readRows == 0) readEnd = dataStart;
+        block.rowCount = readRows + CountRows(readEnd.pos);
+        if (block.rowCount == 0) throw PointColumnsError(0, "数値の行がありません");
+
+        const bool two = block.columns >= 2;
+        block.first.reserve(readRows);
+        if (two) block.second.reserve(readRows);
+        bool anyRow = false;
+        for (at = dataStart; at.pos < readEnd.pos;) {
+            const Line line = LineAt(at);
+            const Shape shape = ShapeOf(line.text);
+            at = line.next;
+            if (shape.cells == 0) {
+                // An empty cell of a single column: skipping it would move
+                // every value below it up by one row.
+                if (!two && anyRow) throw PointColumnsError(line.number, "数値がありません");
+                continue;
+            }
+            anyRow = true;
+            block.first.push_back(ReadCell(shape.first, line.number));
+            if (!two) continue;
+            if (shape.cells < 2) throw PointColumnsError(line.number, "2 列目の数値がありません");
+            block.second.push_back(ReadCell(shape.second, line.number));
+        }
+        return block;
+    }
+
+private:
+    struct Cursor {
+        std::size_t pos = 0;
+        int number = 1;  // the line that starts at pos
+    };
+    struct Line {
+        View text;
+        int number;
+        Cursor next;
+    };
+    // The cells of a line that count: empty cells at its end (a
+    // spreadsheet's trailing tab, a comma closing the line) do not widen the
+    // block. The first two of them.
+    struct Shape {
+        int cells = 0;
+        View first;
+        View second;
+    };
+
+    static bool IsLineEnd(Char c) { return c == Char('\n') || c == Char('\r'); }
+    static bool IsBlank(Char c) { return c == Char(' '); }
+
+    // The line at the cursor without its line end (CR LF, LF or a lone CR).
+    Line LineAt(Cursor at) const {
+        std::size_t end = at.pos;
+        while (end < text_.size() && !IsLineEnd(text_[end])) ++end;
+        std::size_t next = end;
+        if (next < text_.size())
+            next += text_[next] == Char('\r') && next + 1 < text_.size() && text_[next + 1] == Char('\n') ? 2 : 1;
+        return Line{text_.substr(at.pos, end - at.pos), at.number, Cursor{next, at.number + 1}};
+    }
+
+    static View TrimBlanks(View s) {
+        while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+        while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+        return s;
+    }
+
+    // Calls visit(cell) for every cell of the line, the empty ones included.
+    template <typename Visit>
+    void ForEachCell(View line, Visit&& visit) const {
+        if (separator_ == Separator::Blanks) {
+            std::size_t i = 0;
+            while (i < line.size()) {
+                while (i < line.size() && IsBlank(line[i])) ++i;
+                const std::size_t start = i;
+                while (i < line.size() && !IsBlank(line[i])) ++i;
+                if (i > start && !visit(line.substr(start, i - start))) return;
+            }
+            return;
+        }
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t end = line.find(mark_, start);
+            if (!visit(TrimBlanks(line.substr(start, end == View::npos ? end : end - start)))) return;
+            if (end == View::npos) return;
+            start = end + 1;
+        }
+    }
+
+    Shape ShapeOf(View line) const {
+        Shape shape;
+        int index = 0;
+        ForEachCell(line, [&](View cell) {
+            if (index == 0) shape.first = cell;
+            if (index == 1) shape.second = cell;
+            ++index;
+            if (!cell.empty()) shape.cells = index;
+            return true;
+        });
+        return shape;
+    }
+
+    bool AnyCellIsNumber(View line) const {
+        bool any = false;
+        long double ignored = 0;
+        ForEachCell(line, [&](View cell) {
+            any = ParseCell(cell, ignored);
+            return !any;
+        });
+        return any;
+    }
+
+    // The rows from `pos` (the start of a line) to the end: lines holding
+    // anything but blanks and separators.
+    std::size_t CountRows(std::size_t pos) const { return RowCounter<Char>(text_, pos, mark_).Count(); }
+
+    static bool ParseCell(View cell, long double& value) {
+        if (cell.size() > kMaxCellCharacters) return false;
+        if constexpr (std::is_same_v<Char, char>) {
+            return TryParseNumber(cell, value);
+        } else {
+            // A number is ASCII; anything else in the cell makes it none.
+            std::string narrow;
+            narrow.reserve(cell.size());
+            for (Char c : cell) {
+                if (c >= 0x80) return false;
+                narrow += static_cast<char>(c);
+            }
+            return TryParseNumber(narrow, value);
+        }
+    }
+
+    // A cell as a message quotes it, as UTF-8: a line can be very long.
+    static std::string Quoted(View cell) {
+        constexpr std::size_t kMaxQuoted = 40;
+        std::size_t characters = 0;
+        if constexpr (std::is_same_v<Char, char>) {
+            std::size_t end = cell.size();
+            for (std::size_t i = 0; i < cell.size(); ++i) {
+                const auto byte = static_cast<unsigned char>(cell[i]);
+                if ((byte & 0xC0) != 0x80 && characters++ == kMaxQuoted) {
+                    end = i;
+                    break;
+                }
+            }
+            const std::string_view quoted = cell.substr(0, end);
+            const std::string_view more = end < cell.size() ? "…" : "";
+            if (IsValidUtf8(quoted)) return std::string(quoted) + std::string(more);
+            // A cell of a code-page-932 file, shown as its characters.
+            std::size_t cut = 0;
+            for (std::size_t n = 0; cut < cell.size() && n < kMaxQuoted; ++n) cut += Cp932CharLength(cell, cut);
+            return DecodeCp932(cell.substr(0, cut)) + (cut < cell.size() ? "…" : "");
+        } else {
+            std::string out;
+            for (std::size_t i = 0; i < cell.size(); ++i) {
+                if (characters++ == kMaxQuoted) return out + "…";
+                char32_t c = cell[i];
+                if (c >= 0xD800 && c <= 0xDBFF && i + 1 < cell.size() && cell[i + 1] >= 0xDC00 &&
+                    cell[i + 1] <= 0xDFFF) {
+                    c = 0x10000 + ((c - 0xD800) << 10) + (cell[i + 1] - 0xDC00);
+                    ++i;
+                } else if (c >= 0xD800 && c <= 0xDFFF) {
+                    c = 0xFFFD;
+                }
+                AppendUtf8(out, c);
+            }
+            return out;
+        }
+    }
+
+    static void AppendUtf8(std::string& out, char32_t c) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+
+    static long double ReadCell(View cell, int line) {
+        long double value = 0;
+        if (!ParseCell(cell, value)) throw PointColumnsError(line, ConversionError(Quoted(cell)).what());
+        return value;
+    }
+
+    View text_;
+    std::size_t maxRows_;
+    Separator separator_ = Separator::Blanks;
+    Char mark_ = Char(' ');
+};
 
 }  // namespace
 
 PointColumns ReadPointColumns(std::string_view text, std::size_t maxRows) {
+    // The byte-order mark as UTF-8 bytes.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-    const std::vector<std::string_view> lines = SplitLines(text);
-    const Separator separator = text.find('\t') != std::string_view::npos   ? Separator::Tab
-                                : text.find(',') != std::string_view::npos ? Separator::Comma
-                                                                           : Separator::Blanks;
-    std::vector<std::vector<std::string_view>> rows;
-    rows.reserve(lines.size());
-    for (std::string_view line : lines) rows.push_back(SplitCells(line, separator));
+    return BlockReader<char>(text, maxRows).Read();
+}
 
-    PointColumns block;
-    if (!rows.empty()) {
-        long double ignored = 0;
-        block.hasHeader = std::none_of(rows.front().begin(), rows.front().end(),
-                                       [&](std::string_view cell) { return TryParseNumber(cell, ignored); });
-    }
-    const std::size_t firstRow = block.hasHeader ? 1 : 0;
-    block.rowCount = rows.size() - firstRow;
-    if (block.rowCount == 0) throw PointColumnsError(0, "数値の行がありません");
+PointColumns ReadPointColumns(std::u16string_view text, std::size_t maxRows) {
+    return BlockReader<char16_t>(text, maxRows).Read();
+}
 
-    const std::size_t readRows = std::min(block.rowCount, maxRows);
-    for (std::size_t r = firstRow; r < firstRow + readRows; ++r)
-        block.columns = std::max(block.columns, static_cast<int>(rows[r].size()));
-    const bool two = block.columns >= 2;
-    block.first.reserve(readRows);
-    if (two) block.second.reserve(readRows);
-    for (std::size_t r = firstRow; r < firstRow + readRows; ++r) {
-        const std::vector<std::string_view>& cells = rows[r];
-        const int line = static_cast<int>(r) + 1;
-        if (cells.empty()) throw PointColumnsError(line, "数値がありません");
-        block.first.push_back(ReadCell(cells[0], line));
-        if (!two) continue;
-        if (cells.size() < 2) throw PointColumnsError(line, "2 列目の数値がありません");
-        block.second.push_back(ReadCell(cells[1], line));
+std::size_t Utf8Length(std::u16string_view text) noexcept {
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c < 0x80) {
+            bytes += 1;
+        } else if (c < 0x800) {
+            bytes += 2;
+        } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                   text[i + 1] <= 0xDFFF) {
+            bytes += 4;
+            ++i;
+        } else {
+            bytes += 3;
+        }
     }
-    return block;
+    return bytes;
 }
 
 std::size_t PastePointColumns(const PointColumns& block, int row, int column, PointTable& points) {

@@ -14,14 +14,21 @@
 namespace zorvell {
 
 // A block that cannot be taken as it is; line() is the line of the text it
-// names (counted from 1, the header included), 0 for the block as a whole.
+// names (counted from 1, the header and blank lines included), 0 for the
+// block as a whole. what() is "<line> 行目: <reason>", after "<name>: " once
+// Named() has named the text's source.
 class PointColumnsError : public std::runtime_error {
 public:
-    PointColumnsError(int line, const std::string& message);
+    PointColumnsError(int line, const std::string& reason, std::string_view name = {});
     int line() const noexcept { return line_; }
+    const std::string& reason() const noexcept { return reason_; }
+    // The same refusal naming where the text came from: a file's name (its
+    // bytes) or "貼り付け".
+    PointColumnsError Named(std::string_view name) const;
 
 private:
     int line_;
+    std::string reason_;
 };
 
 struct PointColumns {
@@ -34,12 +41,30 @@ struct PointColumns {
 };
 
 // Reads at most `maxRows` rows of `text` (UTF-8 or code page 932, an initial
-// UTF-8 byte-order mark ignored); rows past them are counted, not read.
-// Trailing blank lines carry no meaning. Of a block with two or more columns
-// only the first two are read; every row must have them. Throws
-// PointColumnsError for a cell that is not a number, a row short of a column,
-// or a text without any row of numbers.
+// UTF-8 byte-order mark ignored); rows past them are counted by their line
+// ends, not split or read, so time and memory beyond the text stay small
+// however long it is. A row without any cell (an empty line, a spreadsheet's
+// empty row "\t" or ",,") is skipped in a block of two or more columns: it
+// holds no point. In a one-column block an empty row between rows is refused,
+// as skipping it would move the values below it against the other column.
+// Of a block with two or more columns only the first two are read; every row
+// must have them. A cell longer than kMaxCellCharacters is no number. Throws
+// PointColumnsError for a cell that is not a number, a row short of a
+// column, or a text without any row of numbers.
 PointColumns ReadPointColumns(std::string_view text, std::size_t maxRows);
+
+// The same for text as the toolkit holds it (UTF-16, as the clipboard gives
+// it), read where it lies: the same rows, numbers and refusals as its UTF-8
+// form gives.
+PointColumns ReadPointColumns(std::u16string_view text, std::size_t maxRows);
+
+// Longest cell that can be a number: the longest text a cell of the
+// parameter table takes.
+inline constexpr std::size_t kMaxCellCharacters = 32767;
+
+// The size of the text in UTF-8 bytes, as a file holding it would have
+// (a lone surrogate counted as the three bytes of its replacement).
+std::size_t Utf8Length(std::u16string_view text) noexcept;
 
 struct PointTable;
 

@@ -5,8 +5,6 @@
 #include "io/file_save.h"
 #include "io/narrow.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <charconv>
 
@@ -172,8 +170,8 @@ bool HexDigit(char c, std::uint32_t& digit) {
 
 }  // namespace
 
-FileWriteError::FileWriteError(const QString& fileName)
-    : std::runtime_error(fileName.toStdString() + " に書き込めません"), fileName_(fileName) {}
+FileWriteError::FileWriteError(const FilePath& fileName)
+    : std::runtime_error(fileName.Shown() + " に書き込めません"), fileName_(fileName) {}
 
 bool ParseProfileInteger(std::string_view text, std::int32_t& value) noexcept {
     std::size_t pos = 0;
@@ -225,10 +223,10 @@ bool ParseProfileInteger(std::string_view text, std::int32_t& value) noexcept {
     return true;
 }
 
-ProfileFile::ProfileFile(QString fileName) : fileName_(std::move(fileName)) {}
+ProfileFile::ProfileFile(FilePath fileName) : fileName_(std::move(fileName)) {}
 
 ProfileFile::LoadStatus ProfileFile::Load() {
-    FileContent content = ReadRegularFile(QFile::encodeName(fileName_).toStdString());
+    FileContent content = ReadRegularFile(fileName_.bytes());
     Reset(content.status == FileStatus::Loaded ? std::move(content.bytes) : std::string());
     content.bytes = {};
     lastLoad_ = std::move(content);
@@ -236,7 +234,7 @@ ProfileFile::LoadStatus ProfileFile::Load() {
 }
 
 std::string ProfileFile::LoadRefusal() const {
-    return FileRefusal(lastLoad_, fileName_.toStdString());
+    return FileRefusal(lastLoad_, fileName_.bytes());
 }
 
 void ProfileFile::Assign(std::string_view bytes) {
@@ -416,12 +414,28 @@ std::string ProfileFile::Bytes() const {
 }
 
 void ProfileFile::Save() const {
-    if (!SaveFileContent(QFile::encodeName(fileName_).toStdString(), Bytes()))
+    if (!SaveFileContent(fileName_.bytes(), Bytes()))
         throw FileWriteError(fileName_);
 }
 
 bool ProfileFile::HasSection(std::string_view section) const {
     return FindSection(FoldName(EncodeCp932(section))) != nullptr;
+}
+
+int ProfileFile::KeyLineNumber(std::string_view section, std::string_view key) const {
+    const Section* sec = FindSection(FoldName(EncodeCp932(section)));
+    if (sec == nullptr || !sec->inFile)
+        return 0;
+    const std::string folded = FoldName(EncodeCp932(key));
+    const std::size_t start = FindKeyLine(*sec, folded, FoldedHash(folded));
+    if (start == std::string::npos)
+        return 0;
+    // Counted by the line breaks LineAt knows, only when a message needs it.
+    const std::string_view bytes = bytes_;
+    int line = 1;
+    for (std::size_t pos = 0; pos < start; ++line)
+        pos = LineAt(bytes, pos).next;
+    return line;
 }
 
 bool ProfileFile::ReadRaw(std::string_view section, std::string_view key,

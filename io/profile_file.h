@@ -18,9 +18,8 @@
 // letters; when a section or key occurs twice, the first one counts, for
 // reading and writing alike.
 
+#include "io/file_path.h"
 #include "io/regular_file.h"
-
-#include <QString>
 
 #include <cstddef>
 #include <cstdint>
@@ -32,14 +31,15 @@
 
 namespace zorvell {
 
-// Raised when a file cannot be written: "<file name> に書き込めません" (UTF-8).
+// Raised when a file cannot be written: "<file name> に書き込めません" (UTF-8,
+// the name as FilePath::Shown gives it).
 class FileWriteError : public std::runtime_error {
 public:
-    explicit FileWriteError(const QString& fileName);
-    const QString& fileName() const noexcept { return fileName_; }
+    explicit FileWriteError(const FilePath& fileName);
+    const FilePath& fileName() const noexcept { return fileName_; }
 
 private:
-    QString fileName_;
+    FilePath fileName_;
 };
 
 class ProfileFile {
@@ -50,9 +50,9 @@ public:
     using LoadStatus = FileStatus;
 
     // An empty profile for the file; the disk is not touched.
-    explicit ProfileFile(QString fileName);
+    explicit ProfileFile(FilePath fileName);
 
-    const QString& FileName() const noexcept { return fileName_; }
+    const FilePath& FileName() const noexcept { return fileName_; }
 
     // Replaces the content with the file's bytes. A file that is not loaded
     // (missing, not a regular file, too large, unreadable) leaves the profile
@@ -75,6 +75,10 @@ public:
 
     // Whether the section is there (in the file or written).
     bool HasSection(std::string_view section) const;
+
+    // The line of the content (from 1) on which ReadString finds the key;
+    // 0 when the key is missing or only written. For messages about a value.
+    int KeyLineNumber(std::string_view section, std::string_view key) const;
 
     // The value after the first "=", without the blanks (spaces and tabs)
     // around it and then without a matching pair of surrounding quotation
@@ -141,7 +145,7 @@ private:
     // The value's code-page-932 bytes as read; false for a missing key.
     bool ReadRaw(std::string_view section, std::string_view key, std::string_view& value) const;
 
-    QString fileName_;
+    FilePath fileName_;
     FileContent lastLoad_;  // status and size of the last Load, without the bytes
     std::string bytes_;     // the content as loaded or assigned; never changed
     // Sections looked up or written, by folded name (lookups of missing ones too).

@@ -1,5 +1,7 @@
 #include "io/regular_file.h"
 
+#include "core/visible_text.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -123,7 +125,7 @@ FileContent ReadDescriptor(int fd, std::size_t maxBytes) {
 
 std::string FileRefusal(const FileContent& content, std::string_view name,
                         std::size_t maxBytes) {
-    std::string text(name);
+    std::string text = VisibleText(name);
     switch (content.status) {
     case FileStatus::Loaded:
         return {};
@@ -139,6 +141,14 @@ std::string FileRefusal(const FileContent& content, std::string_view name,
         break;
     }
     return text + " を開けません";
+}
+
+std::string NamedMessage(std::string_view name, int line, std::string_view reason) {
+    std::string text;
+    if (!name.empty()) text = VisibleText(name) + ": ";
+    if (line > 0) text += std::to_string(line) + " 行目: ";
+    text += reason;
+    return text;
 }
 
 }  // namespace zorvell

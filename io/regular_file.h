@@ -43,8 +43,14 @@ FileContent ReadDescriptor(int fd, std::size_t maxBytes = kMaxFileBytes);
 
 // What the user is told about a file that was not loaded, naming it:
 // "<name> を開けません", "<name> はデータファイルとして開けません" or a
-// message giving the size and the limit.
+// message giving the size and the limit. `name` is the file's bytes (or a
+// word such as "貼り付け"), shown as VisibleText shows them.
 std::string FileRefusal(const FileContent& content, std::string_view name,
                         std::size_t maxBytes = kMaxFileBytes);
+
+// What the user is told about the content of a file or a paste:
+// "<name>: <line> 行目: <reason>", without the line when it is 0 and without
+// the name when it is empty. The name is shown as VisibleText shows it.
+std::string NamedMessage(std::string_view name, int line, std::string_view reason);
 
 }  // namespace zorvell

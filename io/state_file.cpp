@@ -4,8 +4,6 @@
 #include "core/number_text.h"
 #include "io/regular_file.h"
 
-#include <QFile>
-
 #include <cstddef>
 
 namespace zorvell {
@@ -24,19 +22,23 @@ void ApplyDataFile(const DataFileContent& content, WorkingState& state) {
     }
 }
 
-void LoadDataFile(const QString& fileName, WorkingState& state) {
+void LoadDataFile(const FilePath& fileName, WorkingState& state) {
     ApplyDataFile(ReadDataFile(fileName), state);
 }
 
-PointColumns ReadPointColumnsFile(const QString& fileName) {
-    const FileContent content = ReadRegularFile(QFile::encodeName(fileName).toStdString());
+PointColumns ReadPointColumnsFile(const FilePath& fileName) {
+    const FileContent content = ReadRegularFile(fileName.bytes());
     if (content.status != FileStatus::Loaded)
-        throw DataFileError(FileRefusal(content, fileName.toStdString()));
-    PointColumns block = ReadPointColumns(content.bytes, kMaxPoints);
-    if (block.columns < 2) throw PointColumnsError(0, "数値の列が 2 列ありません");
-    if (block.rowCount < static_cast<std::size_t>(kMinPoints))
-        throw PointColumnsError(0, "数値の行が 2 行ありません");
-    return block;
+        throw DataFileError(FileRefusal(content, fileName.bytes()));
+    try {
+        PointColumns block = ReadPointColumns(content.bytes, kMaxPoints);
+        if (block.columns < 2) throw PointColumnsError(0, "数値の列が 2 列ありません");
+        if (block.rowCount < static_cast<std::size_t>(kMinPoints))
+            throw PointColumnsError(0, "数値の行が 2 行ありません");
+        return block;
+    } catch (const PointColumnsError& e) {
+        throw e.Named(fileName.bytes());
+    }
 }
 
 void ApplyPointColumns(const PointColumns& block, WorkingState& state) {

@@ -4,9 +4,8 @@
 
 #include "core/working_state.h"
 #include "io/data_file.h"
+#include "io/file_path.h"
 #include "io/point_columns.h"
-
-#include <QString>
 
 namespace zorvell {
 
@@ -18,13 +17,14 @@ void ApplyDataFile(const DataFileContent& content, WorkingState& state);
 
 // ReadDataFile, then ApplyDataFile. A refused file (DataFileError) leaves
 // the state untouched.
-void LoadDataFile(const QString& fileName, WorkingState& state);
+void LoadDataFile(const FilePath& fileName, WorkingState& state);
 
 // A plain text file of numbers in two or more columns, such as a CSV file
 // another program wrote: its block, no more than kMaxPoints rows read.
-// Throws PointColumnsError for any other text and for a block of fewer than
-// two rows or columns, DataFileError when the file cannot be read.
-PointColumns ReadPointColumnsFile(const QString& fileName);
+// Throws PointColumnsError naming the file for any other text and for a
+// block of fewer than two rows or columns, DataFileError when the file
+// cannot be read.
+PointColumns ReadPointColumnsFile(const FilePath& fileName);
 
 // Puts such a block into the state as a paste that replaces the table does:
 // its first two columns are the points (no more than kMaxPoints), the degree

@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
   qt6-tools-dev qt6-tools-dev-tools libqt6sql6-sqlite qt6-translations-l10n
   libgtest-dev libbenchmark-dev zlib1g-dev
+  libboost-dev  # header-only Boost.Math: Student's t for the confidence intervals
   libgsl-dev time  # benchmarks only: GSL is the fit's yardstick, time measures the start-up
   xvfb xauth
   # the installation test: menu entry, XML and file-type checks

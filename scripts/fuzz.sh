@@ -5,7 +5,8 @@
 # What a fuzzer finds is kept in <build>/corpus/<target> for the next run; a
 # crash, a failed check or a sanitizer report fails the run and leaves the input
 # in <build>/artifacts. Copy such an input into tests/data/fuzz/<target>, where
-# `make test` runs it from then on.
+# `make test` runs it from then on. A target may pass flags of its own to
+# libFuzzer in tests/fuzz/<target>.options (one line, e.g. a larger -max_len).
 set -euo pipefail
 
 build=${1:-build-fuzz}
@@ -24,8 +25,12 @@ for fuzzer in "$build"/tests/fuzz/fuzz-*; do
   [ -f "$fuzzer" ] && [ -x "$fuzzer" ] || continue   # not the build's own folders
   target=${fuzzer##*/fuzz-}
   mkdir -p "$build/corpus/$target"
-  echo "== $target: $seconds s"
-  if "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 \
+  options=()
+  if [ -f "tests/fuzz/$target.options" ]; then
+    read -r -a options < "tests/fuzz/$target.options"
+  fi
+  echo "== $target: $seconds s ${options[*]:-}"
+  if "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 "${options[@]}" \
       -artifact_prefix="$build/artifacts/$target-" \
       "$build/corpus/$target" "tests/data/fuzz/$target" >"$build/logs/$target.log" 2>&1; then
     grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb' "$build/logs/$target.log" || true

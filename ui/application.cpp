@@ -3,10 +3,12 @@
 #include "core/product.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+#include <string>
+#include <string_view>
 
 namespace zorvell::ui {
 
@@ -20,18 +22,18 @@ std::unique_ptr<QApplication> NewApplication(int argc, char* argv[])
     return std::make_unique<QApplication>(toolkitArgc, toolkitArgv);
 }
 
-QString FileArgument(int argc, char* argv[])
+FilePath FileArgument(int argc, char* argv[])
 {
     bool options = true;
     for (int i = 1; i < argc && argv && argv[i]; ++i) {
-        const QByteArray argument(argv[i]);
+        const std::string_view argument(argv[i]);
         if (options && argument == "--") {
             options = false;
             continue;
         }
-        if (argument.isEmpty() || (options && argument.startsWith('-')))
+        if (argument.empty() || (options && argument.starts_with('-')))
             continue;
-        return QFile::decodeName(argument);
+        return FilePath::FromBytes(std::string(argument));
     }
     return {};
 }

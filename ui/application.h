@@ -2,6 +2,8 @@
 // The toolkit's application object as the program sets it up: its name, the
 // help file, and the toolkit's own texts in Japanese.
 
+#include "io/file_path.h"
+
 #include <QString>
 
 #include <memory>
@@ -17,8 +19,9 @@ std::unique_ptr<QApplication> NewApplication(int argc, char* argv[]);
 // The data file named on the command line (`zorvell FILE`), or empty. The
 // first argument that is not an option is the file; "--" ends the options,
 // so a file whose name starts with "-" can be named after it. Options are
-// not taken, the toolkit's own included.
-QString FileArgument(int argc, char* argv[]);
+// not taken, the toolkit's own included. The name is kept as its bytes, so
+// a name that is no UTF-8 still opens.
+FilePath FileArgument(int argc, char* argv[]);
 
 // Names the application, sets its help file and loads the toolkit's Japanese
 // texts. Runs once, right after NewApplication.

@@ -15,32 +15,53 @@ QString Rich(const QString& plain) {
     return plain.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
 }
 
+QString Red(const QString& rich) {
+    return QStringLiteral("<span style=\"color:%1\">%2</span>").arg(chart::ToQColor(clRed).name(), rich);
+}
+
 }  // namespace
 
 QString FitQualityRichText(const FitReport& report, const QFontMetrics& metrics, int width) {
     if (!report.measured) return {};
     QString figures = QString::fromStdString(FitQualityText(report));
     const QString solver = QString::fromStdString(SolverText(report));
+    const QString reproduction = QString::fromStdString(ReproductionText(report));
+    const QString link = QString::fromStdString(SwitchToAccurateText(report));
+    QString plain = figures + kWideGap + solver;
+    for (const QString& part : {reproduction, link})
+        if (!part.isEmpty()) plain += kWideGap + part;
     QString gap = kWideGap;
-    if (metrics.horizontalAdvance(figures + gap + solver) > width) {
+    if (metrics.horizontalAdvance(plain) > width) {
         figures.replace(kWideGap, kNarrowGap);
         gap = kNarrowGap;
     }
     QString solverPart = Rich(solver);
-    if (SolverTextWarns(report))
-        solverPart = QStringLiteral("<span style=\"color:%1\">%2</span>").arg(chart::ToQColor(clRed).name(), solverPart);
-    return Rich(figures + gap) + solverPart;
+    if (SolverTextWarns(report)) solverPart = Red(solverPart);
+    QString line = Rich(figures + gap) + solverPart;
+    if (!reproduction.isEmpty()) line += Rich(gap) + Red(Rich(reproduction));
+    if (!link.isEmpty()) line += Rich(gap) + QStringLiteral("<a href=\"%1\">%2</a>").arg(kSwitchToAccurateLink, Rich(link));
+    return line;
 }
 
 QString FitQualityToolTip(const FitReport& report) {
     if (!report.measured) return {};
-    if (report.solver == FitSolver::Accurate)
-        return QStringLiteral("高精度計算: 係数を拡張精度の QR 分解で求めています。");
-    return QStringLiteral(
+    if (report.solver == FitSolver::Accurate) {
+        QString tip = QStringLiteral("高精度計算: 係数を拡張精度の QR 分解で求めています。");
+        const std::string reproduction = ReproductionToolTip(report);
+        if (!reproduction.empty()) tip += QLatin1Char('\n') + QString::fromStdString(reproduction);
+        return tip;
+    }
+    QString tip = QStringLiteral(
         "一致桁数: 表示中の係数が高精度計算の係数と一致する有効桁数です。\n"
         "通常の計算は累積和を単精度 (約 7 桁) で保持するため、\n"
         "データによっては係数の多くの桁が正しくありません。\n"
         "正しい桁が必要なときは、次数メニューの「高精度計算」をオンにしてください。");
+    if (!SwitchToAccurateText(report).empty()) {
+        tip += QStringLiteral(
+            "\n高精度計算に切り替え: この点では、表示中の係数が高精度計算の係数より明らかに点に合っていません。\n"
+            "リンクをクリックするか、Tab でリンクに移って Enter を押すと、高精度計算に切り替えます。");
+    }
+    return tip;
 }
 
 }  // namespace zorvell::ui

@@ -9,6 +9,9 @@
 
 namespace zorvell::ui {
 
+// The target of the line's link to the accurate solver.
+inline constexpr char kSwitchToAccurateLink[] = "accurate";
+
 // The line for `report`, two blanks between its figures; one blank when
 // that does not fit into `width` pixels of `metrics`. Empty when nothing was
 // measured.

@@ -5,6 +5,8 @@
 
 #include "core/colour_commands.h"
 #include "core/working_state.h"
+#include "io/file_path.h"
+#include "view/fit_quality_text.h"
 #include "view/recalculation.h"
 #include "ui/param_grid_marks.h"
 #include "ui/recent_files.h"
@@ -113,15 +115,17 @@ public:
     static constexpr int kDiscardGoOn = 1;
     // Open without the dialog: the file's state replaces the working state
     // and is refitted, and the file becomes the newest of the recent files.
-    // A refused file throws before anything changes.
-    void OpenDataFile(const QString& fileName);
+    // A refused file throws before anything changes; its message names the
+    // file, and for a file that is neither a data file nor number columns
+    // the column reader's line and reason.
+    void OpenDataFile(const FilePath& fileName);
     // Save As without the dialog: the texts the tables show go into the file,
     // which becomes the newest recent file. A failure throws and leaves the
     // file and Modified as they were.
     void SaveDataFile(const QString& fileName);
     // The file named on the command line; a refused one is reported like a
     // command's failure and the window keeps the sample data.
-    void OpenFileAtStartUp(const QString& fileName);
+    void OpenFileAtStartUp(const FilePath& fileName);
 
     // Outer (frame) size of the window; the layout's sizes include the frame.
     QSize outerSize() const;
@@ -160,6 +164,7 @@ public slots:
     void pumPasteClick();
     void pumCopyTableClick();
     void pumCopyCoefClick();
+    void pumCopyCentredClick();
     // Colours
     void mnuStartColorClick();
     void mnuEndColorClick();
@@ -222,7 +227,9 @@ private:
     void BuildExportDialog();
     void BuildRecentFileItems(QMenu* mnuFile);
     void ShowRecentFiles();
-    void RememberRecentFile(const QString& fileName);
+    // A name the toolkit cannot hold as text (no UTF-8) is not remembered:
+    // the menu could not open it again.
+    void RememberRecentFile(const FilePath& fileName);
 
     // Reads the table into the points up to the first cell that is not a
     // number, and returns that cell (none when every cell read).
@@ -236,7 +243,13 @@ private:
     void BuildFitQualityLine(QWidget* client);
     void MeasureFitLater(const Recalculation& r);
     void ShowFitQuality();
+    void ShowFitReport(const FitReport& report);
     void ClearFitQuality();
+    // The fit-quality line's link: turns the accurate solver on.
+    void SwitchToAccurateLinkActivated();
+    // 中心化した係数をコピー can copy while the accurate solver is on and its
+    // last fit has a basis.
+    void UpdateCentredCopy();
 
     // The colour commands (main_form_appearance.cpp).
     void BuildColourDialog();
@@ -248,6 +261,9 @@ private:
     // Asks whether a file that is no data file is to be read as its columns
     // of numbers; on OK they are the new points. False when the user declines.
     bool OpenPointColumns(const PointColumns& block);
+    // The clipboard's text as a block for rows from `row` downward; a text
+    // that is too large or no block throws, naming "貼り付け".
+    PointColumns ReadPastedColumns(int row) const;
     // Says for a moment, beside the parameter table, what a paste or an
     // import left out, then the lines `more`.
     void ShowTableNotice(const PointColumns& block, std::size_t rowsTaken, const QStringList& more = {});
@@ -276,6 +292,8 @@ private:
     std::unique_ptr<PointTable> measuredFit_;  // the points and coefficients the line measures
     bool measuredFitShown_ = false;
     FitSolver measuredSolver_ = FitSolver::Standard;
+    AccurateFit measuredAccurate_;  // under the accurate solver: what the pipeline found for that fit
+    FitReport fitReport_;           // the last measured report: the line and the coefficients' tooltips
     DeferredCall* fitQualityCall_ = nullptr;
     bool placedAfterShow_ = false;
     int shownCurveDegree_ = -1;  // the degree of the curve the chart draws
@@ -355,6 +373,7 @@ private:
     QAction* pumPaste = nullptr;
     QMenu* pumResolved = nullptr;   // the pop-up menu of stgResolved
     QAction* pumCopyCoef = nullptr;
+    QAction* pumCopyCentred = nullptr;
     QAction* tbtnNew = nullptr;
     QAction* tbtnOpen = nullptr;
     QAction* tbtnSave = nullptr;

@@ -7,10 +7,12 @@
 #include "core/degree_rules.h"
 #include "core/point_table.h"
 #include "io/point_columns.h"
+#include "io/regular_file.h"
 #include "io/state_file.h"
 #include "ui/error_boundary.h"
 #include "ui/product.h"
 #include "ui/string_grid.h"
+#include "view/centred_form.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 namespace zorvell::ui {
 
@@ -31,6 +34,9 @@ namespace {
 
 // How long the note on what a paste left out stays up.
 constexpr int kNoticeMilliseconds = 8000;
+
+// What messages about pasted text call it, where a file's name would stand.
+constexpr char kPasteName[] = "貼り付け";
 
 QString TabSeparatedLine(const QStringList& cells) {
     return cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
@@ -72,6 +78,9 @@ void TMainForm::BuildClipboardCommands() {
     pumResolved = NewMenu(this, "pumResolved", QString());
     pumCopyCoef = NewAction(pumResolved, "pumCopyCoef", QStringLiteral("係数をコピー(&C)"));
     pumResolved->addAction(pumCopyCoef);
+    pumCopyCentred = NewAction(pumResolved, "pumCopyCentred", QStringLiteral("中心化した係数をコピー(&Z)"));
+    pumCopyCentred->setEnabled(false);
+    pumResolved->addAction(pumCopyCentred);
     pumCopyCoef->setShortcuts(QKeySequence::Copy);
     pumCopyCoef->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     stgResolved->addAction(pumCopyCoef);
@@ -88,6 +97,7 @@ void TMainForm::BuildClipboardCommands() {
         {pumPaste, "pumPasteClick", &TMainForm::pumPasteClick},
         {pumCopyTable, "pumCopyTableClick", &TMainForm::pumCopyTableClick},
         {pumCopyCoef, "pumCopyCoefClick", &TMainForm::pumCopyCoefClick},
+        {pumCopyCentred, "pumCopyCentredClick", &TMainForm::pumCopyCentredClick},
     };
     for (const auto& c : commands) {
         const char* name = c.name;
@@ -103,15 +113,7 @@ void TMainForm::pumPasteClick() {
     PointTable& points = state_->Points;
     const int row = std::clamp(stgActual->currentRow(), 1, static_cast<int>(points.ParamCount));
     const int col = std::clamp(stgActual->currentCol(), 1, 2);
-    const QByteArray text = QGuiApplication::clipboard()->text().toUtf8();
-    PointColumns block;
-    try {
-        // Rows that would run past the last row the table can have are not read.
-        block = ReadPointColumns(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
-                                 static_cast<std::size_t>(kMaxPoints - row + 1));
-    } catch (const PointColumnsError& e) {
-        throw std::runtime_error(std::string("貼り付けできません。") + e.what());
-    }
+    const PointColumns block = ReadPastedColumns(row);
     std::size_t pasted = 0;
     int oldRowsBelow = 0;
     if (PasteReplacesTable(block, row)) {
@@ -144,6 +146,39 @@ void TMainForm::pumCopyCoefClick() {
     for (int row = 1; row <= state_->Points.CoefCount; ++row)
         text += TabSeparatedLine({stgResolved->cell(0, row).trimmed(), stgResolved->cell(1, row)});
     QGuiApplication::clipboard()->setText(text);
+}
+
+void TMainForm::pumCopyCentredClick() {
+    if (solver_ != FitSolver::Accurate || !result_->accurate.basisValid) return;
+    QString text;
+    for (const std::string& line : CentredFormLines(result_->accurate.basis))
+        text += QString::fromStdString(line) + QLatin1Char('\n');
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void TMainForm::UpdateCentredCopy() {
+    pumCopyCentred->setEnabled(solver_ == FitSolver::Accurate && result_->accurate.basisValid);
+}
+
+PointColumns TMainForm::ReadPastedColumns(int row) const {
+    // Read where the toolkit holds it: no copy of a text that may be large.
+    const QString text = QGuiApplication::clipboard()->text();
+    const std::u16string_view view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                   static_cast<std::size_t>(text.size()));
+    // As large as a file the program would open, and no larger.
+    if (const std::size_t bytes = Utf8Length(view); bytes > kMaxFileBytes) {
+        FileContent tooLarge;
+        tooLarge.status = FileStatus::TooLarge;
+        tooLarge.size = bytes;
+        tooLarge.sizeKnown = true;
+        throw std::runtime_error(FileRefusal(tooLarge, kPasteName));
+    }
+    try {
+        // Rows that would run past the last row the table can have are not read.
+        return ReadPointColumns(view, static_cast<std::size_t>(kMaxPoints - row + 1));
+    } catch (const PointColumnsError& e) {
+        throw e.Named(kPasteName);
+    }
 }
 
 bool TMainForm::OpenPointColumns(const PointColumns& block) {

@@ -5,6 +5,7 @@
 
 #include "chart/chart_model.h"
 #include "io/data_file.h"
+#include "io/regular_file.h"
 #include "io/state_file.h"
 #include "ui/file_filter.h"
 #include "ui/string_grid.h"
@@ -89,27 +90,31 @@ void TMainForm::mnuOpenClick() {
     OpenDataFile(fileName);
 }
 
-void TMainForm::OpenDataFile(const QString& fileName) {
+void TMainForm::OpenDataFile(const FilePath& fileName) {
     // A file that is refused throws before anything of it is applied.
     try {
         LoadDataFile(fileName, *state_);
-    } catch (const NotDataFileError&) {
+    } catch (const NotDataFileError& refusal) {
         // A text of plain number columns (another program's CSV file) may
-        // be read as points; anything else stays refused.
+        // be read as points; anything else stays refused, with the reason
+        // the column reader gave. A file that cannot be read any more
+        // throws its own refusal.
         std::optional<PointColumns> columns;
         try {
             columns = ReadPointColumnsFile(fileName);
-        } catch (const std::exception&) {
+        } catch (const PointColumnsError& e) {
+            throw DataFileError(std::string(refusal.what()) + "\n数値の列としても読めません (" +
+                                NamedMessage({}, e.line(), e.reason()) + ")");
         }
-        if (!columns)
-            throw;
-        OpenPointColumns(*columns);
+        // Once taken, it is a file the user opened: the recent list offers
+        // it again, and opening it from there asks the same question.
+        if (OpenPointColumns(*columns)) RememberRecentFile(fileName);
         return;
     }
     ShowChartAppearance();  // the chart's titles and colours; the table headers stay
     state_->Modified = false;
     ShowNewPoints();
-    lastOpenName_ = fileName;
+    if (const std::optional<QString> name = fileName.ToQString()) lastOpenName_ = *name;
     RememberRecentFile(fileName);
     Recalculate();
 }

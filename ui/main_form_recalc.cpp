@@ -11,6 +11,7 @@ namespace zorvell::ui {
 
 void TMainForm::Recalculate() {
     zorvell::Recalculate(*state_, *result_, solver_);
+    UpdateCentredCopy();
     MeasureFitLater(*result_);
     ShowRecalculation(*result_);
     // It fits again: no cell stands for a failed fit any more.

@@ -10,23 +10,27 @@
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QUrl>
 
+#include <optional>
 
 namespace zorvell::ui {
 
 namespace {
 
 // The one local file a drag carries; empty for anything else (several files,
-// a web address, text).
-QString DraggedFile(const QMimeData* data) {
+// a web address, text). Taken from the address's bytes: a name that is no
+// UTF-8 arrives percent-encoded and keeps its bytes.
+FilePath DraggedFile(const QMimeData* data) {
     if (!data || !data->hasUrls()) return {};
     const QList<QUrl> urls = data->urls();
     if (urls.size() != 1 || !urls.first().isLocalFile()) return {};
-    return urls.first().toLocalFile();
+    const QByteArray path = QByteArray::fromPercentEncoding(urls.first().path(QUrl::FullyEncoded).toLatin1());
+    return FilePath::FromBytes(path.toStdString());
 }
 
 }  // namespace
@@ -58,12 +62,14 @@ void TMainForm::ShowRecentFiles() {
         for (std::size_t i = 0; i < mnuRecent.size() && static_cast<int>(i) < files.size(); ++i)
             mnuFile->insertAction(before, mnuRecent[i]);
     }
+    // The menu's own font decides where a long name is cut.
+    const QFontMetrics metrics(mnuFile->font());
     for (std::size_t i = 0; i < mnuRecent.size(); ++i) {
         QAction* item = mnuRecent[i];
         const int index = static_cast<int>(i);
         const bool used = index < files.size();
         item->setVisible(used);
-        item->setText(used ? RecentFileItemText(index, files.at(index)) : QString());
+        item->setText(used ? RecentFileItemText(index, files.at(index), metrics) : QString());
         item->setStatusTip(used ? files.at(index) : QString());
         item->setToolTip(used ? files.at(index) : QString());
         item->setData(used ? files.at(index) : QString());
@@ -71,9 +77,11 @@ void TMainForm::ShowRecentFiles() {
     mnuRecentSeparator->setVisible(!files.isEmpty());
 }
 
-void TMainForm::RememberRecentFile(const QString& fileName) {
+void TMainForm::RememberRecentFile(const FilePath& fileName) {
+    const std::optional<QString> name = fileName.ToQString();
+    if (!name) return;
     const QStringList before = RecentFilesSetting();
-    const QStringList after = WithRecentFile(before, fileName);
+    const QStringList after = WithRecentFile(before, *name);
     // Saving or opening the newest file again leaves the list, and the
     // settings file, as they are.
     if (after == before) return;
@@ -97,13 +105,13 @@ void TMainForm::mnuRecent1Click() {
     OpenDataFile(fileName);
 }
 
-void TMainForm::OpenFileAtStartUp(const QString& fileName) {
-    if (fileName.isEmpty()) return;
+void TMainForm::OpenFileAtStartUp(const FilePath& fileName) {
+    if (fileName.empty()) return;
     RunHandler(this, "OpenFileAtStartUp", [&] { OpenDataFile(fileName); });
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
-    if (DraggedFile(event->mimeData()).isEmpty()) {
+    if (DraggedFile(event->mimeData()).empty()) {
         event->ignore();
         return;
     }
@@ -112,8 +120,8 @@ void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TMainForm::dropEvent(QDropEvent* event) {
-    const QString fileName = DraggedFile(event->mimeData());
-    if (fileName.isEmpty()) {
+    const FilePath fileName = DraggedFile(event->mimeData());
+    if (fileName.empty()) {
         event->ignore();
         return;
     }

@@ -220,9 +220,9 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
         if (!(option->state & QStyle::State_Selected)) return;
-        if (!grid_->cellMark(index.column() + 1, index.row() + 1).isEmpty()) {
-            // A marked cell keeps its mark when it is the current one; the
-            // focus frame shows that it is current.
+        if (grid_->cellMark(index.column() + 1, index.row() + 1).hasColours()) {
+            // A cell marked in colour keeps its mark when it is the current
+            // one; the focus frame shows that it is current.
             option->state &= ~QStyle::State_Selected;
             return;
         }

@@ -21,7 +21,8 @@ struct CellMark {
     QColor background;
     QString toolTip;
 
-    bool isEmpty() const { return !text.isValid() && !background.isValid() && toolTip.isEmpty(); }
+    bool isEmpty() const { return !hasColours() && toolTip.isEmpty(); }
+    bool hasColours() const { return text.isValid() || background.isValid(); }
 };
 
 // Tells the mark of a non-fixed cell (col, row), asked while the grid paints.

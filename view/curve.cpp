@@ -12,14 +12,16 @@ long double EvaluatePolynomial(const long double* coef, int coefCount, long doub
     return p;
 }
 
-int SampleCurve(const long double* coef, int coefCount, long double xMin, long double xMax,
-                PlotPoint* out) {
+namespace {
+
+template <typename Evaluate>
+int Sample(Evaluate evaluate, long double xMin, long double xMax, PlotPoint* out) {
     const long double step = (xMax - xMin) * kPercent;
     long double u = xMin;
     int count = 0;
     while (u <= xMax && count < kMaxCurveSamples) {
         out[count].x = ToDouble(u);
-        out[count].y = ToDouble(EvaluatePolynomial(coef, coefCount, u));
+        out[count].y = ToDouble(evaluate(u));
         ++count;
         const long double next = step + u;
         // A zero-width range, or one so narrow against its ends that the step
@@ -28,6 +30,22 @@ int SampleCurve(const long double* coef, int coefCount, long double xMin, long d
         u = next;
     }
     return count;
+}
+
+}  // namespace
+
+int SampleCurve(const long double* coef, int coefCount, long double xMin, long double xMax,
+                PlotPoint* out) {
+    return Sample([&](long double u) { return EvaluatePolynomial(coef, coefCount, u); }, xMin, xMax, out);
+}
+
+int SampleCurve(const FittingBasis& basis, long double xMin, long double xMax, PlotPoint* out) {
+    return Sample(
+        [&](long double u) {
+            const WideReal p = basis.Evaluate(u);
+            return p.hi + p.lo;
+        },
+        xMin, xMax, out);
 }
 
 }  // namespace zorvell

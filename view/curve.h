@@ -1,6 +1,7 @@
 #pragma once
 // Sampling the fitted polynomial across the visible x range.
 
+#include "core/fitting_basis.h"
 #include "core/point_table.h"
 
 namespace zorvell {
@@ -20,6 +21,10 @@ constexpr int kMaxCurveSamples = 256;
 // Throws FloatingPointError when a power or a sample leaves the double range.
 int SampleCurve(const long double* coef, int coefCount, long double xMin, long double xMax,
                 PlotPoint* out);
+
+// The same samples of the accurate fit's polynomial, evaluated in its own
+// basis, where x far from 0 costs no digits.
+int SampleCurve(const FittingBasis& basis, long double xMin, long double xMax, PlotPoint* out);
 
 // Coef[0] + x*Coef[1] + ... evaluated term by term as the chart needs it.
 long double EvaluatePolynomial(const long double* coef, int coefCount, long double u);

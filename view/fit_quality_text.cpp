@@ -1,8 +1,13 @@
 #include "fit_quality_text.h"
 
+#include "core/fp_environment.h"
 #include "core/number_text.h"
+#include "core/significant_digits.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <string_view>
 
@@ -63,13 +68,84 @@ std::string DigitsText(int digits) { return digits < 0 ? kUndefined : std::to_st
 
 }  // namespace
 
-FitReport MeasureFit(const PointTable& t, FitSolver solver) {
+namespace {
+
+// The shown coefficients are asked to reproduce the fit's residual sum
+// within this factor; the program's own are plainly worse above the second.
+constexpr long double kReproducedWithin = 1.01L;
+constexpr long double kPlainlyWorseAbove = 1.1L;
+
+// Residual sums that differ by less than the rounding of the y values to
+// doubles are the same sum: n (DBL_EPSILON max|y|)^2.
+long double IndistinguishableResidualSum(const PointTable& t) {
+    long double largest = 0;
+    for (int i = 1; i <= t.ParamCount; ++i) largest = fmaxl(largest, fabsl(t.Y(i)));
+    const long double rounding = DBL_EPSILON * largest;
+    return t.ParamCount * rounding * rounding;
+}
+
+// The coefficients as the result table shows them: each through its text.
+void ShownCoefficients(const PointTable& t, long double* shown) {
+    char text[kNumberTextCapacity];
+    for (int k = 0; k < kMaxCoefs; ++k) {
+        const int length = FormatNumber(t.Coef[k], text);
+        shown[k] = t.Coef[k];
+        TryParseNumber(std::string_view(text, static_cast<std::size_t>(length)), shown[k]);
+    }
+}
+
+}  // namespace
+
+FitReport MeasureFit(const PointTable& t, FitSolver solver, const AccurateFit* accurate) {
+    const KeptFloatingPointFlags kept;
     FitReport report;
     report.solver = solver;
     report.coefCount = t.CoefCount;
+    const int m = std::clamp(static_cast<int>(t.CoefCount), 1, kMaxCoefs);
+    report.uncertainty.count = m;
+
+    AccurateFit own;
+    if (solver != FitSolver::Accurate || accurate == nullptr) {
+        accurate = nullptr;
+        try {
+            FitAccurately(t, own);
+            accurate = &own;
+        } catch (const std::exception& e) {
+            report.accurateFailure = e.what();
+        }
+    }
+    FitQuality accurateQuality;
+    if (accurate && accurate->basisValid && MeasureFitQuality(t, accurate->basis, accurateQuality)) {
+        report.accurateFitted = true;
+        report.accurateResidualSumOfSquares = accurateQuality.residualSumOfSquares;
+        report.uncertainty =
+            MeasureCoefficientUncertainty(*accurate, t, accurateQuality.residualSumOfSquares);
+    }
+    const long double floor = IndistinguishableResidualSum(t);
+
+    if (solver == FitSolver::Accurate) {
+        report.measured = report.accurateFitted;
+        if (!report.measured) return report;
+        report.quality = accurateQuality;
+        long double shown[kMaxCoefs];
+        ShownCoefficients(t, shown);
+        FitQuality shownQuality;
+        report.shownCoefficientsReproduce = false;
+        if (MeasureFitQuality(t, shown, shownQuality)) {
+            report.shownResidualSumOfSquares = shownQuality.residualSumOfSquares;
+            report.shownCoefficientsReproduce = shownQuality.residualSumOfSquares <=
+                                                kReproducedWithin * accurateQuality.residualSumOfSquares + floor;
+        }
+        return report;
+    }
+
     report.measured = MeasureFitQuality(t, t.Coef, report.quality);
-    if (report.measured && solver == FitSolver::Standard)
-        report.sharedDigits = DigitsSharedWithAccurateFit(t, t.Coef);
+    if (report.measured && report.accurateFitted) {
+        report.sharedDigits = SharedSignificantDigits(t.Coef, accurate->coef, m);
+        report.accurateFitsBetter =
+            report.sharedDigits < kFewestSharedDigitsBeforeOffer ||
+            report.quality.residualSumOfSquares > kPlainlyWorseAbove * report.accurateResidualSumOfSquares + floor;
+    }
     return report;
 }
 
@@ -93,6 +169,53 @@ bool SolverTextWarns(const FitReport& report) {
     return report.measured && report.solver == FitSolver::Standard && report.sharedDigits < kFewestTrustedDigits;
 }
 
+namespace {
+
+// A confidence interval's end, to the second significant digit of its
+// standard error: the digits beyond say nothing.
+std::string IntervalEnd(long double end, long double standardError) {
+    if (!(standardError > 0) || end == 0) return FormatNumber(end);
+    const int digits = static_cast<int>(std::floor(log10l(fabsl(end)))) -
+                       static_cast<int>(std::floor(log10l(standardError))) + 2;
+    return Rounded(end, std::clamp(digits, 2, kMostSharedDigits));
+}
+
+}  // namespace
+
+std::string ReproductionText(const FitReport& report) {
+    if (!report.measured || report.solver != FitSolver::Accurate || report.shownCoefficientsReproduce) return {};
+    return "表示係数では再現不可";
+}
+
+std::string ReproductionToolTip(const FitReport& report) {
+    if (ReproductionText(report).empty()) return {};
+    return "表示中の係数 (有効数字 15 桁) を x のべきのまま各点で計算すると残差平方和は " +
+           Rounded(report.shownResidualSumOfSquares, kResidualDigits) + " となり、この近似の " +
+           Rounded(report.accurateResidualSumOfSquares, kResidualDigits) +
+           " を再現できません。\n"
+           "x が 0 から遠いと、べきの項どうしが打ち消し合い、係数の丸めが大きく響くためです。\n"
+           "グラフと R²・RMS・最大残差は、高精度計算が使う中心化した形 ((x − c)/s のべき) で求めています。\n"
+           "ほかのプログラムで使うときは、計算結果の右クリックメニュー「中心化した係数をコピー」を使ってください。";
+}
+
+std::string SwitchToAccurateText(const FitReport& report) {
+    if (!report.measured || report.solver != FitSolver::Standard || !report.accurateFitsBetter) return {};
+    return "高精度計算に切り替え";
+}
+
+std::string CoefficientToolTip(const FitReport& report, int k) {
+    const CoefficientUncertainty& u = report.uncertainty;
+    if (!report.measured || k < 0 || k >= u.count) return {};
+    if (u.Defined()) {
+        return "標準誤差 " + Rounded(u.standardError[k], kResidualDigits) + ", 95% 信頼区間 " +
+               IntervalEnd(u.low[k], u.standardError[k]) + " ～ " + IntervalEnd(u.high[k], u.standardError[k]);
+    }
+    std::string text = "標準誤差 —, 95% 信頼区間 —\n";
+    if (u.absence == UncertaintyAbsence::NoFreedom)
+        return text + "点の数が係数の数と同じため、残差からばらつきを見積もれません。";
+    return text + "高精度計算がこの点の係数を求められないため、見積もれません。";
+}
+
 std::vector<std::pair<std::string, std::string>> FitStats(const FitReport& report) {
     if (!report.measured) return {};
     const FitQuality& q = report.quality;
@@ -104,6 +227,16 @@ std::vector<std::pair<std::string, std::string>> FitStats(const FitReport& repor
         {"max_residual_point", std::to_string(q.largestResidualPoint)},
     };
     if (report.solver == FitSolver::Standard) stats.emplace_back("digits", DigitsText(report.sharedDigits));
+    const CoefficientUncertainty& u = report.uncertainty;
+    for (int k = 0; k < u.count; ++k) {
+        const std::string index = std::to_string(k) + "\t";
+        stats.emplace_back("se", index + (u.Defined() ? FormatNumber(u.standardError[k]) : kUndefined));
+    }
+    for (int k = 0; k < u.count; ++k) {
+        const std::string index = std::to_string(k) + "\t";
+        stats.emplace_back("ci95", index + (u.Defined() ? FormatNumber(u.low[k]) + "\t" + FormatNumber(u.high[k])
+                                                        : std::string(kUndefined) + "\t" + kUndefined));
+    }
     return stats;
 }
 

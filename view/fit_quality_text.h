@@ -2,6 +2,8 @@
 // The fit-quality figures of one fit, measured and put into words: the
 // window's fit-quality line and the stat lines of zorvell-fit --stats.
 
+#include "core/accurate_fit.h"
+#include "core/coefficient_uncertainty.h"
 #include "core/fit_quality.h"
 #include "core/fit_solver.h"
 #include "core/point_table.h"
@@ -25,10 +27,33 @@ struct FitReport {
     // Under the program's own arithmetic: the digits its coefficients share
     // with the accurate fit, -1 when the accurate fit fails on the points.
     int sharedDigits = -1;
+
+    // The accurate fit of the same points, whichever solver is in use: the
+    // coefficients' uncertainty describes the data and the model.
+    bool accurateFitted = false;
+    std::string accurateFailure;     // its message when it failed or refused
+    long double accurateResidualSumOfSquares = 0;  // in its own basis
+    CoefficientUncertainty uncertainty;
+    // Under the accurate solver: whether the coefficients as the result
+    // table shows them, evaluated at the points, give (within 1 %) the fit's
+    // own residual sum. Far from 0, 15 digits of powers of x often do not.
+    bool shownCoefficientsReproduce = true;
+    long double shownResidualSumOfSquares = 0;
+    // Under the program's own arithmetic: its coefficients fit plainly worse
+    // than the accurate ones (a residual sum more than 10 % above theirs, or
+    // fewer than kFewestSharedDigitsBeforeOffer digits in common).
+    bool accurateFitsBetter = false;
 };
 
-// Measures the fit that `solver` left in t.Coef.
-FitReport MeasureFit(const PointTable& t, FitSolver solver);
+// Below this many shared digits the line offers the accurate solver whatever
+// the residual sums say.
+constexpr int kFewestSharedDigitsBeforeOffer = 2;
+
+// Measures the fit that `solver` left in t.Coef. Under the accurate solver
+// `accurate` is what it found (the pipeline's); otherwise, or when it is
+// null, the accurate fit is computed here. Leaves the floating-point flags
+// as it found them.
+FitReport MeasureFit(const PointTable& t, FitSolver solver, const AccurateFit* accurate = nullptr);
 
 // "n=8  R²=0.98765432  RMS=1.2346  最大残差=2.5 (№3)"; empty when nothing
 // was measured. R² has 8 significant digits and reads "—" when every y is
@@ -47,7 +72,22 @@ bool SolverTextWarns(const FitReport& report);
 
 // The figures as (name, value) pairs, values as number text with 15
 // significant digits: n, r2, rms, max_residual, max_residual_point and,
-// under the program's own arithmetic, digits. Empty when nothing was measured.
+// under the program's own arithmetic, digits; then for every coefficient k
+// ("se", "k<TAB>value") and ("ci95", "k<TAB>low<TAB>high"), "—" for each
+// value when they are not defined. Empty when nothing was measured.
 std::vector<std::pair<std::string, std::string>> FitStats(const FitReport& report);
+
+// What the line adds when the shown coefficients do not reproduce the
+// accurate fit, and the tooltip that explains it; both empty otherwise.
+std::string ReproductionText(const FitReport& report);
+std::string ReproductionToolTip(const FitReport& report);
+
+// The link's text when the accurate fit is plainly better; empty otherwise.
+std::string SwitchToAccurateText(const FitReport& report);
+
+// The tooltip of coefficient k's cell: "標準誤差 …, 95% 信頼区間 … ～ …", or
+// "—" with the reason; empty for k beyond the degree or when nothing was
+// measured.
+std::string CoefficientToolTip(const FitReport& report, int k);
 
 }  // namespace zorvell

@@ -22,8 +22,15 @@ void Recalculate(WorkingState& state, Recalculation& out, FitSolver solver) noex
     out.failure = nullptr;
     out.pointCount = 0;
     out.curveCount = 0;
+    out.accurate = AccurateFit{};
     try {
-        FitPolynomial(t, solver);
+        if (solver == FitSolver::Accurate) {
+            for (long double& c : t.Coef) c = 0;
+            FitAccurately(t, out.accurate);
+            for (int i = 0; i < kMaxCoefs; ++i) t.Coef[i] = out.accurate.coef[i];
+        } else {
+            FitPolynomial(t, solver);
+        }
         for (int i = 0; i < kMaxCoefs; ++i) FormatNumber(t.Coef[i], out.coefText[i]);
         out.completed = RecalcStage::Coefficients;
 
@@ -35,7 +42,9 @@ void Recalculate(WorkingState& state, Recalculation& out, FitSolver solver) noex
         out.pointCount = MeasuredPoints(t, out.points);
         out.completed = RecalcStage::MeasuredPoints;
 
-        out.curveCount = SampleCurve(t.Coef, t.CoefCount, out.range.xMin, out.range.xMax, out.curve);
+        out.curveCount = solver == FitSolver::Accurate
+                             ? SampleCurve(out.accurate.basis, out.range.xMin, out.range.xMax, out.curve)
+                             : SampleCurve(t.Coef, t.CoefCount, out.range.xMin, out.range.xMax, out.curve);
         out.completed = RecalcStage::Curve;
     } catch (...) {
         out.failure = std::current_exception();

@@ -3,6 +3,7 @@
 // the result table and the chart show. The main window and zorvell-fit both
 // run it; the window only applies its result to the controls.
 
+#include "core/accurate_fit.h"
 #include "core/fit_solver.h"
 #include "core/number_text.h"
 #include "core/point_table.h"
@@ -32,6 +33,10 @@ struct Recalculation {
     PlotPoint points[kMaxPoints];
     int curveCount = 0;
     PlotPoint curve[kMaxCurveSamples];
+    // Under the accurate solver: what it found, the polynomial in its own
+    // basis included (which the curve is sampled from). Its basis stays valid
+    // after a refusal for the mapping to powers of x.
+    AccurateFit accurate;
 
     // The last stage that finished. The parts of the stages after it are
     // not valid; `failure` holds what stopped the next one.
@@ -44,7 +49,9 @@ struct Recalculation {
 };
 
 // Fits the state's points with `solver` (storing the coefficients in
-// state.Points.Coef) and runs the stages in order, stopping at the first that
+// state.Points.Coef; the accurate solver's curve comes from its own basis,
+// the program's own arithmetic samples the coefficients term by term) and
+// runs the stages in order, stopping at the first that
 // throws. Never throws itself: the failure comes back in `out` with everything
 // completed before it, so a caller can show that part and then report the
 // failure.

@@ -315,7 +315,8 @@ TEST(ZorvellFit, StatsFollowTheViewLine) {
     const FitRun r = Fit("--stats");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<std::string> lines = Lines(r.out);
-    ASSERT_EQ(lines.size(), 22u + 6u);
+    // Six figures, then a standard error and an interval for each of the six coefficients.
+    ASSERT_EQ(lines.size(), 22u + 6u + 12u);
     EXPECT_EQ(lines[21].rfind("view\t", 0), 0u);
     const char* names[] = {"n", "r2", "rms", "max_residual", "max_residual_point", "digits"};
     std::vector<std::string> values;
@@ -349,9 +350,9 @@ TEST(ZorvellFit, StatsFollowTheViewLine) {
 
     // With --curve the curve comes after the figures.
     const std::vector<std::string> withCurve = Lines(Fit("--stats --curve").out);
-    ASSERT_EQ(withCurve.size(), 22u + 6u + 101u);
-    EXPECT_EQ(withCurve[27], lines[27]);
-    EXPECT_EQ(withCurve[28].rfind("curve\t", 0), 0u);
+    ASSERT_EQ(withCurve.size(), 22u + 6u + 12u + 101u);
+    EXPECT_EQ(withCurve[39], lines[39]);
+    EXPECT_EQ(withCurve[40].rfind("curve\t", 0), 0u);
 }
 
 TEST(ZorvellFit, StatsOfPerfectFlatAndAccurateFits) {
@@ -377,8 +378,10 @@ TEST(ZorvellFit, StatsOfPerfectFlatAndAccurateFits) {
         const FitRun r = Fit("--stats " + c.args);
         ASSERT_EQ(r.exitCode, 0) << c.name << r.err;
         std::vector<std::string> stats;
-        for (const std::string& line : Lines(r.out))
-            if (line.rfind("stat\t", 0) == 0) stats.push_back(line.substr(5));
+        for (const std::string& line : Lines(r.out)) {
+            const bool uncertainty = line.rfind("stat\tse\t", 0) == 0 || line.rfind("stat\tci95\t", 0) == 0;
+            if (line.rfind("stat\t", 0) == 0 && !uncertainty) stats.push_back(line.substr(5));
+        }
         EXPECT_EQ(stats, c.stats) << c.name;
     }
     // A failed fit prints nothing, figures included.
@@ -440,3 +443,76 @@ TEST(ZorvellFitDataFiles, RefusedOrUnwritableFilesExitWithTwo) {
 }
 
 }  // namespace
+
+// --help and --version answer and end at once, with exit status 0, whatever
+// else stands after them.
+TEST(ZorvellFit, HelpAndVersion) {
+    struct Case {
+        std::string args;
+        std::string outStart;
+    };
+    const Case cases[] = {
+        {"--help", "使い方: zorvell-fit [--degree N]"},
+        {"-h", "使い方: zorvell-fit [--degree N]"},
+        {"--help --bogus", "使い方: zorvell-fit [--degree N]"},
+        {"--degree 3 --help", "使い方: zorvell-fit [--degree N]"},
+        {"--version", "zorvell-fit 1.01\n"},
+        {"--version --degree 99", "zorvell-fit 1.01\n"},
+    };
+    for (const Case& c : cases) {
+        const FitRun r = Fit(c.args);
+        EXPECT_EQ(r.exitCode, 0) << c.args;
+        EXPECT_EQ(r.out.rfind(c.outStart, 0), 0u) << c.args << " → " << r.out;
+        EXPECT_TRUE(r.err.empty()) << c.args << " → " << r.err;
+    }
+    EXPECT_EQ(Fit("--version").out, "zorvell-fit 1.01\n");
+    // The help names every option the usage lists.
+    const std::string help = Fit("--help").out;
+    for (const char* option : {"--degree", "--margins", "--curve", "--accurate", "--centred", "--stats", "--points", "--write",
+                               "--help", "--version"})
+        EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option;
+    // An unknown argument before them is still refused.
+    EXPECT_EQ(Fit("--bogus --help").exitCode, 2);
+}
+
+// A name in code page 932 ("あ.csv" is 82 A0 2E 63 73 76) is no UTF-8: it
+// is read and written by its bytes, and messages show them as \xNN.
+TEST(ZorvellFitDataFiles, NamesThatAreNoUtf8) {
+    const std::string folder = ::testing::TempDir() + "zorvell_names_" + std::to_string(getpid());
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    const std::string name = folder + "/\x82\xA0.csv";
+    {
+        std::ofstream out(name, std::ios::binary);
+        out << Slurp(Data("two_points_degree5.csv"));
+    }
+    const FitRun read = Fit("'" + name + "'");
+    ASSERT_EQ(read.exitCode, 0) << read.err;
+    EXPECT_EQ(read.out, Fit(Data("two_points_degree5.csv")).out);
+
+    const std::string written = folder + "/\x82\xA2.csv";
+    const FitRun write = Fit("--write '" + written + "' '" + name + "'");
+    ASSERT_EQ(write.exitCode, 0) << write.err;
+    EXPECT_EQ(Fit("'" + written + "'").out, read.out);
+    // No second name of replacement characters beside them.
+    EXPECT_FALSE(std::ifstream(folder + "/\xEF\xBF\xBD\xEF\xBF\xBD.csv").good());
+
+    const FitRun missing = Fit("'" + folder + "/\x82\xA4.csv'");
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_EQ(missing.err, "zorvell-fit: " + folder + "/\\x82\\xA4.csv を開けません\n");
+    const FitRun points = Fit("--points '" + folder + "/\x82\xA4.txt'");
+    EXPECT_EQ(points.err, "zorvell-fit: " + folder + "/\\x82\\xA4.txt を開けません\n");
+    std::remove(name.c_str());
+    std::remove(written.c_str());
+    rmdir(folder.c_str());
+}
+
+// A refusal of a file's content names the file and the line.
+TEST(ZorvellFitDataFiles, RefusedContentNamesTheFileAndTheLine) {
+    const std::string path = Temp("count.csv", "[\x8A\xEE\x96\x7B\x8F\xEE\x95\xF1]\r\n\xCA\xDF\xD7\xD2\xB0\xC0\x90\x94=1\r\n");
+    const FitRun r = Fit(path);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "zorvell-fit: " + path + ": 2 行目: ﾊﾟﾗﾒｰﾀ数=1 は範囲外です (2 ～ 1000)\n");
+    const FitRun points = Fit("--points " + Temp("nul.txt", std::string("1 2\n3 4\0\n", 9)));
+    EXPECT_EQ(points.exitCode, 2);
+    EXPECT_NE(points.err.find("2 行目: '4\\x00' は浮動小数点数ではありません"), std::string::npos) << points.err;
+}

@@ -1,66 +1,19 @@
 // Opening a file takes memory in proportion to its size with a small
 // constant, whatever it holds: the bytes are kept once and lines are not
-// copied. Measured by counting the bytes this test program has allocated.
+// copied. Measured by counting the bytes this test program has allocated
+// (heap_accounting.h).
 
 #include "io/data_file.h"
 #include "io/profile_file.h"
+#include "heap_accounting.h"
 #include "io_test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-
-#include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-std::atomic<std::size_t> g_liveBytes{0};
-std::atomic<std::size_t> g_peakBytes{0};
-
-void Count(void* p) {
-    const std::size_t live = g_liveBytes += malloc_usable_size(p);
-    std::size_t peak = g_peakBytes;
-    while (live > peak && !g_peakBytes.compare_exchange_weak(peak, live)) {
-    }
-}
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-    void* p = std::malloc(n == 0 ? 1 : n);
-    if (p == nullptr)
-        throw std::bad_alloc();
-    Count(p);
-    return p;
-}
-
-void operator delete(void* p) noexcept {
-    if (p == nullptr)
-        return;
-    g_liveBytes -= malloc_usable_size(p);
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept {
-    operator delete(p);
-}
 
 namespace zorvell {
 namespace {
-
-
-// Most bytes held at once while the work runs, beyond what was held before.
-template <typename Work>
-std::size_t PeakBytesOf(Work work) {
-    const std::size_t before = g_liveBytes;
-    g_peakBytes = before;
-    work();
-    return g_peakBytes - before;
-}
 
 std::string Repeat(std::string_view line, std::size_t totalBytes) {
     std::string bytes;
@@ -100,7 +53,7 @@ TEST(OpenMemory, AnyContentTakesLittleMoreThanItsSize) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::size_t peak = PeakBytesOf([&] {
+        const std::size_t peak = PeakHeapBytesOf([&] {
             ProfileFile file(QStringLiteral("memory.csv"));
             file.Assign(c.bytes);
             try {

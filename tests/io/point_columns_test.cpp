@@ -5,6 +5,9 @@
 #include "io/point_columns.h"
 
 #include "core/point_table.h"
+#include "core/visible_text.h"
+
+#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -26,8 +29,8 @@ struct BlockCase {
     Values second;
 };
 
-TEST(PointColumns, ReadsBlocksAsSpreadsheetsAndEditorsGiveThem) {
-    const BlockCase cases[] = {
+std::vector<BlockCase> BlockCases() {
+    return {
         {"one column, LF", "1\n2.5\n-3\n", 1, false, {1, 2.5L, -3}, {}},
         {"one column with header", "x\n1\n2\n", 1, true, {1, 2}, {}},
         {"tab, CR LF", "1\t10\r\n2\t20\r\n", 2, false, {1, 2}, {10, 20}},
@@ -43,8 +46,17 @@ TEST(PointColumns, ReadsBlocksAsSpreadsheetsAndEditorsGiveThem) {
         {"byte-order mark before a number", "\xEF\xBB\xBF" "1,2\n3,4\n", 2, false, {1, 3}, {2, 4}},
         {"byte-order mark before a header", "\xEF\xBB\xBF" "x,y\n3,4\n", 2, true, {3}, {4}},
         {"code page 932 header", "\x93\xFC\x97\xCD\x78,\x8F\x6F\x97\xCD\x79\n5,6\n", 2, true, {5}, {6}},
+        // An empty row of a spreadsheet holds no point.
+        {"empty line between pairs", "1\t10\n\n2\t20\n", 2, false, {1, 2}, {10, 20}},
+        {"spreadsheet's empty row", "x\ty\n1\t10\n\t\n2\t20\n", 2, true, {1, 2}, {10, 20}},
+        {"CSV empty row", "1,10\r\n,,\r\n2,20\r\n", 2, false, {1, 2}, {10, 20}},
+        {"blank lines before the header", "\n  \nx,y\n\n1,2\n", 2, true, {1}, {2}},
+        {"blank lines before a one-column block", "\n\n1\n2\n", 1, false, {1, 2}, {}},
     };
-    for (const BlockCase& c : cases) {
+}
+
+TEST(PointColumns, ReadsBlocksAsSpreadsheetsAndEditorsGiveThem) {
+    for (const BlockCase& c : BlockCases()) {
         SCOPED_TRACE(c.name);
         const PointColumns block = ReadPointColumns(c.text, 1000);
         EXPECT_EQ(block.columns, c.columns);
@@ -62,20 +74,32 @@ struct RefusalCase {
     std::string message;
 };
 
-TEST(PointColumns, RefusesABlockNamingTheLine) {
-    const RefusalCase cases[] = {
+std::vector<RefusalCase> RefusalCases() {
+    return {
         {"letter in line 4", "x\ty\n1\t2\n3\t4\n5\tq\n7\t8\n", 4, "4 行目: 'q' は浮動小数点数ではありません"},
         {"decimal comma in a tab block", "1\t2,5\n", 1, "1 行目: '2,5' は浮動小数点数ではありません"},
         {"empty cell between tabs", "1\t\t3\n", 1, "1 行目: '' は浮動小数点数ではありません"},
         {"row short of y", "1\n2\t3\n", 1, "1 行目: 2 列目の数値がありません"},
-        {"blank line inside", "1\n\n2\n", 2, "2 行目: 数値がありません"},
+        // In one column an empty cell is no point either, but skipping it
+        // would move the values below it against the other column.
+        {"blank line inside one column", "1\n\n2\n", 2, "2 行目: 数値がありません"},
+        {"CR LF lines counted once", "1\r\n2\r\n\r\nz\r\n", 3, "3 行目: 数値がありません"},
+        {"line numbers count skipped rows", "1,2\n\n\n3,x\n", 4, "4 行目: 'x' は浮動小数点数ではありません"},
+        {"NUL in a cell is shown", std::string("1\t2\n3\t4\0005\n", 10), 2,
+         "2 行目: '4\\x005' は浮動小数点数ではありません"},
+        {"escape character shown", "1,\x1B[31m\n", 1, "1 行目: '\\x1B[31m' は浮動小数点数ではありません"},
         {"mixed first line is no header", "x\t1\n2\t3\n", 1, "1 行目: 'x' は浮動小数点数ではありません"},
         {"header only", "x\ty\n", 0, "数値の行がありません"},
         {"nothing", "", 0, "数値の行がありません"},
         {"blanks only", " \n\t\n", 0, "数値の行がありません"},
         {"full-width digits", "\xEF\xBC\x91\t2\n", 1, "1 行目: '\xEF\xBC\x91' は浮動小数点数ではありません"},
+        // A file in code page 932: its cell is quoted as the characters it holds.
+        {"code page 932 cell", "1,2\n3,\x82\xA0\x82\xA2\n", 2, "2 行目: 'あい' は浮動小数点数ではありません"},
     };
-    for (const RefusalCase& c : cases) {
+}
+
+TEST(PointColumns, RefusesABlockNamingTheLine) {
+    for (const RefusalCase& c : RefusalCases()) {
         SCOPED_TRACE(c.name);
         try {
             ReadPointColumns(c.text, 1000);
@@ -101,6 +125,82 @@ TEST(PointColumns, ReadsNoMoreRowsThanAskedAndCountsTheRest) {
     const PointColumns cut = ReadPointColumns("1\n2\nnot read\n", 2);
     EXPECT_EQ(cut.rowCount, 3u);
     EXPECT_EQ(cut.first, (Values{1, 2}));
+}
+
+// The clipboard's text is read as the toolkit holds it, in UTF-16: every
+// block and every refusal comes out as from its UTF-8 form.
+std::u16string Utf16(const std::string& utf8) {
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+}
+
+TEST(PointColumns, ReadsUtf16TextAsItsUtf8Form) {
+    for (const BlockCase& c : BlockCases()) {
+        if (!IsValidUtf8(c.text)) continue;  // code page 932: only ever bytes
+        SCOPED_TRACE(c.name);
+        const PointColumns block = ReadPointColumns(std::u16string_view(Utf16(c.text)), 1000);
+        EXPECT_EQ(block.columns, c.columns);
+        EXPECT_EQ(block.hasHeader, c.header);
+        EXPECT_EQ(block.rowCount, c.first.size());
+        EXPECT_EQ(block.first, c.first);
+        EXPECT_EQ(block.second, c.second);
+    }
+    std::vector<RefusalCase> refusals = RefusalCases();
+    refusals.push_back({"long cell", "1\t" + std::string(100, 'a') + "\n", 1,
+                        "1 行目: '" + std::string(40, 'a') + "…' は浮動小数点数ではありません"});
+    std::string japanese, quoted;
+    for (int i = 0; i < 50; ++i) japanese += "測";
+    for (int i = 0; i < 40; ++i) quoted += "測";
+    refusals.push_back({"long Japanese cell", "1\t" + japanese + "\n", 1,
+                        "1 行目: '" + quoted + "…' は浮動小数点数ではありません"});
+    refusals.push_back({"emoji counted as one character", "1\t\xF0\x9F\x98\x80x\n", 1,
+                        "1 行目: '\xF0\x9F\x98\x80x' は浮動小数点数ではありません"});
+    for (const RefusalCase& c : refusals) {
+        if (!IsValidUtf8(c.text)) continue;
+        SCOPED_TRACE(c.name);
+        try {
+            ReadPointColumns(std::u16string_view(Utf16(c.text)), 1000);
+            ADD_FAILURE() << "taken";
+        } catch (const PointColumnsError& e) {
+            EXPECT_EQ(e.line(), c.line);
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+    // The byte-order mark as the toolkit gives it.
+    EXPECT_EQ(ReadPointColumns(std::u16string_view(u"\uFEFF1,2\n3,4\n"), 10).first, (Values{1, 3}));
+}
+
+TEST(PointColumns, NamedRefusalSaysWhereTheTextCameFrom) {
+    try {
+        ReadPointColumns("1\t2\n3\tq\n", 10);
+        ADD_FAILURE() << "taken";
+    } catch (const PointColumnsError& e) {
+        EXPECT_EQ(std::string(e.Named("貼り付け").what()), "貼り付け: 2 行目: 'q' は浮動小数点数ではありません");
+        EXPECT_EQ(std::string(e.Named("/tmp/\x82\xA0.csv").what()),
+                  "/tmp/\\x82\\xA0.csv: 2 行目: 'q' は浮動小数点数ではありません");
+        EXPECT_EQ(e.Named("x").line(), 2);
+    }
+}
+
+TEST(PointColumns, Utf8LengthOfToolkitText) {
+    struct Case {
+        std::u16string text;
+        std::size_t bytes;
+    };
+    const Case cases[] = {
+        {u"", 0}, {u"1,2\n", 4}, {u"\u00E9", 2}, {u"測定", 6}, {u"\U0001F600", 4},
+        {std::u16string(1, u'\xD800'), 3},  // a lone surrogate, written as its replacement
+    };
+    for (const Case& c : cases) EXPECT_EQ(Utf8Length(c.text), c.bytes);
+}
+
+TEST(PointColumns, ACellLongerThanATableCellIsNoNumber) {
+    // A one after leading zeros: as long as a table cell can be, and one longer.
+    const std::string longest = std::string(kMaxCellCharacters - 1, '0') + "1";
+    EXPECT_EQ(ReadPointColumns("0\t" + longest + "\n", 10).second, (Values{1}));
+    EXPECT_EQ(ReadPointColumns(std::u16string_view(Utf16("0\t" + longest + "\n")), 10).second, (Values{1}));
+    EXPECT_THROW(ReadPointColumns("0\t0" + longest + "\n", 10), PointColumnsError);
+    EXPECT_THROW(ReadPointColumns(std::u16string_view(Utf16("0\t0" + longest + "\n")), 10), PointColumnsError);
 }
 
 TEST(PointColumns, QuotesALongCellShortened) {

@@ -455,7 +455,7 @@ void ExpectWriteError(const ProfileFile& file) {
         file.Save();
         ADD_FAILURE() << "the save went through";
     } catch (const FileWriteError& e) {
-        EXPECT_EQ(std::string(e.what()), file.FileName().toStdString() + " に書き込めません");
+        EXPECT_EQ(std::string(e.what()), file.FileName().bytes() + " に書き込めません");
         EXPECT_EQ(e.fileName(), file.FileName());
     }
 }

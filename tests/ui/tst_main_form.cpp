@@ -263,7 +263,7 @@ void TstMainForm::menusHoldTheirItemsInOrder_data() {
     QTest::newRow("table pop-up") << "pumRow" << ""
                                   << Entries{"pumAddRow", "pumInsertRow", "pumDeleteRow", "-",
                                              "pumCopyTable", "pumPaste"};
-    QTest::newRow("result pop-up") << "pumResolved" << "" << Entries{"pumCopyCoef"};
+    QTest::newRow("result pop-up") << "pumResolved" << "" << Entries{"pumCopyCoef", "pumCopyCentred"};
 }
 
 void TstMainForm::menusHoldTheirItemsInOrder() {

@@ -5,6 +5,10 @@
 #include "modal_answers.h"
 #include "tst_main_form_support.h"
 
+#include "io/point_columns.h"
+#include "io/regular_file.h"
+#include "ui/settings.h"
+
 #include <QClipboard>
 #include <QFile>
 #include <QMenu>
@@ -81,7 +85,11 @@ private slots:
     void wideBlockWithHeaderFillsXAndYFromTheCurrentRow();
     void oneColumnBlockFillsTheCurrentColumn_data();
     void oneColumnBlockFillsTheCurrentColumn();
+    void cellThatIsNoNumberStopsThePasteNamingItsLine_data();
     void cellThatIsNoNumberStopsThePasteNamingItsLine();
+    void emptyRowsOfASpreadsheetAreSkipped();
+    void pasteLargerThanAFileIsRefused();
+    void pastedCellIsNoLongerThanATableCell();
     void pasteKeepsNoMoreThanTheTableHolds_data();
     void pasteKeepsNoMoreThanTheTableHolds();
     void dataSetAtRowOneReplacesTheTable_data();
@@ -155,6 +163,26 @@ void TstMainFormClipboard::OpenFile(ModalAnswers& modal, const QString& path,
     Action(form_.get(), "mnuOpen")->trigger();
 }
 
+// A pasted cell longer than a cell of the table can be is no number: the
+// reader's limit is the cell editor's.
+void TstMainFormClipboard::pastedCellIsNoLongerThanATableCell() {
+    StringGrid* grid = ParamGrid(form_.get());
+    grid->setFocus();
+    grid->setCurrentCell(1, 1);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QVERIFY(grid->inplaceEditor());
+    QCOMPARE(static_cast<std::size_t>(grid->inplaceEditor()->maxLength()), kMaxCellCharacters);
+    grid->closeInplaceEditor();
+
+    const QString longest = QString(static_cast<qsizetype>(kMaxCellCharacters) - 1, QLatin1Char('0')) + QLatin1Char('7');
+    Paste(QStringLiteral("1\t") + longest + QLatin1Char('\n'), 1, 1);
+    QCOMPARE(errors_.messages, QStringList{});
+    QCOMPARE(form_->points().Y(1), 7.0L);
+    Paste(QStringLiteral("1\t0") + longest + QLatin1Char('\n'), 1, 1);
+    QCOMPARE(errors_.messages.size(), 1);
+    QVERIFY2(errors_.messages.at(0).startsWith(QStringLiteral("貼り付け: 1 行目: '0000")), qPrintable(errors_.messages.at(0)));
+}
+
 void TstMainFormClipboard::popupMenusHoldTheClipboardItems() {
     auto* pumRow = Child<QMenu>(form_.get(), "pumRow");
     const QList<QAction*> items = pumRow->actions();
@@ -167,7 +195,8 @@ void TstMainFormClipboard::popupMenusHoldTheClipboardItems() {
     QCOMPARE(items.at(5)->shortcut(), QKeySequence(QKeySequence::Paste));
 
     auto* pumResolved = Child<QMenu>(form_.get(), "pumResolved");
-    QCOMPARE(pumResolved->actions(), QList<QAction*>{Action(form_.get(), "pumCopyCoef")});
+    QCOMPARE(pumResolved->actions(),
+             (QList<QAction*>{Action(form_.get(), "pumCopyCoef"), Action(form_.get(), "pumCopyCentred")}));
     QCOMPARE(Action(form_.get(), "pumCopyCoef")->text(), QStringLiteral("係数をコピー(&C)"));
 
     // A right click on the result table opens its menu.
@@ -245,16 +274,63 @@ void TstMainFormClipboard::oneColumnBlockFillsTheCurrentColumn() {
     QCOMPARE(QToolTip::text(), notice);
 }
 
+void TstMainFormClipboard::cellThatIsNoNumberStopsThePasteNamingItsLine_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a letter") << QStringLiteral("x,y\n1,2\n3,4\n5,a\n7,8\n9,10\n11,12\n13,14\n15,16\n17,18\n")
+                              << QStringLiteral("貼り付け: 4 行目: 'a' は浮動小数点数ではありません");
+    // The message shows the NUL and goes on after it.
+    QTest::newRow("a NUL") << QString::fromUtf8("1\t2\n3\t4\0005\n", 10)
+                           << QStringLiteral("貼り付け: 2 行目: '4\\x005' は浮動小数点数ではありません");
+    QTest::newRow("a line break inside a cell") << QStringLiteral("1,2\n3,\"4\r5\"\n")
+                                                 << QStringLiteral("貼り付け: 2 行目: '\"4' は浮動小数点数ではありません");
+    QTest::newRow("an empty line inside one column") << QStringLiteral("1\n2\n\n3\n")
+                                                      << QStringLiteral("貼り付け: 3 行目: 数値がありません");
+    QTest::newRow("nothing to paste") << QStringLiteral(" \n\t\n") << QStringLiteral("貼り付け: 数値の行がありません");
+}
+
 void TstMainFormClipboard::cellThatIsNoNumberStopsThePasteNamingItsLine() {
+    QFETCH(QString, text);
+    QFETCH(QString, message);
     const Snapshot before = Snapshot::Of(*form_);
     QSignalSpy refits(&form_->chartModel(), &chart::ChartModel::changed);
-    Paste(QStringLiteral("x,y\n1,2\n3,4\n5,a\n7,8\n9,10\n11,12\n13,14\n15,16\n17,18\n"), 1, 1);
+    Paste(text, 1, 1);
 
-    QCOMPARE(errors_.messages.size(), 1);
-    QCOMPARE(errors_.messages.at(0),
-             QStringLiteral("貼り付けできません。4 行目: 'a' は浮動小数点数ではありません"));
+    QCOMPARE(errors_.messages, QStringList{message});
     before.compare(Snapshot::Of(*form_));
     QCOMPARE(refits.count(), 0);
+}
+
+// A spreadsheet copies an empty row between two rows as a line of tabs: no
+// point, and no reason to refuse the rows around it.
+void TstMainFormClipboard::emptyRowsOfASpreadsheetAreSkipped() {
+    Paste(QStringLiteral("x\ty\n1\t10\n\t\n\n2\t20\n3\t30\n"), 1, 1);
+    QVERIFY2(errors_.messages.isEmpty(), qPrintable(errors_.messages.join('\n')));
+    // A data set at the first row: the three points are the whole table.
+    QCOMPARE(PointCells(ParamGrid(form_.get())), (QStringList{"1|10", "2|20", "3|30"}));
+}
+
+// The clipboard holds no more than a file the program would open, and says
+// so the same way. The limit counts the bytes of the text as UTF-8: here
+// three bytes a character.
+void TstMainFormClipboard::pasteLargerThanAFileIsRefused() {
+    const Snapshot before = Snapshot::Of(*form_);
+    const qsizetype characters = static_cast<qsizetype>(kMaxFileBytes / 3 + 1);
+    Paste(QString(characters, QChar(0x6E2C)), 1, 1);
+    QCOMPARE(errors_.messages,
+             QStringList{QStringLiteral("貼り付け は %1 バイトあり、上限の 33554432 バイトを超えています").arg(3 * characters)});
+    before.compare(Snapshot::Of(*form_));
+
+    // At the limit it is read: here, rows of "1,2" with their line ends.
+    errors_.messages.clear();
+    QString rows = QStringLiteral("1,2\n").repeated(static_cast<qsizetype>(kMaxFileBytes / 4));
+    Paste(rows, 1, 1);
+    QVERIFY2(errors_.messages.isEmpty(), qPrintable(errors_.messages.join('\n')));
+    QCOMPARE(form_->points().ParamCount, kMaxPoints);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("%1 行のうち最初の 1000 行を読み込みました (表は 1000 行まで)\n"
+                                              "表は 1000 点になりました")
+                                   .arg(kMaxFileBytes / 4));
 }
 
 void TstMainFormClipboard::pasteKeepsNoMoreThanTheTableHolds_data() {
@@ -536,6 +612,8 @@ void TstMainFormClipboard::plainColumnsFileIsOfferedAndLoaded() {
     QCOMPARE(form_->chartModel().gradientStartColour(), gradient);
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), QStringLiteral("3 列のうち最初の 2 列を x と y にしました"));
+    // Taken, it is a file the user opened: the recent list offers it again.
+    QCOMPARE(RecentFilesSetting().value(0), path);
 
     // Save As starts with no name: the file read was no data file.
     QString startName = QStringLiteral("unset");
@@ -556,6 +634,7 @@ void TstMainFormClipboard::plainColumnsQuestionCancelledChangesNothing() {
     QCOMPARE(modal.seen(), (QStringList{"OpenDialog1", "PointColumnsQuestion"}));
     QVERIFY(errors_.messages.isEmpty());
     before.compare(Snapshot::Of(*form_));
+    QVERIFY(!RecentFilesSetting().contains(path));
 }
 
 void TstMainFormClipboard::importTakesTheDegreeAsAPasteDoes_data() {
@@ -580,24 +659,33 @@ void TstMainFormClipboard::importTakesTheDegreeAsAPasteDoes() {
 }
 
 void TstMainFormClipboard::otherFilesStayRefused_data() {
+    // The refusal names the file, and why it is no block of points either.
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("one column") << QByteArray("1\n2\n3\n");
-    QTest::newRow("one row") << QByteArray("x,y\n1,2\n");
-    QTest::newRow("a word among the numbers") << QByteArray("1,2\n3,four\n");
-    QTest::newRow("prose") << QByteArray("Dear reader,\nthis is a letter.\n");
-    QTest::newRow("empty") << QByteArray();
+    QTest::addColumn<QString>("why");
+    QTest::newRow("one column") << QByteArray("1\n2\n3\n") << QStringLiteral("数値の列が 2 列ありません");
+    QTest::newRow("one row") << QByteArray("x,y\n1,2\n") << QStringLiteral("数値の行が 2 行ありません");
+    QTest::newRow("a word among the numbers")
+        << QByteArray("1,2\n3,four\n") << QStringLiteral("2 行目: 'four' は浮動小数点数ではありません");
+    QTest::newRow("a NUL among the numbers")
+        << QByteArray("1,2\n3,4\0\n", 9) << QStringLiteral("2 行目: '4\\x00' は浮動小数点数ではありません");
+    QTest::newRow("prose") << QByteArray("Dear reader,\nthis is a letter.\n")
+                           << QStringLiteral("2 行目: 'this is a letter.' は浮動小数点数ではありません");
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("数値の行がありません");
 }
 
 void TstMainFormClipboard::otherFilesStayRefused() {
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, why);
     const QString path = WriteFile("other.csv", bytes);
     const Snapshot before = Snapshot::Of(*form_);
     ModalAnswers modal;
     OpenFile(modal, path);
     QVERIFY(modal.allUsed());
     QCOMPARE(modal.seen(), QStringList{"OpenDialog1"});
-    QCOMPARE(errors_.messages.size(), 1);
-    QVERIFY(errors_.messages.at(0).startsWith(QStringLiteral("このプログラムのデータファイルではありません")));
+    QCOMPARE(errors_.messages,
+             QStringList{path + QStringLiteral(": このプログラムのデータファイルではありません ([基本情報] がありません)\n"
+                                               "数値の列としても読めません (") +
+                         why + QLatin1Char(')')});
     before.compare(Snapshot::Of(*form_));
 }
 

@@ -7,7 +7,13 @@
 #include "tst_main_form_support.h"
 
 #include "core/number_text.h"
+#include "tests/core/accurate_cases.h"
 #include "ui/fit_quality_line.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QSignalSpy>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -92,8 +98,15 @@ private slots:
     void perfectFitEqualYAndFailure();
     void digitsWarnUnderTheProgramsArithmetic();
     void newEmptiesTheLine();
+    void linkSwitchesToTheAccurateSolverForYears();
+    void noLinkForTheSample();
+    void coefficientCellsTellTheirUncertainty();
+    void centredCopyUnderTheAccurateSolver();
+    void refusalForPowersOfXIsAFailureWithACentredForm();
+    void lineSaysWhenShownCoefficientsCannotReproduceTheFit();
 
 private:
+    void loadCase(const char* family, const char* name);
     QLabel* line() { return Child<QLabel>(form_.get(), "lblFitQuality"); }
     // What the line says, as plain text with its blanks.
     QString lineText();
@@ -238,7 +251,7 @@ void TstMainFormQuality::perfectFitEqualYAndFailure_data() {
         << QStringLiteral("n=4  R²=1  RMS=0  最大残差=0 (№1)  一致桁数 15");
     QTest::newRow("every y the same")
         << QList<double>{0, 1, 2} << QList<double>{5, 5, 5} << QString()
-        << QStringLiteral("n=3  R²=—  RMS=3.8917E-7  最大残差=4.3098E-7 (№3)  一致桁数 7");
+        << QStringLiteral("n=3  R²=—  RMS=3.8917E-7  最大残差=4.3098E-7 (№3)  一致桁数 7  高精度計算に切り替え");
     QTest::newRow("a y beyond the fit's range: the fit fails")
         << QList<double>{0, 1, 2} << QList<double>{1, 2, 3} << QStringLiteral("1E4000") << QString();
 }
@@ -268,7 +281,8 @@ void TstMainFormQuality::digitsWarnUnderTheProgramsArithmetic() {
     loadReference("wampler1.txt");
     Action(form_.get(), "mnuDim5")->trigger();
     settle();
-    QVERIFY2(lineText().endsWith(QStringLiteral("  一致桁数 0")), qPrintable(lineText()));
+    QVERIFY2(lineText().contains(QRegularExpression(QStringLiteral(" 一致桁数 0 +高精度計算に切り替え$"))),
+             qPrintable(lineText()));
     QVERIFY(RedPixels(line()->grab().toImage()) > 20);
     QVERIFY(line()->toolTip().contains(QStringLiteral("単精度")));
     QVERIFY(line()->toolTip().contains(QStringLiteral("高精度計算")));
@@ -299,6 +313,137 @@ void TstMainFormQuality::newEmptiesTheLine() {
     TypeIntoCell(ParamGrid(form_.get()), 1, 2, QStringLiteral("1"));
     settle();
     QVERIFY(lineText().startsWith(QStringLiteral("n=2  R²=—")));
+}
+
+void TstMainFormQuality::loadCase(const char* family, const char* name) {
+    for (const test::AccurateCase& c : test::ReadAccurateCases(family)) {
+        if (c.name != name) continue;
+        std::vector<long double> xs, ys;
+        for (int i = 0; i < c.PointCount(); ++i) {
+            xs.push_back(ParseNumber(c.xTexts[static_cast<size_t>(i)]));
+            ys.push_back(ParseNumber(c.yTexts[static_cast<size_t>(i)]));
+        }
+        SetPoints(*form_, c.PointCount(), [&](int i) { return xs[static_cast<size_t>(i - 1)]; },
+                  [&](int i) { return ys[static_cast<size_t>(i - 1)]; });
+        Action(form_.get(), QStringLiteral("mnuDim%1").arg(c.degree).toLatin1().constData())->trigger();
+        settle();
+        return;
+    }
+    QFAIL(name);
+}
+
+// Years as x (2000 … 2010) at degree 3: the program's own arithmetic gives a
+// curve nowhere near the points. The line offers the accurate solver as a
+// link that the keyboard reaches; Enter on it switches once, leaving the
+// data's Modified alone.
+void TstMainFormQuality::linkSwitchesToTheAccurateSolverForYears() {
+    loadCase("offset", "years_a_d3");
+    QVERIFY(errors_.messages.isEmpty());
+    QVERIFY(lineText().endsWith(QStringLiteral("高精度計算に切り替え")));
+    QVERIFY(line()->text().contains(QStringLiteral("<a href=")));
+    QVERIFY(line()->focusPolicy() & Qt::TabFocus);
+    QVERIFY(line()->textInteractionFlags() & Qt::LinksAccessibleByKeyboard);
+
+    for (const bool modified : {false, true}) {
+        form_->state().Modified = modified;
+        QCOMPARE(form_->solver(), FitSolver::Standard);
+        QSignalSpy changed(&form_->chartModel(), &chart::ChartModel::changed);
+        // Tab brings the focus with the link selected: Enter follows it.
+        line()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(line(), Qt::Key_Return);
+        QCOMPARE(form_->solver(), FitSolver::Accurate);
+        QVERIFY(Action(form_.get(), "mnuAccurate")->isChecked());
+        QCOMPARE(changed.count(), 1);
+        // Before the line is measured again, the old link must not switch back.
+        QTest::keyClick(line(), Qt::Key_Return);
+        QCOMPARE(form_->solver(), FitSolver::Accurate);
+        QCOMPARE(form_->modified(), modified);
+        settle();
+        QVERIFY(!lineText().contains(QStringLiteral("切り替え")));
+        QVERIFY(!(line()->focusPolicy() & Qt::TabFocus));
+        QVERIFY(!line()->hasFocus());
+        Action(form_.get(), "mnuAccurate")->trigger();
+        settle();
+    }
+    QVERIFY(errors_.messages.isEmpty());
+}
+
+// The sample shares 3 digits with the accurate fit and leaves the same
+// residual sum to eight digits: the red digit count warns, no link.
+void TstMainFormQuality::noLinkForTheSample() {
+    QVERIFY(lineText().endsWith(QStringLiteral("一致桁数 3")));
+    QVERIFY(!line()->text().contains(QStringLiteral("<a")));
+    QCOMPARE(line()->focusPolicy(), Qt::NoFocus);
+}
+
+// Each coefficient's tooltip gives its standard error and 95 % interval,
+// also under the program's own arithmetic; past the degree there is none.
+void TstMainFormQuality::coefficientCellsTellTheirUncertainty() {
+    StringGrid* grid = ResultGrid(form_.get());
+    auto tip = [&](int row) { return grid->model()->index(row - 1, 0).data(Qt::ToolTipRole).toString(); };
+    for (int row = 1; row <= 6; ++row)
+        QVERIFY2(QRegularExpression(QStringLiteral("^標準誤差 [0-9.E-]+, 95% 信頼区間 [0-9.E-]+ ～ [0-9.E-]+$"))
+                     .match(tip(row))
+                     .hasMatch(),
+                 qPrintable(tip(row)));
+    QVERIFY(tip(7).isEmpty() || tip(7) == grid->toolTip());
+    // Three points at degree 2: nothing left to estimate the scatter from.
+    SetPoints(*form_, {0, 1, 2}, {1, 3, 2});
+    Action(form_.get(), "mnuDim2")->trigger();
+    settle();
+    QVERIFY(tip(1).startsWith(QStringLiteral("標準誤差 —, 95% 信頼区間 —\n")));
+}
+
+void TstMainFormQuality::centredCopyUnderTheAccurateSolver() {
+    QAction* copy = Action(form_.get(), "pumCopyCentred");
+    QCOMPARE(copy->text(), QStringLiteral("中心化した係数をコピー(&Z)"));
+    QVERIFY(Child<QMenu>(form_.get(), "pumResolved")->actions().contains(copy));
+    QVERIFY(!copy->isEnabled());
+    Action(form_.get(), "mnuAccurate")->trigger();
+    QVERIFY(copy->isEnabled());
+    copy->trigger();
+    const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3 + 6);
+    QCOMPARE(lines[0], QStringLiteral("formula\ty = Σ b_k ((x − c)/s)^k"));
+    QVERIFY(lines[1].startsWith(QStringLiteral("c\t")));
+    QVERIFY(lines[2].startsWith(QStringLiteral("s\t")));
+    QVERIFY(lines[8].startsWith(QStringLiteral("b5\t")));
+    Action(form_.get(), "mnuAccurate")->trigger();
+    QVERIFY(!copy->isEnabled());
+}
+
+// Smooth y at x = 1 + 1e-12 i: the polynomial is known in its own basis but
+// not in powers of x. The error box says so and what to do; the centred
+// form can still be copied.
+void TstMainFormQuality::refusalForPowersOfXIsAFailureWithACentredForm() {
+    Action(form_.get(), "mnuAccurate")->trigger();
+    const test::AccurateCase c = test::ReadAccurateCases("refuse_mapping").front();
+    loadCase("refuse_mapping", c.name.c_str());
+    QVERIFY(!errors_.messages.isEmpty());
+    QVERIFY(errors_.messages.last().contains(QStringLiteral("次数を下げてください")));
+    QVERIFY(errors_.messages.last().contains(QStringLiteral("中心化した係数をコピー")));
+    QAction* copy = Action(form_.get(), "pumCopyCentred");
+    QVERIFY(copy->isEnabled());
+    copy->trigger();
+    const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3 + c.degree + 1);
+    QCOMPARE(lines[1].section(QLatin1Char('\t'), 1).toDouble(), c.centre);
+    QCOMPARE(lines[2].section(QLatin1Char('\t'), 1).toDouble(), c.scale);
+}
+
+// x near 1e9: the accurate fit is right, but its 15-digit coefficients of
+// powers of x are not: the line says so in red, and its tooltip says why
+// and what to copy instead.
+void TstMainFormQuality::lineSaysWhenShownCoefficientsCannotReproduceTheFit() {
+    Action(form_.get(), "mnuAccurate")->trigger();
+    settle();
+    QVERIFY(!lineText().contains(QStringLiteral("再現不可")));
+    loadCase("offset", "near_1e9_d3");
+    QVERIFY(errors_.messages.isEmpty());
+    QVERIFY(lineText().endsWith(QStringLiteral("高精度計算  表示係数では再現不可")) ||
+            lineText().endsWith(QStringLiteral("高精度計算 表示係数では再現不可")));
+    QVERIFY(line()->toolTip().contains(QStringLiteral("中心化した係数をコピー")));
+    QVERIFY(RedPixels(line()->grab().toImage()) > 20);
 }
 
 QTEST_MAIN(TstMainFormQuality)

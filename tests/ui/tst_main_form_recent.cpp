@@ -7,13 +7,20 @@
 
 #include "ui/application.h"
 #include "ui/recent_files.h"
+#include "ui/settings.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
+#include <QSettings>
 #include <QUrl>
+
+#include <fstream>
+#include <string>
+#include <vector>
 
 using namespace zorvell;
 using namespace zorvell::ui;
@@ -63,6 +70,8 @@ private slots:
     void fileArgument();
     void startUpOpensTheNamedFile();
     void startUpWithARefusedFileKeepsTheSampleData();
+    void nameThatIsNoUtf8OpensByItsBytes();
+    void refusedNameThatIsNoUtf8IsShownByItsBytes();
     void dragTakesOneLocalFileOnly_data();
     void dragTakesOneLocalFileOnly();
     void dropOpensTheFileAfterAsking_data();
@@ -72,6 +81,8 @@ private slots:
     void recentItemOpensItsFile();
     void missingRecentFileIsReportedAndDropped();
     void recentListRules();
+    void hugeRecentListIsCutWhenRead();
+    void longRecentNameLosesItsMiddle();
 
 private:
     void MarkModified();
@@ -130,27 +141,29 @@ void TstMainFormRecent::Drop(const QString& path) {
 }
 
 void TstMainFormRecent::fileArgument_data() {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("file");
-    QTest::newRow("none") << QStringList{} << "";
-    QTest::newRow("a file") << QStringList{"data.csv"} << "data.csv";
-    QTest::newRow("a path in Japanese") << QStringList{"/tmp/測定/電圧.csv"} << "/tmp/測定/電圧.csv";
-    QTest::newRow("the first of two") << QStringList{"a.csv", "b.csv"} << "a.csv";
-    QTest::newRow("toolkit options are no file") << QStringList{"-reverse", "-style=windows", "a.csv"} << "a.csv";
-    QTest::newRow("only options") << QStringList{"-reverse"} << "";
-    QTest::newRow("a name with a dash after --") << QStringList{"--", "-a.csv"} << "-a.csv";
-    QTest::newRow("empty argument") << QStringList{"", "a.csv"} << "a.csv";
+    QTest::addColumn<QByteArrayList>("arguments");
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("none") << QByteArrayList{} << QByteArray();
+    QTest::newRow("a file") << QByteArrayList{"data.csv"} << QByteArray("data.csv");
+    QTest::newRow("a path in Japanese") << QByteArrayList{"/tmp/測定/電圧.csv"} << QByteArray("/tmp/測定/電圧.csv");
+    // A name in code page 932 keeps its bytes: no UTF-8 decoding on the way.
+    QTest::newRow("a name that is no UTF-8") << QByteArrayList{"/tmp/\x82\xA0.csv"} << QByteArray("/tmp/\x82\xA0.csv");
+    QTest::newRow("the first of two") << QByteArrayList{"a.csv", "b.csv"} << QByteArray("a.csv");
+    QTest::newRow("toolkit options are no file") << QByteArrayList{"-reverse", "-style=windows", "a.csv"} << QByteArray("a.csv");
+    QTest::newRow("only options") << QByteArrayList{"-reverse"} << QByteArray();
+    QTest::newRow("a name with a dash after --") << QByteArrayList{"--", "-a.csv"} << QByteArray("-a.csv");
+    QTest::newRow("empty argument") << QByteArrayList{"", "a.csv"} << QByteArray("a.csv");
 }
 
 void TstMainFormRecent::fileArgument() {
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, file);
+    QFETCH(QByteArrayList, arguments);
+    QFETCH(QByteArray, file);
     std::vector<QByteArray> bytes{QByteArray("zorvell")};
-    for (const QString& a : arguments) bytes.push_back(QFile::encodeName(a));
+    for (const QByteArray& a : arguments) bytes.push_back(a);
     std::vector<char*> argv;
     for (QByteArray& b : bytes) argv.push_back(b.data());
     argv.push_back(nullptr);
-    QCOMPARE(FileArgument(static_cast<int>(bytes.size()), argv.data()), file);
+    QCOMPARE(QByteArray::fromStdString(FileArgument(static_cast<int>(bytes.size()), argv.data()).bytes()), file);
 }
 
 void TstMainFormRecent::startUpOpensTheNamedFile() {
@@ -195,6 +208,67 @@ void TstMainFormRecent::startUpWithARefusedFileKeepsTheSampleData() {
     QCOMPARE(RecentItems(form_.get()), QStringList{});
     QVERIFY(!RecentSeparatorShown(form_.get()));
     QVERIFY(form_->isVisible());
+}
+
+// "あ.csv" written in code page 932, as an old Windows disk or archive
+// leaves it: the bytes 82 A0 are no UTF-8, and toolkit text cannot hold them.
+void TstMainFormRecent::nameThatIsNoUtf8OpensByItsBytes() {
+    const std::string path = QFile::encodeName(dir_->path()).toStdString() + "/\x82\xA0.csv";
+    {
+        std::ofstream out(path, std::ios::binary);
+        QFile fixture(Fixture("ui/other_titles.csv"));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        const QByteArray bytes = fixture.readAll();
+        out.write(bytes.constData(), bytes.size());
+    }
+    // Named on the command line.
+    std::vector<QByteArray> arguments{QByteArray("zorvell"), QByteArray::fromStdString(path)};
+    std::vector<char*> argv{arguments[0].data(), arguments[1].data(), nullptr};
+    form_->OpenFileAtStartUp(FileArgument(2, argv.data()));
+    QCOMPARE(errors_.messages, QStringList{});
+    QCOMPARE(form_->chartModel().titleLines(), kOtherTitles);
+    QVERIFY(!form_->modified());
+    // The menu could not open it again by a toolkit name: it is not listed.
+    QCOMPARE(RecentItems(form_.get()), QStringList{});
+
+    // Dropped: the address carries the bytes percent-encoded.
+    form_.reset();
+    form_ = NewShownForm();
+    QCOMPARE(form_->chartModel().titleLines(), kSampleTitle);
+    const QUrl url = QUrl::fromEncoded("file://" + QByteArray::fromStdString(path).toPercentEncoding("/"));
+    QVERIFY(url.isLocalFile());
+    const auto data = Dragged({url});
+    const QPoint at = form_->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form_.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form_.get(), &drop);
+    QTRY_COMPARE(form_->chartModel().titleLines(), kOtherTitles);
+    QCOMPARE(errors_.messages, QStringList{});
+}
+
+void TstMainFormRecent::refusedNameThatIsNoUtf8IsShownByItsBytes() {
+    const QByteArray folder = QFile::encodeName(dir_->path());
+    const std::string missing = folder.toStdString() + "/\x82\xA0.csv";
+    form_->OpenFileAtStartUp(FilePath::FromBytes(missing));
+    QCOMPARE(errors_.messages, QStringList{dir_->path() + QStringLiteral("/\\x82\\xA0.csv を開けません")});
+
+    // A file that is neither a data file nor columns of numbers: its name,
+    // and why neither, in one message.
+    errors_.messages.clear();
+    const std::string refused = folder.toStdString() + "/\x82\xA2.csv";
+    {
+        std::ofstream out(refused, std::ios::binary);
+        out << "x,y\n1,2\n3,\x01\n";
+    }
+    form_->OpenFileAtStartUp(FilePath::FromBytes(refused));
+    QCOMPARE(errors_.messages,
+             QStringList{dir_->path() + QStringLiteral("/\\x82\\xA2.csv: このプログラムのデータファイルではありません "
+                                                       "([基本情報] がありません)\n数値の列としても読めません "
+                                                       "(3 行目: '\\x01' は浮動小数点数ではありません)")});
+    QCOMPARE(form_->chartModel().titleLines(), kSampleTitle);
+    QCOMPARE(form_->points().ParamCount, 8);
 }
 
 void TstMainFormRecent::dragTakesOneLocalFileOnly_data() {
@@ -367,6 +441,63 @@ void TstMainFormRecent::recentListRules() {
     QCOMPARE(WithoutRecentFile(list, at("5.csv")), (QStringList{at("3.csv"), at("4.csv"), at("2.csv")}));
     QCOMPARE(RecentFileItemText(0, at("a&b.csv")), QStringLiteral("&1 a&&b.csv"));
     QCOMPARE(RecentFileItemText(3, QStringLiteral("/x/%1.csv")), QStringLiteral("&4 %1.csv"));
+    // A tab would open the shortcut column, a line break a second line.
+    QCOMPARE(RecentFileItemText(0, QStringLiteral("/x/a\tb\nc.csv")), QStringLiteral("&1 a\\x09b\\x0Ac.csv"));
+    // Repeats and empty entries go, in one pass whatever the length.
+    QCOMPARE(WithoutRecentFile({at("1.csv"), QString(), at("2.csv"), at("1.csv")}, at("9.csv")),
+             (QStringList{at("1.csv"), at("2.csv")}));
+}
+
+// A settings file with a recent list of 100 000 entries (hand-edited, or
+// written by a faulty program) is cut as soon as it is read: the menu and
+// every later Open work on the few entries the menu can use, and the file
+// keeps only those.
+void TstMainFormRecent::hugeRecentListIsCutWhenRead() {
+    QStringList huge;
+    for (int i = 0; i < 100000; ++i) huge << dir_->filePath(QStringLiteral("f%1.csv").arg(i));
+    {
+        QSettings direct(SettingsFileName(), QSettings::IniFormat);
+        direct.setValue(QStringLiteral("Files/Recent"), huge);
+    }
+    form_.reset();
+    form_ = NewShownForm();
+    QCOMPARE(RecentItems(form_.get()), (QStringList{QStringLiteral("&1 f0.csv"), QStringLiteral("&2 f1.csv"),
+                                                    QStringLiteral("&3 f2.csv"), QStringLiteral("&4 f3.csv")}));
+    QCOMPARE(QSettings(SettingsFileName(), QSettings::IniFormat).value(QStringLiteral("Files/Recent")).toStringList(),
+             huge.mid(0, kRecentFilesKept));
+
+    // Opening a file puts it first and keeps the menu's four.
+    const QString opened = CopyOfFixture("io/eight_points.csv", QStringLiteral("opened.csv"));
+    form_->OpenFileAtStartUp(opened);
+    QCOMPARE(errors_.messages, QStringList{});
+    QCOMPARE(RecentFilesSetting(), (QStringList{opened, huge.at(0), huge.at(1), huge.at(2)}));
+}
+
+// A name of 200 characters would make the menu wider than the screen: the
+// item shows its start and its end, the status bar the whole path.
+void TstMainFormRecent::longRecentNameLosesItsMiddle() {
+    const QString name = QStringLiteral("measurement-").repeated(8) + QStringLiteral("測定").repeated(20) +
+                         QStringLiteral("-end.csv");
+    const QString path = CopyOfFixture("io/eight_points.csv", name);
+    form_->OpenFileAtStartUp(path);
+    QCOMPARE(errors_.messages, QStringList{});
+    QAction* item = Action(form_.get(), "mnuRecent1");
+    auto* menu = Child<QMenu>(form_.get(), "mnuFile");
+    const QString text = item->text();
+    QVERIFY2(text.startsWith(QStringLiteral("&1 measurement-")), qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral("-end.csv")), qPrintable(text));
+    QVERIFY2(text.contains(QChar(0x2026)), qPrintable(text));
+    const QFontMetrics metrics(menu->font());
+    QVERIFY(metrics.horizontalAdvance(text.mid(3)) <= metrics.averageCharWidth() * kRecentItemWidthInCharacters);
+    QCOMPARE(item->statusTip(), path);
+
+    // What the user sees: the menu fits on the screen with room to spare.
+    menu->popup(form_->mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QVERIFY2(menu->width() < menu->screen()->availableGeometry().width() / 2,
+             qPrintable(QString::number(menu->width())));
+    QVERIFY(menu->actionGeometry(item).right() <= menu->width());
+    menu->hide();
 }
 
 QTEST_MAIN(TstMainFormRecent)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -7,6 +8,8 @@
 
 #include "core/fp_environment.h"
 #include "core/least_squares.h"
+#include "core/number_text.h"
+#include "tests/core/accurate_cases.h"
 #include "view/fit_quality_text.h"
 
 using namespace zorvell;
@@ -125,6 +128,93 @@ TEST(FitQualityText, MeasureFitOfTheTable) {
     EXPECT_EQ(accurate.sharedDigits, -1);
     // The exact least-squares fit leaves the smaller residual sum.
     EXPECT_LT(accurate.quality.rmsResidual, standard.quality.rmsResidual);
+}
+
+// The line offers the accurate solver where the program's own coefficients
+// fit plainly worse: not for the sample (3 shared digits, residual sums
+// equal to 1e-8), but for years as x, where single-precision sums give a
+// curve nowhere near the points. Never under the accurate solver itself.
+TEST(FitQualityText, OffersTheAccurateSolverWhereItFitsPlainlyBetter) {
+    SetupFloatingPointEnvironment();
+    auto t = std::make_unique<PointTable>();
+    t->LoadDefaultData();
+    FitPolynomial(*t, FitSolver::Standard);
+    const FitReport sample = MeasureFit(*t, FitSolver::Standard);
+    ASSERT_TRUE(sample.measured);
+    EXPECT_EQ(sample.sharedDigits, 3);
+    EXPECT_NEAR(static_cast<double>(sample.quality.residualSumOfSquares / sample.accurateResidualSumOfSquares), 1.0,
+                1e-6);
+    EXPECT_FALSE(sample.accurateFitsBetter);
+    EXPECT_EQ(SwitchToAccurateText(sample), "");
+
+    for (const test::AccurateCase& c : test::ReadAccurateCases("offset")) {
+        if (c.name.rfind("years_", 0) != 0 || c.degree != 3) continue;
+        SCOPED_TRACE(c.name);
+        t->ParamCount = c.PointCount();
+        t->CoefCount = c.degree + 1;
+        for (int i = 1; i <= t->ParamCount; ++i) {
+            t->SetX(i, ParseNumber(c.xTexts[static_cast<size_t>(i - 1)]));
+            t->SetY(i, ParseNumber(c.yTexts[static_cast<size_t>(i - 1)]));
+        }
+        FitPolynomial(*t, FitSolver::Standard);
+        const FitReport years = MeasureFit(*t, FitSolver::Standard);
+        ASSERT_TRUE(years.measured);
+        EXPECT_TRUE(years.accurateFitsBetter);
+        EXPECT_EQ(SwitchToAccurateText(years), "高精度計算に切り替え");
+        // The accurate fit's residual sum is the exact one.
+        EXPECT_NEAR(static_cast<double>(years.accurateResidualSumOfSquares), static_cast<double>(c.rss),
+                    1e-10 * static_cast<double>(c.rss));
+
+        FitPolynomial(*t, FitSolver::Accurate);
+        const FitReport accurate = MeasureFit(*t, FitSolver::Accurate);
+        EXPECT_FALSE(accurate.accurateFitsBetter);
+        EXPECT_EQ(SwitchToAccurateText(accurate), "");
+    }
+}
+
+// Each coefficient cell's tooltip: the standard error with 5 digits and the
+// interval's ends to the second digit of that error; a dash and the reason
+// where there are none; nothing past the degree.
+TEST(FitQualityText, CoefficientToolTips) {
+    SetupFloatingPointEnvironment();
+    auto t = std::make_unique<PointTable>();
+    t->LoadDefaultData();
+    FitPolynomial(*t, FitSolver::Standard);
+    const FitReport sample = MeasureFit(*t, FitSolver::Standard);
+    ASSERT_TRUE(sample.uncertainty.Defined());
+    for (int k = 0; k < 6; ++k) {
+        const std::string tip = CoefficientToolTip(sample, k);
+        EXPECT_EQ(tip.rfind("標準誤差 ", 0), 0u) << tip;
+        const size_t interval = tip.find(", 95% 信頼区間 ");
+        const size_t to = tip.find(" ～ ");
+        ASSERT_NE(interval, std::string::npos) << tip;
+        ASSERT_NE(to, std::string::npos) << tip;
+        const long double se = ParseNumber(tip.substr(std::string("標準誤差 ").size(), interval - std::string("標準誤差 ").size()));
+        const long double low = ParseNumber(tip.substr(interval + std::string(", 95% 信頼区間 ").size(),
+                                                       to - interval - std::string(", 95% 信頼区間 ").size()));
+        const long double high = ParseNumber(tip.substr(to + std::string(" ～ ").size()));
+        const CoefficientUncertainty& u = sample.uncertainty;
+        EXPECT_NEAR(static_cast<double>(se), static_cast<double>(u.standardError[k]), 1e-4 * static_cast<double>(se));
+        // Rounded at the second digit of the error, and no further.
+        EXPECT_LE(fabsl(low - u.low[k]), 0.051L * u.standardError[k]) << tip;
+        EXPECT_LE(fabsl(high - u.high[k]), 0.051L * u.standardError[k]) << tip;
+        EXPECT_LT(low, high);
+    }
+    EXPECT_EQ(CoefficientToolTip(sample, 6), "");
+    EXPECT_EQ(CoefficientToolTip(FitReport{}, 0), "");
+
+    t->ParamCount = 3;  // as many points as coefficients
+    t->CoefCount = 3;
+    FitPolynomial(*t, FitSolver::Accurate);
+    const FitReport exact = MeasureFit(*t, FitSolver::Accurate);
+    EXPECT_EQ(exact.uncertainty.absence, UncertaintyAbsence::NoFreedom);
+    EXPECT_EQ(CoefficientToolTip(exact, 2),
+              "標準誤差 —, 95% 信頼区間 —\n点の数が係数の数と同じため、残差からばらつきを見積もれません。");
+
+    FitReport refused = sample;
+    refused.uncertainty = CoefficientUncertainty{};
+    refused.uncertainty.count = 6;
+    EXPECT_EQ(CoefficientToolTip(refused, 0).rfind("標準誤差 —, 95% 信頼区間 —\n高精度計算が", 0), 0u);
 }
 
 }  // namespace

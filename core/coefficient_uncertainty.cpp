@@ -1,0 +1,120 @@
+#include "coefficient_uncertainty.h"
+
+#include <boost/math/distributions/students_t.hpp>
+
+#include <cmath>
+
+#include "fp_environment.h"
+
+namespace zorvell {
+
+namespace {
+
+// Each end of the interval leaves this much probability outside.
+constexpr double kTailProbability = 0.025;
+
+// Up to this condition of the scaled columns, R^-1 from the extended
+// reduction gives the variances to about 11 digits; beyond, they are
+// corrected against the columns' Gram matrix summed in pairs of extended
+// values.
+constexpr long double kCorrectAbove = 1e8L;
+
+// sum a_i b_i in pairs.
+WideReal Dot(const long double* a, const long double* b, int m) {
+    WideReal sum{};
+    for (int i = 0; i < m; ++i) sum = sum + TwoProduct(a[i], b[i]);
+    return sum;
+}
+
+// The Gram matrix of the scaled columns: sum over the points of
+// u^(i+j) 2^-(e_i + e_j), from the power sums S_p = sum u^p.
+void ScaledGram(const AccurateFit& fit, const PointTable& t, WideReal (*gram)[kMaxCoefs]) {
+    const int m = fit.basis.count;
+    WideReal sums[2 * kMaxCoefs - 1] = {};
+    for (int i = 1; i <= t.ParamCount; ++i) {
+        // The columns hold u rounded to extended precision.
+        const long double u = fit.basis.U(t.X(i)).hi;
+        WideReal power{1, 0};
+        sums[0] = sums[0] + power;
+        for (int p = 1; p <= 2 * m - 2; ++p) {
+            power = power * u;
+            sums[p] = sums[p] + power;
+        }
+    }
+    for (int i = 0; i < m; ++i)
+        for (int j = 0; j < m; ++j) {
+            const int e = -fit.columnExponent[i] - fit.columnExponent[j];
+            gram[i][j] = {ldexpl(sums[i + j].hi, e), ldexpl(sums[i + j].lo, e)};
+        }
+}
+
+// [T D C D T^T]_kk for every k, C = (A^T A)^-1 of the scaled columns A:
+// v^T C v for v = row k of T D, as ||R^-T v||^2, or, for badly conditioned
+// columns, with one correction z^T (v - G z) for z = R^-1 R^-T v and the
+// accurate Gram matrix G.
+void Variances(const AccurateFit& fit, const PointTable& t, long double* variance) {
+    const int m = fit.basis.count;
+    const bool correct = fit.condition > kCorrectAbove;
+    static thread_local WideReal gram[kMaxCoefs][kMaxCoefs];
+    if (correct) ScaledGram(fit, t, gram);
+    for (int k = 0; k < m; ++k) {
+        long double v[kMaxCoefs], w[kMaxCoefs], z[kMaxCoefs];
+        for (int j = 0; j < m; ++j) v[j] = fit.mapped[j][k];
+        // w = R^-T v: column i of R^-1 has its entries in rows 0..i.
+        for (int i = 0; i < m; ++i) {
+            long double s = 0;
+            for (int j = 0; j <= i; ++j) s += fit.inverseR[i][j] * v[j];
+            w[i] = s;
+        }
+        if (!correct) {
+            long double s = 0;
+            for (int i = 0; i < m; ++i) s += w[i] * w[i];
+            variance[k] = s;
+            continue;
+        }
+        for (int j = 0; j < m; ++j) {
+            long double s = 0;
+            for (int i = j; i < m; ++i) s += fit.inverseR[i][j] * w[i];
+            z[j] = s;
+        }
+        long double residual[kMaxCoefs];
+        for (int i = 0; i < m; ++i) {
+            WideReal r{v[i], 0};
+            for (int j = 0; j < m; ++j) r = r - gram[i][j] * z[j];
+            residual[i] = r.hi + r.lo;
+        }
+        const WideReal q = Dot(v, z, m);
+        long double correction = 0;
+        for (int i = 0; i < m; ++i) correction += z[i] * residual[i];
+        variance[k] = (q.hi + q.lo) + correction;
+    }
+}
+
+}  // namespace
+
+CoefficientUncertainty MeasureCoefficientUncertainty(const AccurateFit& fit, const PointTable& t, long double rss) {
+    const KeptFloatingPointFlags kept;
+    CoefficientUncertainty u;
+    if (!fit.basisValid) return u;
+    const int m = fit.basis.count;
+    u.count = m;
+    const int freedom = t.ParamCount - m;
+    if (freedom <= 0) {
+        u.absence = UncertaintyAbsence::NoFreedom;
+        return u;
+    }
+    long double variance[kMaxCoefs];
+    Variances(fit, t, variance);
+    const boost::math::students_t distribution(static_cast<double>(freedom));
+    const long double quantile = boost::math::quantile(boost::math::complement(distribution, kTailProbability));
+    const long double sigma = sqrtl(rss / freedom);
+    for (int k = 0; k < m; ++k) {
+        u.standardError[k] = sigma * sqrtl(fmaxl(variance[k], 0));
+        u.low[k] = fit.coef[k] - quantile * u.standardError[k];
+        u.high[k] = fit.coef[k] + quantile * u.standardError[k];
+    }
+    u.absence = UncertaintyAbsence::None;
+    return u;
+}
+
+}  // namespace zorvell

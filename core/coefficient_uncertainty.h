@@ -1,0 +1,36 @@
+#pragma once
+// How well the points determine each coefficient of the accurate fit: its
+// standard error and its 95 % confidence interval, for the coefficient
+// cells' tooltips and zorvell-fit --stats.
+
+#include "accurate_fit.h"
+
+namespace zorvell {
+
+// Why there are no figures.
+enum class UncertaintyAbsence {
+    None,       // the figures are defined
+    NoFreedom,  // as many points as coefficients: the residuals say nothing of the scatter
+    NoFit,      // the accurate fit failed or refused the points
+};
+
+struct CoefficientUncertainty {
+    UncertaintyAbsence absence = UncertaintyAbsence::NoFit;
+    int count = 0;                          // coefficients described
+    long double standardError[kMaxCoefs] = {};
+    long double low[kMaxCoefs] = {};        // the interval's ends
+    long double high[kMaxCoefs] = {};
+
+    bool Defined() const { return absence == UncertaintyAbsence::None; }
+};
+
+// For `fit` of the points of `t` (n of them), whose residual sum of squares
+// is `rss`:
+// se_k = sqrt(sigma^2 [T C T^T]_kk), sigma^2 = rss / (n - m), C the inverse
+// of R^T R of the scaled columns and T their map to powers of x, and the
+// interval coef[k] -+ t se_k with Student's t quantile for 97.5 % at n - m
+// degrees of freedom.
+// Leaves the floating-point flags as it found them.
+CoefficientUncertainty MeasureCoefficientUncertainty(const AccurateFit& fit, const PointTable& t, long double rss);
+
+}  // namespace zorvell
