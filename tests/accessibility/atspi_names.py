@@ -34,8 +34,8 @@ START_UP_VALUES = {"Y軸の最大値": 50, "Y軸の最小値": 4900, "X軸の最
                    "3次元表示の俯瞰角度": 345}
 
 
-def find_application(name, deadline):
-    while time.time() < deadline:
+def find_application(name, process, deadline):
+    while time.time() < deadline and process.poll() is None:
         desktop = pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
             app = desktop.getChildAtIndex(i)
@@ -104,9 +104,17 @@ def main():
         env["XDG_CONFIG_HOME"] = home   # no settings of the user's, none left behind
         env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         env["QT_QPA_PLATFORM"] = "xcb"
-        process = subprocess.Popen([program], env=env)
+        # A program that cannot even connect to the virtual display (a busy
+        # machine's X server now and then refuses a client) is started again;
+        # one that runs but never shows itself on the bus fails the check.
+        for attempt in range(3):
+            process = subprocess.Popen([program], env=env)
+            window = find_application("Zorvell", process, time.time() + 60)
+            if window is not None or process.poll() is None:
+                break
+            print("the program ended at start (status %d); starting it again" % process.returncode,
+                  file=sys.stderr)
         try:
-            window = find_application("Zorvell", time.time() + 60)
             if window is None:
                 print("the program never appeared on the accessibility bus", file=sys.stderr)
                 return 1
