@@ -3,10 +3,13 @@
 #include "chart/chart_renderer.h"
 
 #include <QBuffer>
+#include <QFont>
+#include <QFontInfo>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSvgGenerator>
 
 #include <cmath>
@@ -14,6 +17,9 @@
 namespace zorvell::chart {
 
 namespace {
+
+// The chart's lettering is a Gothic face, a sans-serif.
+constexpr char kGenericFontFamily[] = "sans-serif";
 
 QByteArray PngContent(const ChartModel& model, const QSizeF& layoutSize)
 {
@@ -37,6 +43,32 @@ QByteArray PngContent(const ChartModel& model, const QSizeF& layoutSize)
     return bytes;
 }
 
+// The generator names the family each text asked for ("ＭＳ Ｐゴシック"),
+// which other viewers may not have, and no other: they would set the text in
+// a font of their own choosing, wider or narrower than the places the
+// layout gave it. Each family named becomes the font that really laid the
+// text out, then a generic family for a viewer that lacks that one too.
+QByteArray NameLayoutFonts(const QByteArray& svg)
+{
+    static const QRegularExpression familyAttribute(QStringLiteral("font-family=\"([^\"]*)\""));
+    const QString text = QString::fromUtf8(svg);
+    QString named;
+    named.reserve(text.size() + 256);
+    qsizetype at = 0;
+    for (QRegularExpressionMatchIterator it = familyAttribute.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        named += QStringView(text).mid(at, match.capturedStart(1) - at);
+        QString family = QFontInfo(QFont(match.captured(1))).family();
+        if (family.isEmpty() || family.contains(QLatin1Char('\'')) || family.contains(QLatin1Char('"')) ||
+            family.contains(QLatin1Char('&')) || family.contains(QLatin1Char('<')))
+            family = match.captured(1);
+        named += QLatin1Char('\'') + family + QStringLiteral("', ") + QLatin1String(kGenericFontFamily);
+        at = match.capturedEnd(1);
+    }
+    named += QStringView(text).mid(at);
+    return named.toUtf8();
+}
+
 QByteArray SvgContent(const ChartModel& model, const QSizeF& layoutSize, const QString& title)
 {
     QByteArray bytes;
@@ -51,7 +83,7 @@ QByteArray SvgContent(const ChartModel& model, const QSizeF& layoutSize, const Q
         QPainter painter(&svg);
         RenderChart(model, painter, QRectF(QPointF(0, 0), layoutSize));
     }
-    return bytes;
+    return NameLayoutFonts(bytes);
 }
 
 QByteArray PdfContent(const ChartModel& model, const QSizeF& layoutSize, const QString& title)

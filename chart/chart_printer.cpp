@@ -59,6 +59,9 @@ void PrintChart(const ChartModel& model, QPrinter& printer, const QSizeF& layout
 
     printer.setDocName(documentName);
     printer.setFullPage(false);
+    // In colour whatever the printer states of itself: a printer whose driver
+    // does not say it prints colour would get lines, points and text in grey.
+    printer.setColorMode(QPrinter::Color);
     QPainter painter;
     if (!painter.begin(&printer)) {
         const QString name = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()

@@ -2,6 +2,8 @@
 
 #include "chart/chart_renderer.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -26,9 +28,22 @@ double ToAxisValue(long double v) {
     return static_cast<double>(std::clamp(v, static_cast<long double>(-DBL_MAX), static_cast<long double>(DBL_MAX)));
 }
 
+// A screen reader meets the chart as a chart, not as a frame: its name and
+// description are the ones the form gives it.
+QAccessibleInterface* ChartAccessible(const QString&, QObject* object) {
+    if (auto* chart = qobject_cast<ChartWidget*>(object))
+        return new QAccessibleWidget(chart, QAccessible::Chart);
+    return nullptr;
+}
+
 }  // namespace
 
 ChartWidget::ChartWidget(ChartModel* model, QWidget* parent) : QFrame(parent), model_(model) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(&ChartAccessible);
+        return true;
+    }();
+    (void)accessible;
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
     // Right button events are all ours: a plain click opens our own pop-up menu.

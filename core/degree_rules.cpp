@@ -17,4 +17,11 @@ int MaxOfferedDegree(int coefLimit) { return std::min(coefLimit - 1, kMaxCoefs -
 
 void ClampCoefCount(PointTable& t, int coefLimit) { t.CoefCount = std::min(t.CoefCount, coefLimit); }
 
+void KeepDegreeForNewPoints(PointTable& t, int coefLimit) {
+    ClampCoefCount(t, coefLimit);
+    // A constant is no fit for points that allow a line (after New the
+    // degree list is empty and CoefCount 1).
+    if (t.CoefCount < 2 && coefLimit >= 2) t.CoefCount = 2;
+}
+
 }  // namespace zorvell

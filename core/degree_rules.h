@@ -15,4 +15,11 @@ int MaxOfferedDegree(int coefLimit);
 // CoefCount := min(CoefCount, limit). Only ever lowers.
 void ClampCoefCount(PointTable& t, int coefLimit);
 
+// The degree after a paste or the import of a file of number columns: the
+// user's degree where the new points allow it, lowered where they do not,
+// and at least 1 once they allow a line. CoefCount := min(CoefCount, limit),
+// then 2 when it is below 2 and limit >= 2. Open, New, the row commands and
+// cell edits only lower (ClampCoefCount).
+void KeepDegreeForNewPoints(PointTable& t, int coefLimit);
+
 }  // namespace zorvell

@@ -104,6 +104,15 @@ std::string FormatNumber(long double value) {
     return std::string(buffer, static_cast<size_t>(n));
 }
 
+std::string FormatSignificant(long double value, int digits) {
+    char buffer[64];
+    const auto res = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
+                                   digits - 1);
+    long double rounded = value;
+    if (res.ec == std::errc()) TryParseNumber(std::string_view(buffer, static_cast<size_t>(res.ptr - buffer)), rounded);
+    return FormatNumber(rounded);
+}
+
 std::string FormatFixed(long double value, int decimals) {
     char buffer[128];
     const auto res = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,

@@ -29,6 +29,11 @@ constexpr int kNumberTextCapacity = 32;
 int FormatNumber(long double value, char* buffer) noexcept;
 std::string FormatNumber(long double value);
 
+// `value` rounded to `digits` significant digits (1 ... 18), then written
+// as FormatNumber writes it: 0.984431608649 with 8 gives "0.98443161",
+// 123456 with 4 gives "123500".
+std::string FormatSignificant(long double value, int digits);
+
 // Fixed format with exactly `decimals` decimals and at least one integer
 // digit, rounded ("0.00" of 1.00999999 gives "1.01").
 std::string FormatFixed(long double value, int decimals);

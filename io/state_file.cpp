@@ -1,5 +1,6 @@
 #include "io/state_file.h"
 
+#include "core/degree_rules.h"
 #include "core/number_text.h"
 #include "io/regular_file.h"
 
@@ -44,7 +45,7 @@ void ApplyPointColumns(const PointColumns& block, WorkingState& state) {
     PointTable& t = state.Points;
     t.ParamCount = 0;
     PastePointColumns(block, 1, 1, t);
-    t.CoefCount = 2;
+    KeepDegreeForNewPoints(t, CoefLimit(t));
     state.Modified = true;
 }
 

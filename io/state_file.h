@@ -26,10 +26,10 @@ void LoadDataFile(const FilePath& fileName, WorkingState& state);
 // cannot be read.
 PointColumns ReadPointColumnsFile(const FilePath& fileName);
 
-// Puts such a block into the state as a paste into an empty table does: its
-// first two columns are the points (no more than kMaxPoints), the degree is
-// 1 and Modified is set; titles, colours and margins stay. Does not lower the
-// degree to what the points allow or recalculate.
+// Puts such a block into the state as a paste that replaces the table does:
+// its first two columns are the points (no more than kMaxPoints), the degree
+// follows KeepDegreeForNewPoints and Modified is set; titles, colours and
+// margins stay. Does not recalculate.
 void ApplyPointColumns(const PointColumns& block, WorkingState& state);
 
 // What Save As writes for the state. The table texts are what the tables show

@@ -16,6 +16,11 @@ packages=(
   # the installation test: menu entry, XML and file-type checks
   desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin
   fonts-ipafont-gothic locales
+  # tests only: the screen reader's view over the accessibility bus (the one
+  # check written in Python)
+  at-spi2-core dbus-daemon python3-pyatspi
+  # tests only: an SVG viewer that is not Qt's, for the exported chart
+  librsvg2-bin
 )
 # libFuzzer comes with clang's runtime, which clang does not pull in without
 # recommends; only `make fuzz` needs either.

@@ -9,7 +9,8 @@ namespace zorvell::ui {
 class AcceleratorLabel : public QLabel {
     Q_OBJECT
 public:
-    using QLabel::QLabel;
+    // A screen reader gets the caption as shown: "次数(D)：", not "次数(&D)：".
+    explicit AcceleratorLabel(const QString& text, QWidget* parent = nullptr);
 
     // The text as shown: without the "&", the accelerator underlined.
     QSize sizeHint() const override;

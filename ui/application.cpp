@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 #include <string>
@@ -41,6 +42,10 @@ void SetUpApplication(QApplication& app)
 {
     QApplication::setApplicationName(QString::fromUtf8(ProductTitle));
     app.setProperty("helpFile", QString::fromLatin1(HelpFileName));
+    // The interface is Japanese whatever the environment: the toolkit's
+    // dates, sizes and file types too. Number texts never take their form
+    // from a locale (they are the program's own).
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     InstallToolkitTranslation(QStringLiteral("qtbase"));
 }
 

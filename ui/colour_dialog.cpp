@@ -2,7 +2,9 @@
 
 #include "chart/colour.h"
 
+#include <QDialogButtonBox>
 #include <QList>
+#include <QPushButton>
 
 namespace zorvell::ui {
 
@@ -20,6 +22,10 @@ std::optional<Colour> ColourDialog::Execute()
         customBefore << QColorDialog::customColor(i);
 
     setCurrentColor(chart::ToQColor(confirmed_));
+    // OK holds the focus every time, not the button that closed the dialog last.
+    if (auto* buttons = findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setFocus(Qt::ActiveWindowFocusReason);
     if (exec() != QDialog::Accepted) {
         for (int i = 0; i < customBefore.size(); ++i)
             QColorDialog::setCustomColor(i, customBefore[i]);

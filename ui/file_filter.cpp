@@ -1,6 +1,11 @@
 #include "ui/file_filter.h"
 
+#include "ui/file_list_texts.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileDialog>
+#include <QLineEdit>
 
 namespace zorvell::ui {
 
@@ -27,6 +32,15 @@ QFileDialog* NewFileDialog(QWidget* owner, const char* name, const QString& titl
     dialog->setNameFilters(QtNameFilters(filter));
     dialog->setDefaultSuffix(suffix);
     dialog->setSizeGripEnabled(true);
+    ShowFileListInProgramLocale(dialog);
+    // The name box's completion list is a window of its own: left open after
+    // Enter took the name, it would stay over the main window and take the
+    // next key.
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog] {
+        for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+            if (QCompleter* completer = edit->completer(); completer && completer->popup()->isVisible())
+                completer->popup()->hide();
+    });
     return dialog;
 }
 

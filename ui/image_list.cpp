@@ -29,4 +29,11 @@ QIcon ImageListIcon(int index) {
     return QIcon(QStringLiteral(":/icons/") + QLatin1String(kIconFiles[index]));
 }
 
+QIcon TickableImageListIcon(int index) {
+    QIcon icon = ImageListIcon(index);
+    if (icon.isNull()) return icon;
+    icon.addFile(QStringLiteral(":/marks/checked.svg"), QSize(), QIcon::Normal, QIcon::On);
+    return icon;
+}
+
 }  // namespace zorvell::ui

@@ -16,6 +16,11 @@ void InitImageListResources();
 // gradation); a null icon for any other index.
 QIcon ImageListIcon(int index);
 
+// The same icon for a menu item with a tick: the picture while the item is
+// not ticked, a plain check mark while it is. Menus draw a ticked item's
+// picture in a frame only, which is easily missed.
+QIcon TickableImageListIcon(int index);
+
 }  // namespace zorvell::ui
 
 // Callable unqualified from anywhere, as well as zorvell::ui::InitImageListResources().

@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <QSize>
+#include <QStringList>
 
 #include <array>
 #include <cstddef>
@@ -264,8 +265,13 @@ private:
     // that is too large or no block throws, naming "貼り付け".
     PointColumns ReadPastedColumns(int row) const;
     // Says for a moment, beside the parameter table, what a paste or an
-    // import left out.
-    void ShowTableNotice(const PointColumns& block, std::size_t rowsTaken);
+    // import left out, then the lines `more`.
+    void ShowTableNotice(const PointColumns& block, std::size_t rowsTaken, const QStringList& more = {});
+
+    // Names and the chart's description for a screen reader
+    // (main_form_accessibility.cpp).
+    void BuildAccessibility();
+    void ShowChartDescription();
 
     // F1 (main_form_help.cpp).
     void BuildHelpKey();
@@ -290,6 +296,7 @@ private:
     FitReport fitReport_;           // the last measured report: the line and the coefficients' tooltips
     DeferredCall* fitQualityCall_ = nullptr;
     bool placedAfterShow_ = false;
+    int shownCurveDegree_ = -1;  // the degree of the curve the chart draws
 
     // Controls.
     QToolBar* ToolBar1 = nullptr;

@@ -4,6 +4,7 @@
 
 #include "ui/main_form.h"
 
+#include "core/degree_rules.h"
 #include "core/point_table.h"
 #include "io/point_columns.h"
 #include "io/regular_file.h"
@@ -39,6 +40,24 @@ constexpr char kPasteName[] = "貼り付け";
 
 QString TabSeparatedLine(const QStringList& cells) {
     return cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+}
+
+// A block of points (two columns or more, two rows or more) pasted with the
+// current cell in the first row is a data set of its own: it replaces the
+// table. Any other block overwrites cells from the current one and adds rows
+// as needed, never removing any, so a single copied number never wipes the
+// table.
+bool PasteReplacesTable(const PointColumns& block, int row) {
+    return row == 1 && block.columns >= 2 && block.rowCount >= 2;
+}
+
+// What the table holds after a paste: its point count, and the old rows left
+// below the pasted ones, which the fit uses too.
+QStringList PastedTableNotice(int pointCount, int oldRowsBelow) {
+    QStringList lines{QStringLiteral("表は %1 点になりました").arg(pointCount)};
+    if (oldRowsBelow > 0)
+        lines << QStringLiteral("貼り付けた行の下に元の %1 行が残っています").arg(oldRowsBelow);
+    return lines;
 }
 
 }  // namespace
@@ -95,11 +114,21 @@ void TMainForm::pumPasteClick() {
     const int row = std::clamp(stgActual->currentRow(), 1, static_cast<int>(points.ParamCount));
     const int col = std::clamp(stgActual->currentCol(), 1, 2);
     const PointColumns block = ReadPastedColumns(row);
-    state_->Modified = true;
-    const std::size_t pasted = PastePointColumns(block, row, col, points);
+    std::size_t pasted = 0;
+    int oldRowsBelow = 0;
+    if (PasteReplacesTable(block, row)) {
+        ApplyPointColumns(block, *state_);
+        pasted = static_cast<std::size_t>(points.ParamCount);
+    } else {
+        const int rowsBefore = points.ParamCount;
+        state_->Modified = true;
+        pasted = PastePointColumns(block, row, col, points);
+        KeepDegreeForNewPoints(points, CoefLimit(points));
+        oldRowsBelow = std::max(0, rowsBefore - (row + static_cast<int>(pasted) - 1));
+    }
     ShowNewPoints();
     stgActual->setCurrentCell(col, row);
-    ShowTableNotice(block, pasted);
+    ShowTableNotice(block, pasted, PastedTableNotice(points.ParamCount, oldRowsBelow));
     Recalculate();
 }
 
@@ -168,7 +197,7 @@ bool TMainForm::OpenPointColumns(const PointColumns& block) {
     return true;
 }
 
-void TMainForm::ShowTableNotice(const PointColumns& block, std::size_t rowsTaken) {
+void TMainForm::ShowTableNotice(const PointColumns& block, std::size_t rowsTaken, const QStringList& more) {
     QStringList lines;
     if (block.columns > 2)
         lines << QStringLiteral("%1 列のうち最初の 2 列を x と y にしました").arg(block.columns);
@@ -177,6 +206,7 @@ void TMainForm::ShowTableNotice(const PointColumns& block, std::size_t rowsTaken
                      .arg(block.rowCount)
                      .arg(rowsTaken)
                      .arg(kMaxPoints);
+    lines << more;
     if (lines.isEmpty())
         return;
     // Shown once the command has finished: the pop-up menu that ran it is

@@ -83,6 +83,7 @@ void TMainForm::BuildForm() {
     BuildHelpKey();
     WireCommands();
     BuildKeyboard();
+    BuildAccessibility();
 }
 
 void TMainForm::BuildControls(QWidget* client) {
@@ -257,7 +258,8 @@ void TMainForm::BuildMenus() {
     mnuGraphColor->addAction(mnuWallColorDefault);
 
     mnuGrpTitle = NewAction(mnuView, "mnuGrpTitle", QStringLiteral("ｸﾞﾗﾌﾀｲﾄﾙ(&T)..."), 12);
-    mnu3D = NewAction(mnuView, "mnu3D", QStringLiteral("3次元表示(&D)"), 13);
+    mnu3D = NewAction(mnuView, "mnu3D", QStringLiteral("3次元表示(&D)"));
+    mnu3D->setIcon(TickableImageListIcon(13));
     mnu3D->setCheckable(true);
 
     mnuView->addMenu(N7);
@@ -314,7 +316,8 @@ void TMainForm::BuildPopupMenus() {
     pumMax = NewAction(pumSize, "pumMax", QStringLiteral("表示範囲を最大(&O)"));
     pumMin = NewAction(pumSize, "pumMin", QStringLiteral("表示範囲を最小(&C)"));
     pumSizeDefault = NewAction(pumSize, "pumSizeDefault", QStringLiteral("表示範囲をﾃﾞﾌｫﾙﾄに戻す(&D)"));
-    pum3D = NewAction(pumSize, "pum3D", QStringLiteral("3次元表示(&3)"), 13);
+    pum3D = NewAction(pumSize, "pum3D", QStringLiteral("3次元表示(&3)"));
+    pum3D->setIcon(TickableImageListIcon(13));
     pum3D->setCheckable(true);
     pumSize->addActions({pumLarge, pumSmall});
     pumSize->addSeparator();

@@ -25,6 +25,8 @@ void TMainForm::Recalculate() {
 void TMainForm::ShowRecalculation(const Recalculation& r) {
     // A failed fit leaves the table and the chart showing the previous one.
     if (r.Reached(RecalcStage::Coefficients)) {
+        if (r.Reached(RecalcStage::Curve))
+            shownCurveDegree_ = state_->Points.CoefCount - 1;
         {
             StringGrid::UpdateBatch batch(*stgResolved);
             for (int i = 1; i <= kMaxCoefs; ++i)

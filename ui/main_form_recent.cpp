@@ -48,9 +48,22 @@ void TMainForm::BuildRecentFileItems(QMenu* mnuFile) {
 
 void TMainForm::ShowRecentFiles() {
     const QStringList files = RecentFilesSetting();
+    // Items without a file leave the menu, not only the screen: a screen
+    // reader would list a hidden item as an empty one. Those in use follow
+    // the export item after their separator, newest first.
+    auto* mnuFile = qobject_cast<QMenu*>(mnuRecentSeparator->parent());
+    mnuFile->removeAction(mnuRecentSeparator);
+    for (QAction* item : mnuRecent)
+        mnuFile->removeAction(item);
+    if (!files.isEmpty()) {
+        const QList<QAction*> items = mnuFile->actions();
+        QAction* const before = items.value(items.indexOf(mnuExport) + 1);  // none: at the end
+        mnuFile->insertAction(before, mnuRecentSeparator);
+        for (std::size_t i = 0; i < mnuRecent.size() && static_cast<int>(i) < files.size(); ++i)
+            mnuFile->insertAction(before, mnuRecent[i]);
+    }
     // The menu's own font decides where a long name is cut.
-    const auto* menu = qobject_cast<const QMenu*>(mnuRecentSeparator->parent());
-    const QFontMetrics metrics(menu ? menu->font() : font());
+    const QFontMetrics metrics(mnuFile->font());
     for (std::size_t i = 0; i < mnuRecent.size(); ++i) {
         QAction* item = mnuRecent[i];
         const int index = static_cast<int>(i);

@@ -42,6 +42,10 @@ void TOKBottomDlg::setClientSize(const QSize& size) {
 void TOKBottomDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     CentreOnScreen(this);
+    // OK holds the focus whenever the dialog opens. The toolkit would give it
+    // back to the control that had it when the dialog last closed, where Enter
+    // breaks a line or a key replaces a selected text.
+    OKBtn->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 }  // namespace zorvell::ui

@@ -6,6 +6,7 @@
 #include "ui/main_form.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -27,6 +28,27 @@ AcceleratorLabel* NewLabel(QWidget* parent, const char* name, const QString& tex
     label->setGeometry(QRect(geometry.topLeft(), geometry.size().expandedTo(label->sizeHint())));
     return label;
 }
+
+// The labels' accelerators (Alt+M, Alt+X, Alt+Y) have no action, and no
+// other Alt key types into a box either: the text boxes would otherwise
+// take the letter as typed text. Alt keys that stand for a button (Alt+H)
+// are shortcuts, which run before a key reaches the box.
+class AltKeysTypeNothing : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const Qt::KeyboardModifiers mods = static_cast<QKeyEvent*>(event)->modifiers();
+            // Ctrl+Alt is AltGr on some keyboards, which does type characters.
+            if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier))
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 }  // namespace
 
@@ -77,6 +99,10 @@ TTitleDlg::TTitleDlg(QWidget* parent) : TOKBottomDlg(parent) {
     setTabOrder(HelpBtn, memMainTitle);
     setTabOrder(memMainTitle, edtXTitle);
     setTabOrder(edtXTitle, edtYTitle);
+
+    auto* altKeys = new AltKeysTypeNothing(this);
+    for (QWidget* box : std::initializer_list<QWidget*>{memMainTitle, edtXTitle, edtYTitle})
+        box->installEventFilter(altKeys);
 }
 
 TTitleDlg::~TTitleDlg()

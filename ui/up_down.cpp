@@ -1,5 +1,8 @@
 #include "ui/up_down.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -18,28 +21,98 @@ constexpr int kRepeatIntervalMs = 60;
 
 }  // namespace
 
+// What a screen reader learns of an up-down: a spin button with its name
+// (the control's hint), its position as the value, and the two arrows as
+// the increase and decrease actions.
+class UpDownAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit UpDownAccessible(UpDown* control) : QAccessibleWidget(control, QAccessible::SpinBox) {}
+
+    static QAccessibleInterface* Factory(const QString&, QObject* object) {
+        if (auto* control = qobject_cast<UpDown*>(object))
+            return new UpDownAccessible(control);
+        return nullptr;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value)
+            return QString::number(control()->position());
+        return QAccessibleWidget::text(t);
+    }
+
+    QVariant currentValue() const override { return control()->position(); }
+    QVariant maximumValue() const override { return control()->maximum(); }
+    QVariant minimumValue() const override { return control()->minimum(); }
+    QVariant minimumStepSize() const override { return control()->increment(); }
+    // As if the arrows had moved it there.
+    void setCurrentValue(const QVariant& value) override {
+        UpDown* c = control();
+        const int before = c->position();
+        c->setPosition(value.toInt());
+        if (c->position() != before)
+            emit c->click(c->position() > before);
+    }
+
+    QStringList actionNames() const override {
+        return QAccessibleWidget::actionNames() << increaseAction() << decreaseAction();
+    }
+    void doAction(const QString& name) override {
+        if (name == increaseAction())
+            control()->step(true);
+        else if (name == decreaseAction())
+            control()->step(false);
+        else
+            QAccessibleWidget::doAction(name);
+    }
+
+private:
+    UpDown* control() const { return static_cast<UpDown*>(widget()); }
+};
+
 UpDown::UpDown(Qt::Orientation arrows, QWidget* parent)
     : QWidget(parent), orientation_(arrows), repeat_(new QTimer(this)) {
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it; a click does not take the focus from the table being edited.
+    setFocusPolicy(Qt::TabFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(repeat_, &QTimer::timeout, this, &UpDown::repeatStep);
+    static const bool accessible = [] {
+        QAccessible::installFactory(&UpDownAccessible::Factory);
+        return true;
+    }();
+    (void)accessible;
+}
+
+void UpDown::announcePosition() {
+    QAccessibleValueChangeEvent event(this, position_);
+    QAccessible::updateAccessibility(&event);
 }
 
 void UpDown::setMinimum(int value) {
     minimum_ = value;
     maximum_ = std::max(maximum_, minimum_);
-    position_ = std::clamp(position_, minimum_, maximum_);
+    setPosition(position_);
 }
 
 void UpDown::setMaximum(int value) {
     maximum_ = value;
     minimum_ = std::min(minimum_, maximum_);
-    position_ = std::clamp(position_, minimum_, maximum_);
+    setPosition(position_);
 }
 
-void UpDown::setPosition(int value) { position_ = std::clamp(value, minimum_, maximum_); }
+void UpDown::setPosition(int value) {
+    const int next = std::clamp(value, minimum_, maximum_);
+    if (next == position_) return;
+    position_ = next;
+    announcePosition();
+}
 
 void UpDown::setIncrement(int value) { increment_ = value; }
 
@@ -76,6 +149,7 @@ void UpDown::step(bool up) {
     const int next = static_cast<int>(std::clamp<long long>(target, minimum_, maximum_));
     if (next == position_) return;
     position_ = next;
+    announcePosition();
     emit click(up);
 }
 
@@ -83,6 +157,33 @@ void UpDown::repeatStep() {
     repeat_->setInterval(kRepeatIntervalMs);
     // While the mouse is held outside the pressed arrow, repeating pauses.
     if (pressed_ != Part::None && hovered_ == pressed_) step(pressed_ == Part::Up);
+}
+
+void UpDown::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+        step(true);
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+        step(false);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void UpDown::focusInEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void UpDown::focusOutEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void UpDown::mousePressEvent(QMouseEvent* event) {
@@ -151,6 +252,13 @@ void UpDown::paintEvent(QPaintEvent*) {
         else
             element = part == Part::Up ? QStyle::PE_IndicatorArrowRight : QStyle::PE_IndicatorArrowLeft;
         style()->drawPrimitive(element, &arrow, &painter, this);
+    }
+    // The control is too small for the style's faint focus frame: a frame in
+    // the selection colour round both arrows shows where the keys go.
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
 }
 

@@ -6,8 +6,12 @@ class QTimer;
 
 namespace zorvell::ui {
 
+class UpDownAccessible;
+
 // Up-down control without a companion edit box: two arrow buttons moving a position
-// within minimum..maximum by the increment, without wrap-around.
+// within minimum..maximum by the increment, without wrap-around. Tab reaches it;
+// while it has the focus a frame shows it, and the arrow keys work as its
+// buttons do (Up and Right raise the position, Down and Left lower it).
 class UpDown : public QWidget {
     Q_OBJECT
 public:
@@ -34,7 +38,12 @@ signals:
     void click(bool up);
 
 protected:
+    friend class UpDownAccessible;
+
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -47,6 +56,8 @@ private:
     QRect partRect(Part part) const;
     void step(bool up);
     void repeatStep();
+    // Tells a screen reader the new position.
+    void announcePosition();
 
     Qt::Orientation orientation_;
     int minimum_ = 0;

@@ -23,6 +23,7 @@ struct FitReport {
     bool measured = false;  // false when the fit failed or a figure overflowed: nothing to show
     FitQuality quality;
     FitSolver solver = FitSolver::Standard;
+    int coefCount = 0;  // the coefficients of the fit measured: 1 for a constant
     // Under the program's own arithmetic: the digits its coefficients share
     // with the accurate fit, -1 when the accurate fit fails on the points.
     int sharedDigits = -1;
@@ -55,7 +56,9 @@ constexpr int kFewestSharedDigitsBeforeOffer = 2;
 FitReport MeasureFit(const PointTable& t, FitSolver solver, const AccurateFit* accurate = nullptr);
 
 // "n=8  R²=0.98765432  RMS=1.2346  最大残差=2.5 (№3)"; empty when nothing
-// was measured. R² reads "—" when every y is the same.
+// was measured. R² has 8 significant digits and reads "—" when every y is
+// the same, 0 for a constant; the residuals have 5, in the exponent form
+// ("2.2031E13") from 1E5 up and below 1E-3.
 std::string FitQualityText(const FitReport& report);
 
 // "一致桁数 12" under the program's own arithmetic ("一致桁数 —" when the

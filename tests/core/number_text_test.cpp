@@ -83,6 +83,25 @@ TEST(FormatFixed, TwoDecimalsOfTheVersion) {
     EXPECT_EQ(FormatFixed(12.345678L, 2), "12.35");
 }
 
+TEST(FormatSignificant, RoundsThenWritesTheNumberText) {
+    const struct {
+        long double value;
+        int digits;
+        const char* text;
+    } cases[] = {
+        {0.984431608649014L, 8, "0.98443161"},
+        {123456, 4, "123500"},
+        {-7.00001L, 4, "-7"},
+        {247.96L, 4, "248"},
+        {0.000123456L, 3, "0.000123"},
+        {0.0000123456L, 3, "1.23E-5"},
+        {9.99996L, 5, "10"},
+        {0, 5, "0"},
+        {1.5e300L, 5, "1.5E300"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatSignificant(c.value, c.digits), c.text) << c.text;
+}
+
 TEST(ParseNumber, AcceptsTheNumberGrammar) {
     struct Case { const char* text; long double value; };
     const Case cases[] = {

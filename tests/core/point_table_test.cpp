@@ -119,4 +119,27 @@ TEST(DegreeRules, ClampOnlyLowers) {
     EXPECT_EQ(t->CoefCount, 1);
 }
 
+// After a paste or an import the user's degree stays where the new points
+// allow it, and a constant becomes a line once they allow one.
+TEST(DegreeRules, NewPointsKeepTheDegreeTheyAllow) {
+    const struct {
+        int coefCount, limit, expected;
+    } cases[] = {
+        {6, 8, 6},    // the degree fits: kept
+        {6, 4, 4},    // too high for the points: lowered
+        {1, 2, 2},    // after New: a line as soon as the points allow it
+        {1, 21, 2},   // ... never more than a line
+        {1, 1, 1},    // every x the same: only a constant
+        {6, 1, 1},
+        {2, 3, 2},
+        {21, 1000, 21},
+    };
+    auto t = std::make_unique<PointTable>();
+    for (const auto& c : cases) {
+        t->CoefCount = c.coefCount;
+        KeepDegreeForNewPoints(*t, c.limit);
+        EXPECT_EQ(t->CoefCount, c.expected) << c.coefCount << " coefficients, limit " << c.limit;
+    }
+}
+
 }  // namespace

@@ -102,7 +102,8 @@ TEST(StateFile, PlainNumberColumnsAreOfferedOnlyForAFileThatIsNoDataFile) {
     EXPECT_EQ(block.columns, 3);
     ApplyPointColumns(block, *state);
     EXPECT_EQ(state->Points.ParamCount, 3);
-    EXPECT_EQ(state->Points.CoefCount, 2);
+    // Degree 5 of the sample is lowered to the 2 that three points allow.
+    EXPECT_EQ(state->Points.CoefCount, 3);
     EXPECT_EQ(state->Points.X(3), 7);
     EXPECT_EQ(state->Points.Y(3), 8);
     EXPECT_TRUE(state->Modified);

@@ -1,13 +1,25 @@
 // The application object as the program starts it: the toolkit takes none of
-// its own command-line options, and its texts (editor menus, dialog buttons)
-// are Japanese like the rest of the window.
+// its own command-line options, and its texts (editor menus, dialog buttons,
+// the file list's sizes, types and dates) are Japanese like the rest of the
+// window, also without a Japanese locale in the environment, while the
+// program's figures stay free of any locale.
 
 #include "tst_main_form_support.h"
 
 #include "ui/application.h"
+#include "ui/file_filter.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+#include <QMap>
+#include <QRegularExpression>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -28,6 +40,8 @@ private slots:
     void toolkitTextsAreJapanese_data();
     void toolkitTextsAreJapanese();
     void missingTranslationIsNoError();
+    void fileListIsJapaneseAndUncut();
+    void figuresTakeNothingFromTheLocale();
 };
 
 void TstApplication::initTestCase()
@@ -105,8 +119,86 @@ void TstApplication::missingTranslationIsNoError()
     QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
 }
 
+void TstApplication::fileListIsJapaneseAndUncut()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("measured.csv"));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(QByteArray(407, '1')), qint64(407));
+    }
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("older")));
+
+    std::unique_ptr<QFileDialog> dialog(
+        NewFileDialog(nullptr, "OpenDialog1", QStringLiteral("t"), QString::fromUtf8(kDataFileFilter), QStringLiteral("csv")));
+    dialog->setViewMode(QFileDialog::Detail);
+    dialog->setDirectory(dir.path());
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    QVERIFY(view && view->isVisible());
+    // The folder is listed in the background.
+    QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 2);
+    QTest::qWait(50);   // and the columns sized to what it found
+
+    const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    QMap<QString, QStringList> rows;   // name -> size, type, date as shown
+    for (int row = 0; row < 2; ++row) {
+        const QString name = view->model()->index(row, 0, view->rootIndex()).data().toString();
+        for (int col = 1; col <= 3; ++col) {
+            const QString text = view->model()->index(row, col, view->rootIndex()).data().toString();
+            rows[name] << text;
+            // Nothing cut off: the column holds the text and the margins the
+            // style draws beside it.
+            const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+            QVERIFY2(view->fontMetrics().horizontalAdvance(text) + margins <= view->columnWidth(col),
+                     qPrintable(QStringLiteral("%1 in %2 pixels").arg(text).arg(view->columnWidth(col))));
+        }
+    }
+    const QStringList measured = rows.value(QStringLiteral("measured.csv"));
+    QCOMPARE(measured.value(0), QStringLiteral("407 バイト"));
+    QVERIFY2(measured.value(1).contains(QStringLiteral("ドキュメント")), qPrintable(measured.value(1)));
+    QCOMPARE(measured.value(2), japanese.toString(QFileInfo(file).lastModified(), QLocale::ShortFormat));
+    QVERIFY2(measured.value(2).contains(QLatin1Char('/')), qPrintable(measured.value(2)));   // "2024/12/16 9:05"
+    QCOMPARE(rows.value(QStringLiteral("older")).value(1), QStringLiteral("フォルダー"));
+    for (const QStringList& texts : rows)
+        for (const QString& text : texts)
+            QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("bytes|Folder|document|[A-Z][a-z][a-z] "))),
+                     qPrintable(text));
+}
+
+// The program's default locale is Japanese, which groups digits in its own
+// number texts ("1,234,567.5"); the figures the window shows take nothing
+// from it.
+void TstApplication::figuresTakeNothingFromTheLocale()
+{
+    QCOMPARE(QLocale().language(), QLocale::Japanese);
+    QCOMPARE(QLocale().toString(1234567), QStringLiteral("1,234,567"));
+
+    const std::unique_ptr<TMainForm> form = NewShownForm();
+    SetPoints(*form, 6, [](int i) { return 1234.5 * i; }, [](int i) { return -2500000.25 * i + i * i; });
+    form->points().CoefCount = 2;   // a line: the single-precision sums of higher powers would overflow
+    form->Recalculate();
+    QStringList figures;
+    for (int row = 1; row <= 6; ++row)
+        figures << ParamGrid(form.get())->cell(1, row) << ParamGrid(form.get())->cell(2, row);
+    figures << ResultTexts(form.get());
+    QCOMPARE(figures.at(0), QStringLiteral("1234.5"));
+    QCOMPARE(figures.at(1), QStringLiteral("-2499999.25"));
+    auto* line = Child<QLabel>(form.get(), "lblFitQuality");
+    QTRY_VERIFY(!line->text().isEmpty());
+    figures << line->text();
+    for (const QString& figure : figures)
+        QVERIFY2(!figure.contains(QLatin1Char(',')) && !figure.contains(QChar(0x3001)), qPrintable(figure));
+}
+
 int main(int argc, char** argv)
 {
+    // As on a server or from a launcher without a Japanese locale.
+    for (const char* variable : {"LANG", "LC_ALL", "LC_MESSAGES", "LC_TIME", "LC_NUMERIC", "LANGUAGE"})
+        qunsetenv(variable);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The command line a user might type: toolkit options the program must ignore.

@@ -8,6 +8,8 @@
 #include "chart/colour.h"
 
 #include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QImage>
 #include <QStandardPaths>
 
@@ -68,6 +70,7 @@ private slots:
     void dialogOpensOnTheColourLastConfirmed();
     void customColoursStayOnlyWhenConfirmed();
     void chartRedrawsAtOnce();
+    void okHoldsTheFocusAfterACancel();
 
 private:
     // Triggers `item`, confirms the colour dialog with `colour` and returns
@@ -292,6 +295,44 @@ void TstColourCommands::chartRedrawsAtOnce()
 
     Action(form_.get(), "mnuWallColorDefault")->trigger();
     QCOMPARE(PixelsOf(chart->grab().toImage(), kPicked), 0);
+}
+
+// The dialog opens with the focus on OK every time, also after キャンセル had
+// it when the dialog last closed: Enter confirms.
+void TstColourCommands::okHoldsTheFocusAfterACancel()
+{
+    bool cancelled = false;
+    auto ran = WhenModalShows([&](QDialog* d) {
+        auto* buttons = d->findChild<QDialogButtonBox*>();
+        QVERIFY(buttons);
+        QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        cancelled = !d->isVisible();
+    });
+    Action(form_.get(), "mnuTitleColor")->trigger();
+    QVERIFY(*ran);
+    QVERIFY(cancelled);
+
+    QWidget* focused = nullptr;
+    bool confirmed = false;
+    ran = WhenModalShows([&](QDialog* d) {
+        [&] {
+            QTRY_VERIFY(d->isActiveWindow());
+            focused = QApplication::focusWidget();
+            auto* buttons = d->findChild<QDialogButtonBox*>();
+            QCOMPARE(focused, static_cast<QWidget*>(buttons->button(QDialogButtonBox::Ok)));
+            QTest::keyClick(focused, Qt::Key_Return);
+            confirmed = !d->isVisible() && d->result() == QDialog::Accepted;
+        }();
+        if (d->isVisible())
+            d->reject();   // a failed step above must not leave it open
+    });
+    Action(form_.get(), "mnuTitleColor")->trigger();
+    QVERIFY(*ran);
+    QVERIFY2(confirmed, "Enter did not confirm the dialog");
+    // Confirmed with black, the colour the dialog opened on: nothing changed.
+    QVERIFY(!form_->modified());
+    QCOMPARE(form_->chartModel().titleColour(), clBlack);
 }
 
 QTEST_MAIN(TstColourCommands)

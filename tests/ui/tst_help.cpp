@@ -67,6 +67,7 @@ private slots:
     void anUnknownNumberIsReported();
     void typingAKeywordFindsItsTopic_data();
     void typingAKeywordFindsItsTopic();
+    void keywordFieldKeepsEntriesHoldingTheTextAsThePageSays();
     void linksBetweenPagesStayInTheHelp();
     void f1OpensTheTopicOfTheFocusedControl_data();
     void f1OpensTheTopicOfTheFocusedControl();
@@ -217,6 +218,28 @@ void TstHelp::typingAKeywordFindsItsTopic()
     QCOMPARE(Index()->currentIndex().data().toString(), keyword);
     QTest::keyClick(KeywordField(), Qt::Key_Return);
     QCOMPARE(ShownPage(), page);
+}
+
+// The field keeps the entries that hold the typed text anywhere, not only
+// those that begin with it, and the help page says so.
+void TstHelp::keywordFieldKeepsEntriesHoldingTheTextAsThePageSays()
+{
+    ShowHelpKeywordSearch();
+    QVERIFY(WaitForIndex());
+    TypeText(KeywordField(), QStringLiteral("色"));
+    QStringList kept;
+    for (int row = 0; row < Index()->model()->rowCount(); ++row)
+        kept << Index()->model()->index(row, 0).data().toString();
+    QVERIFY2(kept.contains(QStringLiteral("色の変更")), qPrintable(kept.join(QLatin1Char('|'))));
+    QVERIFY2(kept.contains(QStringLiteral("開始色")), qPrintable(kept.join(QLatin1Char('|'))));
+    for (const QString& entry : kept)
+        QVERIFY2(entry.contains(QStringLiteral("色")), qPrintable(entry));
+
+    ShowHelpContents();
+    QCOMPARE(ShownPage(), QStringLiteral("index.html"));
+    const QString page = Browser()->toPlainText();
+    QVERIFY2(page.contains(QStringLiteral("そのことばを含む索引項目に絞り込まれます")), qPrintable(page));
+    QVERIFY(!page.contains(QStringLiteral("で始まる索引項目")));
 }
 
 void TstHelp::linksBetweenPagesStayInTheHelp()

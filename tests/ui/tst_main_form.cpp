@@ -231,9 +231,10 @@ void TstMainForm::menusHoldTheirItemsInOrder_data() {
         degrees << QStringLiteral("mnuDim%1").arg(k);
     degrees << QStringLiteral("-") << QStringLiteral("mnuAccurate");  // the solver switch ends the menu
 
+    // No file opened yet: the recent-file items and their separator are not
+    // in the menu (tst_main_form_recent and tst_accessibility fill them).
     QTest::newRow("file") << "mnuFile" << "ﾌｧｲﾙ(&F)"
-                          << Entries{"mnuNew", "mnuOpen", "mnuSaveAs", "mnuExport", "-", "mnuRecent1",
-                                     "mnuRecent2", "mnuRecent3", "mnuRecent4", "-", "mnuPrint", "-",
+                          << Entries{"mnuNew", "mnuOpen", "mnuSaveAs", "mnuExport", "-", "mnuPrint", "-",
                                      "mnuExit"};
     QTest::newRow("view") << "mnuView" << "表示(&V)"
                           << Entries{">N7", "-", ">N12", ">L1", ">P1", ">mnuGraphColor", "-",

@@ -92,11 +92,19 @@ private slots:
     void pastedCellIsNoLongerThanATableCell();
     void pasteKeepsNoMoreThanTheTableHolds_data();
     void pasteKeepsNoMoreThanTheTableHolds();
+    void dataSetAtRowOneReplacesTheTable_data();
+    void dataSetAtRowOneReplacesTheTable();
+    void otherBlocksOverwriteAndKeepEveryRow_data();
+    void otherBlocksOverwriteAndKeepEveryRow();
+    void degreeAfterAPaste_data();
+    void degreeAfterAPaste();
     void ctrlVPastesIntoTheTableAndIntoAnOpenEditor();
     void copiesGiveTabSeparatedTexts();
     void copiedTableRoundTripsThroughPaste();
     void plainColumnsFileIsOfferedAndLoaded();
     void plainColumnsQuestionCancelledChangesNothing();
+    void importTakesTheDegreeAsAPasteDoes_data();
+    void importTakesTheDegreeAsAPasteDoes();
     void otherFilesStayRefused_data();
     void otherFilesStayRefused();
 
@@ -232,32 +240,38 @@ void TstMainFormClipboard::wideBlockWithHeaderFillsXAndYFromTheCurrentRow() {
     QCOMPARE(grid->selectionModel()->selectedIndexes().size(), 1);
     // The third column was left out, and the window says so.
     QTRY_VERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), QStringLiteral("3 列のうち最初の 2 列を x と y にしました"));
+    QCOMPARE(QToolTip::text(), QStringLiteral("3 列のうち最初の 2 列を x と y にしました\n表は 13 点になりました"));
 }
 
 void TstMainFormClipboard::oneColumnBlockFillsTheCurrentColumn_data() {
     QTest::addColumn<int>("col");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QString>("notice");
     QTest::newRow("x from row 7, one row added")
         << 1 << QStringLiteral("x\r\n10\r\n11\r\n12\r\n")
-        << QStringList{"-2|80", "0|3", "1|62", "2|93", "4|-10", "5|28", "10|122", "11|162", "12|0"};
+        << QStringList{"-2|80", "0|3", "1|62", "2|93", "4|-10", "5|28", "10|122", "11|162", "12|0"}
+        << QStringLiteral("表は 9 点になりました");
+    // One column at row 1 is no data set of its own: the rows below stay.
     QTest::newRow("y from row 1, blanks and a decimal point")
         << 2 << QStringLiteral("  1.50\n2e1\n")
-        << QStringList{"-2|1.5", "0|20", "1|62", "2|93", "4|-10", "5|28", "6|122", "8|162"};
+        << QStringList{"-2|1.5", "0|20", "1|62", "2|93", "4|-10", "5|28", "6|122", "8|162"}
+        << QStringLiteral("表は 8 点になりました\n貼り付けた行の下に元の 6 行が残っています");
 }
 
 void TstMainFormClipboard::oneColumnBlockFillsTheCurrentColumn() {
     QFETCH(int, col);
     QFETCH(QString, text);
     QFETCH(QStringList, cells);
+    QFETCH(QString, notice);
     const int row = col == 1 ? 7 : 1;
     Paste(text, col, row);
     QVERIFY2(errors_.messages.isEmpty(), qPrintable(errors_.messages.join('\n')));
     QCOMPARE(PointCells(ParamGrid(form_.get())), cells);
     QCOMPARE(form_->points().ParamCount, cells.size());
     QVERIFY(form_->modified());
-    QVERIFY(!QToolTip::isVisible());
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), notice);
 }
 
 void TstMainFormClipboard::cellThatIsNoNumberStopsThePasteNamingItsLine_data() {
@@ -292,7 +306,8 @@ void TstMainFormClipboard::cellThatIsNoNumberStopsThePasteNamingItsLine() {
 void TstMainFormClipboard::emptyRowsOfASpreadsheetAreSkipped() {
     Paste(QStringLiteral("x\ty\n1\t10\n\t\n\n2\t20\n3\t30\n"), 1, 1);
     QVERIFY2(errors_.messages.isEmpty(), qPrintable(errors_.messages.join('\n')));
-    QCOMPARE(PointCells(ParamGrid(form_.get())).mid(0, 4), (QStringList{"1|10", "2|20", "3|30", "2|93"}));
+    // A data set at the first row: the three points are the whole table.
+    QCOMPARE(PointCells(ParamGrid(form_.get())), (QStringList{"1|10", "2|20", "3|30"}));
 }
 
 // The clipboard holds no more than a file the program would open, and says
@@ -313,7 +328,8 @@ void TstMainFormClipboard::pasteLargerThanAFileIsRefused() {
     QVERIFY2(errors_.messages.isEmpty(), qPrintable(errors_.messages.join('\n')));
     QCOMPARE(form_->points().ParamCount, kMaxPoints);
     QTRY_VERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), QStringLiteral("%1 行のうち最初の 1000 行を読み込みました (表は 1000 行まで)")
+    QCOMPARE(QToolTip::text(), QStringLiteral("%1 行のうち最初の 1000 行を読み込みました (表は 1000 行まで)\n"
+                                              "表は 1000 点になりました")
                                    .arg(kMaxFileBytes / 4));
 }
 
@@ -322,10 +338,12 @@ void TstMainFormClipboard::pasteKeepsNoMoreThanTheTableHolds_data() {
     QTest::addColumn<int>("lines");
     QTest::addColumn<QString>("notice");
     QTest::newRow("1500 rows at row 1") << 1 << 1500
-                                        << QStringLiteral("1500 行のうち最初の 1000 行を読み込みました (表は 1000 行まで)");
+                                        << QStringLiteral("1500 行のうち最初の 1000 行を読み込みました (表は 1000 行まで)\n"
+                                                          "表は 1000 点になりました");
     QTest::newRow("1000 rows at row 2") << 2 << 1000
-                                        << QStringLiteral("1000 行のうち最初の 999 行を読み込みました (表は 1000 行まで)");
-    QTest::newRow("1000 rows at row 1") << 1 << 1000 << QString();
+                                        << QStringLiteral("1000 行のうち最初の 999 行を読み込みました (表は 1000 行まで)\n"
+                                                          "表は 1000 点になりました");
+    QTest::newRow("1000 rows at row 1") << 1 << 1000 << QStringLiteral("表は 1000 点になりました");
 }
 
 void TstMainFormClipboard::pasteKeepsNoMoreThanTheTableHolds() {
@@ -345,12 +363,137 @@ void TstMainFormClipboard::pasteKeepsNoMoreThanTheTableHolds() {
     QVERIFY(!Action(form_.get(), "tbtnAdd")->isEnabled());
     QCOMPARE(refits.count(), 1);
     QCOMPARE(form_->measuredSeries().count(), kMaxPoints);
-    if (notice.isEmpty()) {
-        QTest::qWait(20);
-        QVERIFY(!QToolTip::isVisible());
-    } else {
-        QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), notice);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), notice);
+}
+
+void TstMainFormClipboard::dataSetAtRowOneReplacesTheTable_data() {
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QString>("notice");
+    const QString six = NumberedRows(6, "\t");
+    const QStringList sixCells{"1|3", "2|6", "3|9", "4|12", "5|15", "6|18"};
+    QTest::newRow("6 rows over the 8 of the sample, x current") << 1 << six << sixCells
+                                                                  << QStringLiteral("表は 6 点になりました");
+    QTest::newRow("6 rows, y current") << 2 << six << sixCells << QStringLiteral("表は 6 点になりました");
+    QTest::newRow("2 rows with a header, commas")
+        << 1 << QStringLiteral("t,v\n0.5,7\n1.5,9\n") << QStringList{"0.5|7", "1.5|9"}
+        << QStringLiteral("表は 2 点になりました");
+    QString threeColumns;
+    for (int i = 1; i <= 10; ++i) threeColumns += QStringLiteral("%1 %2 %3\n").arg(i).arg(3 * i).arg(-i);
+    QTest::newRow("10 rows of 3 columns")
+        << 2 << threeColumns
+        << QStringList{"1|3", "2|6", "3|9", "4|12", "5|15", "6|18", "7|21", "8|24", "9|27", "10|30"}
+        << QStringLiteral("3 列のうち最初の 2 列を x と y にしました\n表は 10 点になりました");
+}
+
+// A data set pasted at the first row is what the fit uses, and only it: no
+// old row stays below it.
+void TstMainFormClipboard::dataSetAtRowOneReplacesTheTable() {
+    QFETCH(int, col);
+    QFETCH(QString, text);
+    QFETCH(QStringList, cells);
+    QFETCH(QString, notice);
+    QSignalSpy refits(&form_->chartModel(), &chart::ChartModel::changed);
+    Paste(text, col, 1);
+    QVERIFY2(errors_.messages.isEmpty(), qPrintable(errors_.messages.join('\n')));
+    StringGrid* grid = ParamGrid(form_.get());
+    QCOMPARE(PointCells(grid), cells);
+    QCOMPARE(form_->points().ParamCount, cells.size());
+    QCOMPARE(grid->rowCount(), cells.size() + 1);
+    QCOMPARE(form_->measuredSeries().count(), cells.size());
+    QCOMPARE(refits.count(), 1);
+    QVERIFY(form_->modified());
+    QCOMPARE(grid->currentRow(), 1);
+    QCOMPARE(grid->currentCol(), col);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), notice);
+}
+
+void TstMainFormClipboard::otherBlocksOverwriteAndKeepEveryRow_data() {
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("6 rows at row 2")
+        << 1 << 2 << NumberedRows(6, "\t")
+        << QStringList{"-2|80", "1|3", "2|6", "3|9", "4|12", "5|15", "6|18", "8|162"}
+        << QStringLiteral("表は 8 点になりました\n貼り付けた行の下に元の 1 行が残っています");
+    QTest::newRow("one copied number at row 1")
+        << 2 << 1 << QStringLiteral("42\n")
+        << QStringList{"-2|42", "0|3", "1|62", "2|93", "4|-10", "5|28", "6|122", "8|162"}
+        << QStringLiteral("表は 8 点になりました\n貼り付けた行の下に元の 7 行が残っています");
+    QTest::newRow("one row of two columns at row 1")
+        << 1 << 1 << QStringLiteral("7\t70\n")
+        << QStringList{"7|70", "0|3", "1|62", "2|93", "4|-10", "5|28", "6|122", "8|162"}
+        << QStringLiteral("表は 8 点になりました\n貼り付けた行の下に元の 7 行が残っています");
+    QTest::newRow("a column of 3 at row 1")
+        << 1 << 1 << QStringLiteral("10\n11\n12\n")
+        << QStringList{"10|80", "11|3", "12|62", "2|93", "4|-10", "5|28", "6|122", "8|162"}
+        << QStringLiteral("表は 8 点になりました\n貼り付けた行の下に元の 5 行が残っています");
+    QTest::newRow("2 rows at the last row")
+        << 2 << 8 << QStringLiteral("1 2\n3 4\n")
+        << QStringList{"-2|80", "0|3", "1|62", "2|93", "4|-10", "5|28", "6|122", "1|2", "3|4"}
+        << QStringLiteral("表は 9 点になりました");
+}
+
+// Any other block overwrites from the current cell and never removes a row.
+void TstMainFormClipboard::otherBlocksOverwriteAndKeepEveryRow() {
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(QString, text);
+    QFETCH(QStringList, cells);
+    QFETCH(QString, notice);
+    Paste(text, col, row);
+    QVERIFY2(errors_.messages.isEmpty(), qPrintable(errors_.messages.join('\n')));
+    QCOMPARE(PointCells(ParamGrid(form_.get())), cells);
+    QCOMPARE(form_->points().ParamCount, cells.size());
+    QCOMPARE(form_->measuredSeries().count(), cells.size());
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), notice);
+}
+
+void TstMainFormClipboard::degreeAfterAPaste_data() {
+    QTest::addColumn<bool>("afterNew");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("coefCount");
+    // After New the degree list is empty; the pasted points allow a line.
+    QTest::newRow("New, then a data set") << true << 1 << 1 << NumberedRows(6, "\t") << 2;
+    QTest::newRow("New, then a column of x") << true << 1 << 1 << QStringLiteral("1\n2\n3\n") << 2;
+    QTest::newRow("New, then y only: one x") << true << 2 << 1 << QStringLiteral("5\n6\n") << 1;
+    // The user's degree 5 stays where the points allow it ...
+    QTest::newRow("degree 5 kept") << false << 1 << 1 << NumberedRows(6, "\t") << 6;
+    // ... and is lowered where they do not.
+    QTest::newRow("degree 5 lowered") << false << 2 << 1 << NumberedRows(4, "\t") << 4;
+}
+
+// One rule after every paste: the degree the user chose where the new points
+// allow it, at least 1 where they allow a line.
+void TstMainFormClipboard::degreeAfterAPaste() {
+    QFETCH(bool, afterNew);
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(QString, text);
+    QFETCH(int, coefCount);
+    if (afterNew) {
+        Action(form_.get(), "mnuNew")->trigger();
+        QCOMPARE(form_->coefCount(), 1);
+        QCOMPARE(DegreeCombo(form_.get())->count(), 0);
+    }
+    Paste(text, col, row);
+    QVERIFY2(errors_.messages.isEmpty(), qPrintable(errors_.messages.join('\n')));
+    QCOMPARE(form_->coefCount(), coefCount);
+    QComboBox* combo = DegreeCombo(form_.get());
+    QCOMPARE(combo->currentText(), coefCount > 1 ? QString::number(coefCount - 1) : QString());
+    QCOMPARE(CheckedDegreeItems(form_.get()), coefCount > 1 ? QList<int>{coefCount - 1} : QList<int>{});
+    // The fit shown is of that degree: a line through (i, 3i) has the slope 3.
+    if (coefCount == 2 && text.contains(QLatin1Char('\t'))) {
+        const double slope = ResultGrid(form_.get())->cell(1, 2).toDouble();
+        QVERIFY2(std::abs(slope - 3) < 1e-5, qPrintable(ResultGrid(form_.get())->cell(1, 2)));
     }
 }
 
@@ -438,6 +581,10 @@ void TstMainFormClipboard::copiedTableRoundTripsThroughPaste() {
 void TstMainFormClipboard::plainColumnsFileIsOfferedAndLoaded() {
     const QString path = WriteFile("measured.csv", QByteArray("\xEF\xBB\xBF" "time,volt,note\r\n"
                                                               "0,1.5,a\r\n1,3.5,b\r\n2,5.5,c\r\n3,7.5,d\r\n"));
+    // The user's degree 1 stays: four points allow it.
+    DegreeCombo(form_.get())->setCurrentIndex(0);
+    emit DegreeCombo(form_.get())->activated(0);
+    QCOMPARE(form_->coefCount(), 2);
     const QStringList title = form_->chartModel().titleLines();
     const QString xTitle = form_->chartModel().bottomAxis().title();
     const Colour gradient = form_->chartModel().gradientStartColour();
@@ -488,6 +635,27 @@ void TstMainFormClipboard::plainColumnsQuestionCancelledChangesNothing() {
     QVERIFY(errors_.messages.isEmpty());
     before.compare(Snapshot::Of(*form_));
     QVERIFY(!RecentFilesSetting().contains(path));
+}
+
+void TstMainFormClipboard::importTakesTheDegreeAsAPasteDoes_data() {
+    QTest::addColumn<bool>("afterNew");
+    QTest::addColumn<int>("coefCount");
+    QTest::newRow("after New: a line") << true << 2;
+    QTest::newRow("degree 5 lowered to what four points allow") << false << 4;
+}
+
+void TstMainFormClipboard::importTakesTheDegreeAsAPasteDoes() {
+    QFETCH(bool, afterNew);
+    QFETCH(int, coefCount);
+    if (afterNew) Action(form_.get(), "mnuNew")->trigger();
+    const QString path = WriteFile("four.txt", QByteArray("1 2\n2 5\n3 4\n4 8\n"));
+    ModalAnswers modal;
+    OpenFile(modal, path, {ModalAnswers::Click(QMessageBox::Ok)});
+    QVERIFY(modal.allUsed());
+    QVERIFY(errors_.messages.isEmpty());
+    QCOMPARE(form_->points().ParamCount, 4);
+    QCOMPARE(form_->coefCount(), coefCount);
+    QCOMPARE(DegreeCombo(form_.get())->currentText(), QString::number(coefCount - 1));
 }
 
 void TstMainFormClipboard::otherFilesStayRefused_data() {

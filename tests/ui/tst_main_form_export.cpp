@@ -11,7 +11,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QImage>
+#include <QProcess>
+#include <QSet>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -81,9 +84,12 @@ private slots:
     void chosenFileTypeGivesTheSuffix();
     void failedWriteNamesTheFileAndKeepsIt();
     void cancelWritesNothing();
+    void svgNamesTheFontThatLaidTheTextOut();
+    void svgTitleLooksTheSameInAnotherViewer();
 
 private:
     void MarkModified();
+    QByteArray Export(const char* name);
     QSize ChartPixels() const { return Child<QWidget>(form_.get(), "Chart1")->contentsRect().size(); }
 
     std::unique_ptr<TMainForm> form_;
@@ -272,6 +278,81 @@ void TstMainFormExport::failedWriteNamesTheFileAndKeepsIt() {
     Action(form_.get(), "mnuExport")->trigger();
     QCOMPARE(errors_.messages.size(), 1);
     QVERIFY(ReadAll(path).startsWith("\x89PNG"));
+}
+
+QByteArray TstMainFormExport::Export(const char* name) {
+    const QString path = dir_->filePath(QString::fromLatin1(name));
+    ModalAnswers modal;
+    modal.add(ModalAnswers::TypeFileName(path));
+    Action(form_.get(), "mnuExport")->trigger();
+    if (!modal.allUsed() || !errors_.messages.isEmpty()) return {};
+    return ReadAll(path);
+}
+
+// Every text names the family it was laid out with, as the toolkit resolved
+// the form's font, then a generic family, so another viewer sets it in the
+// same font or in a like one.
+void TstMainFormExport::svgNamesTheFontThatLaidTheTextOut() {
+    const QByteArray bytes = Export("fonts.svg");
+    QVERIFY(!bytes.isEmpty());
+    const QString laidOutWith = QFontInfo(Child<QWidget>(form_.get(), "Chart1")->font()).family();
+    QVERIFY(!laidOutWith.isEmpty());
+    QVERIFY(laidOutWith != QStringLiteral("ＭＳ Ｐゴシック"));   // the substitute the screen uses
+    // The family in force where each <text> element stands.
+    QXmlStreamReader xml(bytes);
+    QStringList inForce{QString()};
+    QSet<QString> families;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            const QXmlStreamAttributes a = xml.attributes();
+            inForce << (a.hasAttribute(QLatin1String("font-family")) ? a.value(QLatin1String("font-family")).toString()
+                                                                   : inForce.last());
+            if (xml.name() == QLatin1String("text"))
+                families.insert(inForce.last());
+        } else if (xml.isEndElement()) {
+            inForce.removeLast();
+        }
+    }
+    QVERIFY(!xml.hasError());
+    QCOMPARE(families, QSet<QString>{QStringLiteral("'%1', sans-serif").arg(laidOutWith)});
+    QVERIFY(QSvgRenderer(bytes).isValid());
+}
+
+// The SVG as librsvg draws it, beside the PNG export: the chart's title takes
+// the same width in both, so other viewers set the text where the layout put
+// it and nothing overlaps.
+void TstMainFormExport::svgTitleLooksTheSameInAnotherViewer() {
+    const QByteArray png = Export("title.png");
+    const QByteArray svg = Export("title.svg");
+    QVERIFY(!png.isEmpty() && !svg.isEmpty());
+    QProcess rsvg;
+    rsvg.start(QStringLiteral("rsvg-convert"), {QStringLiteral("--zoom=2"), QStringLiteral("--format=png"),
+                                                 dir_->filePath(QStringLiteral("title.svg"))});
+    QVERIFY2(rsvg.waitForFinished(60000), "rsvg-convert did not finish (scripts/deps.sh installs librsvg2-bin)");
+    QCOMPARE(rsvg.exitCode(), 0);
+    QImage drawnByOthers;
+    QVERIFY(drawnByOthers.loadFromData(rsvg.readAllStandardOutput(), "PNG"));
+    QImage drawnByUs;
+    QVERIFY(drawnByUs.loadFromData(png, "PNG"));
+    QCOMPARE(drawnByOthers.size(), drawnByUs.size());
+
+    // The title's dark pixels in the band above the plot, left and right ends.
+    const auto titleExtent = [](const QImage& image) {
+        int left = image.width(), right = -1;
+        for (int y = 0; y < image.height() / 12; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 80) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return std::pair{left, right};
+    };
+    const auto [otherLeft, otherRight] = titleExtent(drawnByOthers);
+    const auto [ourLeft, ourRight] = titleExtent(drawnByUs);
+    QVERIFY2(ourRight - ourLeft > drawnByUs.width() / 4, "no title found in the PNG export");
+    const QString sides = QStringLiteral("librsvg %1 ... %2, PNG %3 ... %4").arg(otherLeft).arg(otherRight).arg(ourLeft).arg(ourRight);
+    QVERIFY2(std::abs(otherLeft - ourLeft) <= 4 && std::abs(otherRight - ourRight) <= 4, qPrintable(sides));
 }
 
 void TstMainFormExport::cancelWritesNothing() {

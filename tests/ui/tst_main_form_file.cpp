@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QListView>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -179,6 +180,7 @@ private slots:
     void openDialogRefusesAMissingFile();
     void saveDialogAsksBeforeReplacingAFile();
     void allFilesFilterShowsNamesWithoutADot();
+    void completionListClosesWithTheDialog();
 
 private:
     void MarkModified();
@@ -905,6 +907,37 @@ void TstMainFormFile::allFilesFilterShowsNamesWithoutADot() {
     }));
     Action(form_.get(), "mnuOpen")->trigger();
     QCOMPARE(checked, expected.size());
+}
+
+// The name completer's list is a window of its own: after Enter has taken a
+// name it offered and the file has opened, it must not stay over the main
+// window, where it would take the next key.
+void TstMainFormFile::completionListClosesWithTheDialog() {
+    const QString path = CopyOfFixture("ui/other_titles.csv", "completed.csv");
+    QPointer<QWidget> popup;
+    bool offered = false;
+    ModalAnswers modal;
+    modal.add(ModalAnswers::Run([&](QDialog* d) {
+        static_cast<QFileDialog*>(d)->setDirectory(dir_->path());
+        auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(edit && edit->completer());
+        edit->setFocus();
+        edit->clear();
+        // Typed as a user does; the completer lists the folder in the background.
+        QTest::keyClicks(edit, QStringLiteral("completed"));
+        popup = edit->completer()->popup();
+        QTRY_VERIFY(popup->isVisible());
+        offered = true;
+        QTest::keyClicks(popup, QStringLiteral(".csv"));
+        QTest::keyClick(popup, Qt::Key_Return);
+    }));
+    Action(form_.get(), "mnuOpen")->trigger();
+    QVERIFY(modal.allUsed());
+    QVERIFY(offered);
+    QVERIFY(errors_.messages.isEmpty());
+    QCOMPARE(form_->chartModel().bottomAxis().title(), QStringLiteral("時間 t"));
+    QVERIFY(popup);
+    QVERIFY(!popup->isVisible());
 }
 
 QTEST_MAIN(TstMainFormFile)

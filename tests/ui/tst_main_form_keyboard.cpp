@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QKeySequence>
+#include <QMap>
 #include <QMenu>
 #include <QPrinter>
 #include <QScrollBar>
@@ -61,6 +62,8 @@ private slots:
     void threeDimensionalItemsAreTickedOnlyByTheProgram_data();
     void threeDimensionalItemsAreTickedOnlyByTheProgram();
     void degreeItemsShowOnlyTheCurrentDegree();
+    void threeDimensionalItemShowsAPlainTick_data();
+    void threeDimensionalItemShowsAPlainTick();
 
     // Wheel
     void wheelChangesTheDegreeOnlyWithFocus();
@@ -74,6 +77,8 @@ private slots:
     void ctrlTabMovesFocusBetweenControls_data();
     void ctrlTabMovesFocusBetweenControls();
     void ctrlTabLeavesTheCellEditorWithItsText();
+    void tabReachesTheUpDownsWhoseArrowKeysMoveTheMargins_data();
+    void tabReachesTheUpDownsWhoseArrowKeysMoveTheMargins();
     void resultTableScrollsByKeyboardAndStaysReadOnly();
 
     // Shortcuts
@@ -165,6 +170,54 @@ void TstMainFormKeyboard::degreeItemsShowOnlyTheCurrentDegree()
     }
 }
 
+void TstMainFormKeyboard::threeDimensionalItemShowsAPlainTick_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("item");
+    QTest::newRow("view menu") << "mnuView" << "mnu3D";
+    QTest::newRow("chart pop-up") << "pumSize" << "pum3D";
+}
+
+// As drawn: the 3D picture while the view is flat, a check mark in its place
+// while the 3D view is on, not only a frame round the picture.
+void TstMainFormKeyboard::threeDimensionalItemShowsAPlainTick()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, item);
+    auto* m = Child<QMenu>(form_.get(), menu.toLatin1().constData());
+    QAction* action = Action(form_.get(), item.toLatin1().constData());
+    const auto pictureColumn = [&](bool on) {
+        Child<QCheckBox>(form_.get(), "chk3D")->setChecked(on);
+        m->popup(form_->mapToGlobal(QPoint(100, 30)));
+        if (!QTest::qWaitForWindowExposed(m))
+            qWarning("menu not exposed");
+        m->setActiveAction(nullptr);
+        const QImage image = Rendered(m);
+        m->close();
+        const QRect geometry = m->actionGeometry(action);
+        return image.copy(geometry.left() + 2, geometry.top() + 1, 22, geometry.height() - 2);
+    };
+    // The picture's blue faces, and what is nearly black: the tick.
+    const auto count = [](const QImage& image, auto test) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += test(QColor(image.pixel(x, y)));
+        return n;
+    };
+    const auto blue = [](const QColor& c) { return c.blue() > 150 && c.red() < 120 && c.blue() - c.red() > 80; };
+    const auto black = [](const QColor& c) { return c.red() < 60 && c.green() < 60 && c.blue() < 60; };
+
+    const QImage off = pictureColumn(false);
+    QVERIFY(!action->isChecked());
+    const QImage on = pictureColumn(true);
+    QVERIFY(action->isChecked());
+    QVERIFY2(count(off, blue) > 10, "no 3D picture while the view is flat");
+    QVERIFY2(count(off, black) < 3, "a tick while the view is flat");
+    QVERIFY2(count(on, black) > 12, "no tick while the 3D view is on");
+    QVERIFY2(count(on, blue) < 3, "the picture hides the tick");
+}
+
 void TstMainFormKeyboard::wheelChangesTheDegreeOnlyWithFocus()
 {
     QComboBox* combo = DegreeCombo(form_.get());
@@ -199,6 +252,8 @@ void TstMainFormKeyboard::focusFrameShowsFromTheStart_data()
     QTest::addColumn<QString>("control");
     QTest::newRow("chk3D") << "chk3D";
     QTest::newRow("cmbDim") << "cmbDim";
+    QTest::newRow("udYMax") << "udYMax";
+    QTest::newRow("udXMin") << "udXMin";
 }
 
 void TstMainFormKeyboard::focusFrameShowsFromTheStart()
@@ -267,7 +322,10 @@ void TstMainFormKeyboard::ctrlTabMovesFocusBetweenControls_data()
     QTest::newRow("table back to degree box") << "stgActual" << true << "cmbDim";
     QTest::newRow("check box to degree box") << "chk3D" << false << "cmbDim";
     QTest::newRow("degree box to table") << "cmbDim" << false << "stgActual";
-    QTest::newRow("result table round to check box") << "stgResolved" << false << "chk3D";
+    // The margin up-downs follow the chart, in their own order.
+    QTest::newRow("result table to the first up-down") << "stgResolved" << false << "udYMax";
+    QTest::newRow("first up-down back to result table") << "udYMax" << true << "stgResolved";
+    QTest::newRow("last up-down round to check box") << "udXMin" << false << "chk3D";
 }
 
 void TstMainFormKeyboard::ctrlTabMovesFocusBetweenControls()
@@ -301,6 +359,54 @@ void TstMainFormKeyboard::ctrlTabLeavesTheCellEditorWithItsText()
     QVERIFY(!grid->inplaceEditor());
     QCOMPARE(grid->cell(2, 4), QStringLiteral("95"));
     QCOMPARE(form_->points().Y(4), 95.0L);
+}
+
+void TstMainFormKeyboard::tabReachesTheUpDownsWhoseArrowKeysMoveTheMargins_data()
+{
+    QTest::addColumn<QString>("upDown");
+    QTest::addColumn<int>("tabs");          // plain Tabs after the first up-down
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("margin");    // the margin position that moves
+    QTest::addColumn<int>("expected");
+    // Start-up positions: xMin 4900, xMax 50, yMin 4900, yMax 50.
+    QTest::newRow("udYMax up") << "udYMax" << 0 << int(Qt::Key_Up) << "yMax" << 55;
+    QTest::newRow("udYMax down") << "udYMax" << 0 << int(Qt::Key_Down) << "yMax" << 45;
+    QTest::newRow("udYMin down") << "udYMin" << 1 << int(Qt::Key_Down) << "yMin" << 4895;
+    QTest::newRow("udXMax right") << "udXMax" << 2 << int(Qt::Key_Right) << "xMax" << 55;
+    QTest::newRow("udXMin left") << "udXMin" << 3 << int(Qt::Key_Left) << "xMin" << 4895;
+    QTest::newRow("udXMin up") << "udXMin" << 3 << int(Qt::Key_Up) << "xMin" << 4905;
+}
+
+void TstMainFormKeyboard::tabReachesTheUpDownsWhoseArrowKeysMoveTheMargins()
+{
+    QFETCH(QString, upDown);
+    QFETCH(int, tabs);
+    QFETCH(int, key);
+    QFETCH(QString, margin);
+    QFETCH(int, expected);
+
+    // Out of the result table with Ctrl+Tab, then on with Tab.
+    QCOMPARE(focusAfter(ResultGrid(form_.get()), Qt::ControlModifier), Child<QWidget>(form_.get(), "udYMax"));
+    for (int i = 0; i < tabs; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* focused = QApplication::focusWidget();
+    QCOMPARE(focused, Child<QWidget>(form_.get(), upDown.toLatin1().constData()));
+
+    const ViewRange before = form_->viewRange();
+    QTest::keyClick(focused, Qt::Key(key));
+    const MarginPositions& m = form_->state().Margins;
+    const QMap<QString, int> positions{{"xMin", m.xMin}, {"xMax", m.xMax}, {"yMin", m.yMin}, {"yMax", m.yMax}};
+    QCOMPARE(positions.value(margin), expected);
+    // Only that margin moved, and the view followed it at once.
+    for (const QString& other : positions.keys())
+        if (other != margin)
+            QCOMPARE(positions.value(other), (other.endsWith("Min") ? 4900 : 50));
+    QCOMPARE(handlers_.last, QByteArray("udXMinClick"));
+    const ViewRange after = form_->viewRange();
+    QVERIFY(margin.startsWith('x') ? (after.xMin != before.xMin || after.xMax != before.xMax)
+                                   : (after.yMin != before.yMin || after.yMax != before.yMax));
+    QVERIFY(focused->hasFocus());
+    QVERIFY(!form_->modified());
 }
 
 void TstMainFormKeyboard::resultTableScrollsByKeyboardAndStaysReadOnly()

@@ -58,18 +58,23 @@ void TstPrinting::cleanup()
 void TstPrinting::printsOneLandscapePageOfVectors_data()
 {
     QTest::addColumn<QString>("command");
-    QTest::newRow("menu") << "mnuPrint";
-    QTest::newRow("tool button") << "tbtnPrint";
+    QTest::addColumn<int>("colourMode");   // what the printer states of itself
+    QTest::newRow("menu") << "mnuPrint" << int(QPrinter::Color);
+    QTest::newRow("tool button") << "tbtnPrint" << int(QPrinter::Color);
+    // A printer that does not state that it prints colour still gets colour.
+    QTest::newRow("menu, printer in grey") << "mnuPrint" << int(QPrinter::GrayScale);
 }
 
 void TstPrinting::printsOneLandscapePageOfVectors()
 {
     QFETCH(QString, command);
-    const QString path = dir_.filePath(command + QStringLiteral(".pdf"));
+    QFETCH(int, colourMode);
+    const QString path = dir_.filePath(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".pdf"));
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(path);
     printer->setPageOrientation(QPageLayout::Portrait);
+    printer->setColorMode(QPrinter::ColorMode(colourMode));
     form_->setPrinter(std::move(printer));
 
     if (command.startsWith(QLatin1String("tbtn"))) {

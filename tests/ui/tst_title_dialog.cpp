@@ -67,6 +67,10 @@ private slots:
     void cancelEscAndCloseBoxChangeNothing();
     void enterConfirmsInAnEditBoxAndBreaksTheLineInTheMemo();
     void everyOpeningReloadsTheTitles();
+    void okHoldsTheFocusAtEveryOpening_data();
+    void okHoldsTheFocusAtEveryOpening();
+    void altKeysOfTheLabelsTypeNothing_data();
+    void altKeysOfTheLabelsTypeNothing();
     void blocksTheMainWindowOnly();
     void controlsDoNotOverlap();
 
@@ -323,6 +327,80 @@ void TstTitleDialog::everyOpeningReloadsTheTitles()
         QCOMPARE(XTitle(d)->text(), QStringLiteral("入力 x"));
         QCOMPARE(YTitle(d)->text(), QStringLiteral("よそで変わった"));
     });
+}
+
+void TstTitleDialog::okHoldsTheFocusAtEveryOpening_data()
+{
+    // The control that had the focus when the dialog closed last.
+    QTest::addColumn<QString>("lastFocus");
+    QTest::newRow("main title") << "memMainTitle";
+    QTest::newRow("x-axis title") << "edtXTitle";
+    QTest::newRow("y-axis title") << "edtYTitle";
+    QTest::newRow("Cancel") << "CancelBtn";
+}
+
+// Enter at the second opening is OK, as at the first: no line break in the
+// title, no axis title replaced, nothing modified.
+void TstTitleDialog::okHoldsTheFocusAtEveryOpening()
+{
+    QFETCH(QString, lastFocus);
+    WithDialog([&](TTitleDlg* d) {
+        auto* control = Child<QWidget>(d, lastFocus.toLatin1().constData());
+        control->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(control->hasFocus());
+        d->reject();
+    });
+    for (int opening = 2; opening <= 3; ++opening) {
+        WithDialog([&](TTitleDlg* d) {
+            QTRY_VERIFY(d->isActiveWindow());
+            QCOMPARE(QApplication::focusWidget(), Button(d, "OKBtn"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY2(!d->isVisible(), "Enter did not close the dialog");
+            QCOMPARE(d->result(), int(QDialog::Accepted));
+        });
+        QCOMPARE(form_->modified(), false);
+        QCOMPARE(ChartTitle(), QStringList{QStringLiteral("最小二乗法による近似式解析プログラム")});
+        QCOMPARE(form_->chartModel().bottomAxis().title(), QStringLiteral("入力 x"));
+        QCOMPARE(form_->chartModel().leftAxis().title(), QStringLiteral("出力 y"));
+        QCOMPARE(Header(1), kHeaderX);
+    }
+}
+
+void TstTitleDialog::altKeysOfTheLabelsTypeNothing_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("selectAll");
+    QTest::newRow("Alt+M in the memo") << "memMainTitle" << int(Qt::Key_M) << false;
+    QTest::newRow("Alt+X in the x-axis title") << "edtXTitle" << int(Qt::Key_X) << false;
+    QTest::newRow("Alt+Y in the y-axis title") << "edtYTitle" << int(Qt::Key_Y) << false;
+    QTest::newRow("Alt+X over a selected title") << "edtYTitle" << int(Qt::Key_X) << true;
+    QTest::newRow("Alt+M over the selected main title") << "memMainTitle" << int(Qt::Key_M) << true;
+    QTest::newRow("another Alt key") << "edtXTitle" << int(Qt::Key_Q) << false;
+}
+
+void TstTitleDialog::altKeysOfTheLabelsTypeNothing()
+{
+    QFETCH(QString, box);
+    QFETCH(int, key);
+    QFETCH(bool, selectAll);
+    WithDialog([&](TTitleDlg* d) {
+        QTRY_VERIFY(d->isActiveWindow());
+        auto* control = Child<QWidget>(d, box.toLatin1().constData());
+        control->setFocus();
+        QTest::keyClick(control, selectAll ? Qt::Key_A : Qt::Key_End, selectAll ? Qt::ControlModifier : Qt::NoModifier);
+        QTest::keyClick(control, Qt::Key(key), Qt::AltModifier);
+        QCOMPARE(Memo(d)->toPlainText(), QStringLiteral("最小二乗法による近似式解析プログラム"));
+        QCOMPARE(XTitle(d)->text(), QStringLiteral("入力 x"));
+        QCOMPARE(YTitle(d)->text(), QStringLiteral("出力 y"));
+        QVERIFY(d->isVisible());
+        QVERIFY(control->hasFocus());   // the labels move no focus either
+        // Plain keys still type.
+        QTest::keyClick(control, Qt::Key(key));
+        QVERIFY(d->TitlesChanged());
+        QTest::mouseClick(Button(d, "CancelBtn"), Qt::LeftButton);
+    });
+    QCOMPARE(form_->modified(), false);
 }
 
 void TstTitleDialog::blocksTheMainWindowOnly()

@@ -64,6 +64,63 @@ private slots:
         if (clicked) QCOMPARE(spy.at(0).at(0).toBool(), raise);
     }
 
+    void arrowKeys_data() {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<bool>("raised");   // click(up) for a move; -1 for none
+        const int v = Qt::Vertical;
+        const int h = Qt::Horizontal;
+        QTest::newRow("up key, up arrow") << v << int(Qt::Key_Up) << 50 << 55 << true;
+        QTest::newRow("down key, down arrow") << v << int(Qt::Key_Down) << 50 << 45 << false;
+        QTest::newRow("right key, right arrow") << h << int(Qt::Key_Right) << 50 << 55 << true;
+        QTest::newRow("left key, left arrow") << h << int(Qt::Key_Left) << 50 << 45 << false;
+        QTest::newRow("up key on side arrows") << h << int(Qt::Key_Up) << 50 << 55 << true;
+        QTest::newRow("left key on stacked arrows") << v << int(Qt::Key_Left) << 50 << 45 << false;
+        QTest::newRow("up key at maximum") << v << int(Qt::Key_Up) << 4950 << 4950 << true;
+        QTest::newRow("left key at minimum") << h << int(Qt::Key_Left) << 0 << 0 << false;
+        QTest::newRow("another key") << v << int(Qt::Key_PageUp) << 50 << 50 << true;
+    }
+    void arrowKeys() {
+        QFETCH(int, orientation);
+        QFETCH(int, key);
+        QFETCH(int, start);
+        QFETCH(int, expected);
+        QFETCH(bool, raised);
+        UpDown control{Qt::Orientation(orientation)};
+        control.setMaximum(4950);
+        control.setPosition(start);
+        QSignalSpy spy(&control, &UpDown::click);
+        QTest::keyClick(&control, Qt::Key(key));
+        QCOMPARE(control.position(), expected);
+        QCOMPARE(spy.size(), expected == start ? 0 : 1);
+        if (!spy.isEmpty()) QCOMPARE(spy.at(0).at(0).toBool(), raised);
+    }
+
+    // Tab reaches the control and a frame shows that it has the focus.
+    void tabGivesTheFocusAndAFrameShowsIt() {
+        QWidget window;
+        auto* first = new UpDown(Qt::Vertical, &window);
+        first->setGeometry(0, 0, 17, 33);
+        auto* second = new UpDown(Qt::Horizontal, &window);
+        second->setGeometry(30, 0, 33, 17);
+        QCOMPARE(first->focusPolicy(), Qt::TabFocus);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QImage unfocused = second->grab().toImage();
+        first->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(first, Qt::Key_Tab);
+        QVERIFY(second->hasFocus());
+        const QImage focused = second->grab().toImage();
+        // The frame runs round the edge in the selection colour.
+        const QColor frame = second->palette().color(QPalette::Highlight);
+        for (const QPoint& at : {QPoint(1, 8), QPoint(16, 1), QPoint(31, 8), QPoint(16, 15)}) {
+            QCOMPARE(QColor(focused.pixel(at)), frame);
+            QVERIFY(QColor(unfocused.pixel(at)) != frame);
+        }
+    }
+
     void clicksAddUp() {
         UpDown control(Qt::Vertical);
         control.resize(17, 33);

@@ -16,12 +16,13 @@ using namespace zorvell;
 
 namespace {
 
-FitReport Report(FitQuality q, FitSolver solver, int digits) {
+FitReport Report(FitQuality q, FitSolver solver, int digits, int coefCount = 6) {
     FitReport r;
     r.measured = true;
     r.quality = q;
     r.solver = solver;
     r.sharedDigits = digits;
+    r.coefCount = coefCount;
     return r;
 }
 
@@ -46,15 +47,51 @@ TEST(FitQualityText, LineAndSolverPart) {
          "n=8  R²=0.98443161  RMS=6.8999  最大残差=11.29 (№3)", "一致桁数 —", true},
         // Short of perfect: R² does not round up to 1.
         {"the accurate solver", Report(tiny, FitSolver::Accurate, -1),
-         "n=1000  R²=0.99999999  RMS=1.3852E-18  最大残差=25230000 (№1000)", "高精度計算", false},
+         "n=1000  R²=0.99999999  RMS=1.3852E-18  最大残差=2.523E7 (№1000)", "高精度計算", false},
         {"a perfect fit", Report({4, true, 1, 0, 0, 1}, FitSolver::Standard, 15), "n=4  R²=1  RMS=0  最大残差=0 (№1)",
          "一致桁数 15", false},
         {"nothing measured", FitReport{}, "", "", false},
+        // A constant's R² is 0, not what the rounded coefficient leaves.
+        {"a constant", Report({8, true, -1.7467148e-14L, 22031000000000.4L, 33046000000000.0L, 2},
+                              FitSolver::Standard, 15, 1),
+         "n=8  R²=0  RMS=2.2031E13  最大残差=3.3046E13 (№2)", "一致桁数 15", false},
+        {"a line with the same figures", Report({8, true, -1.7467148e-14L, 5, 5, 2}, FitSolver::Standard, 15, 2),
+         "n=8  R²=-1.7467148E-14  RMS=5  最大残差=5 (№2)", "一致桁数 15", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FitQualityText(c.report), c.line) << c.name;
         EXPECT_EQ(SolverText(c.report), c.solver) << c.name;
         EXPECT_EQ(SolverTextWarns(c.report), c.warns) << c.name;
+    }
+}
+
+// RMS and 最大残差 keep 5 significant digits; from 1E5 up and below 1E-3
+// they take the exponent form, decided after rounding.
+TEST(FitQualityText, ResidualsInTheirForm) {
+    const struct {
+        long double value;
+        const char* text;
+    } cases[] = {
+        {0, "0"},
+        {6.89986527051917L, "6.8999"},
+        {12345.64L, "12346"},
+        {99999.4L, "99999"},
+        {99999.7L, "1E5"},
+        {100000, "1E5"},
+        {123456, "1.2346E5"},
+        {22031000000000, "2.2031E13"},
+        {1.5e300L, "1.5E300"},
+        {0.001L, "0.001"},
+        {0.0012345678L, "0.0012346"},
+        {0.00099999L, "9.9999E-4"},
+        {0.000999996L, "0.001"},
+        {3.8917059e-7L, "3.8917E-7"},
+        {1e-3000L, "1E-3000"},
+    };
+    for (const auto& c : cases) {
+        const FitQuality q{2, false, 0, c.value, c.value, 1};
+        const std::string expected = std::string("n=2  R²=—  RMS=") + c.text + "  最大残差=" + c.text + " (№1)";
+        EXPECT_EQ(FitQualityText(Report(q, FitSolver::Accurate, -1)), expected);
     }
 }
 
@@ -81,6 +118,7 @@ TEST(FitQualityText, MeasureFitOfTheTable) {
     const FitReport standard = MeasureFit(*t, FitSolver::Standard);
     ASSERT_TRUE(standard.measured);
     EXPECT_EQ(standard.quality.pointCount, 8);
+    EXPECT_EQ(standard.coefCount, 6);
     EXPECT_EQ(standard.sharedDigits, 3);
 
     FitPolynomial(*t, FitSolver::Accurate);

@@ -1,0 +1,24 @@
+#pragma once
+// The chart in words, for a screen reader: how many measured points it
+// shows, the degree of the curve drawn, the visible ranges and the view.
+
+#include <string>
+
+namespace zorvell {
+
+struct ChartContent {
+    int pointCount = 0;    // measured points drawn
+    int curveDegree = -1;  // degree of the curve drawn; -1 while none is drawn
+    double xMin = 0, xMax = 0, yMin = 0, yMax = 0;  // the visible ranges
+    bool view3D = false;
+};
+
+// Significant digits of the range limits: enough to read, short to hear.
+constexpr int kDescribedRangeDigits = 4;
+
+// "実測値 8 点、5 次の近似曲線、x −7 ～ 13、y −96 ～ 248、2次元表示"; without a
+// curve "近似曲線なし" in its place. Negative numbers take the minus sign
+// U+2212, which screen readers speak as "minus".
+std::string ChartDescription(const ChartContent& content);
+
+}  // namespace zorvell
