@@ -388,10 +388,16 @@ void TMainForm::BuildToolBar(QWidget* client) {
 }
 
 void TMainForm::SetTabOrder() {
-    QWidget* const order[] = {chk3D, cmbDim, stgActual, stgResolved, ToolBar1, Chart1,
+    // The fit-quality line takes the focus only while it offers its link.
+    QWidget* const order[] = {chk3D, cmbDim, stgActual, stgResolved, lblFitQuality, ToolBar1, Chart1,
                               udYMax, udYMin, udXMax, udXMin, trb3D};
+    // Qt leaves a control without focus out of the order it is given, so
+    // the line is placed while it could take the focus.
+    const Qt::FocusPolicy linePolicy = lblFitQuality->focusPolicy();
+    lblFitQuality->setFocusPolicy(Qt::TabFocus);
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+    lblFitQuality->setFocusPolicy(linePolicy);
 }
 
 template <typename Sender, typename Signal>

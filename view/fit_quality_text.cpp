@@ -190,8 +190,8 @@ std::string ReproductionText(const FitReport& report) {
 std::string ReproductionToolTip(const FitReport& report) {
     if (ReproductionText(report).empty()) return {};
     return "表示中の係数 (有効数字 15 桁) を x のべきのまま各点で計算すると残差平方和は " +
-           Rounded(report.shownResidualSumOfSquares, kResidualDigits) + " となり、この近似の " +
-           Rounded(report.accurateResidualSumOfSquares, kResidualDigits) +
+           ResidualText(report.shownResidualSumOfSquares) + " となり、この近似の " +
+           ResidualText(report.accurateResidualSumOfSquares) +
            " を再現できません。\n"
            "x が 0 から遠いと、べきの項どうしが打ち消し合い、係数の丸めが大きく響くためです。\n"
            "グラフと R²・RMS・最大残差は、高精度計算が使う中心化した形 ((x − c)/s のべき) で求めています。\n"
@@ -207,7 +207,7 @@ std::string CoefficientToolTip(const FitReport& report, int k) {
     const CoefficientUncertainty& u = report.uncertainty;
     if (!report.measured || k < 0 || k >= u.count) return {};
     if (u.Defined()) {
-        return "標準誤差 " + Rounded(u.standardError[k], kResidualDigits) + ", 95% 信頼区間 " +
+        return "標準誤差 " + ResidualText(u.standardError[k]) + ", 95% 信頼区間 " +
                IntervalEnd(u.low[k], u.standardError[k]) + " ～ " + IntervalEnd(u.high[k], u.standardError[k]);
     }
     std::string text = "標準誤差 —, 95% 信頼区間 —\n";

@@ -348,8 +348,10 @@ void TstMainFormQuality::linkSwitchesToTheAccurateSolverForYears() {
         form_->state().Modified = modified;
         QCOMPARE(form_->solver(), FitSolver::Standard);
         QSignalSpy changed(&form_->chartModel(), &chart::ChartModel::changed);
-        // Tab brings the focus with the link selected: Enter follows it.
-        line()->setFocus(Qt::TabFocusReason);
+        // Ctrl+Tab leaves the result table for the link, selected: Enter follows it.
+        ResultGrid(form_.get())->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(ResultGrid(form_.get()), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(line()));
         QTest::keyClick(line(), Qt::Key_Return);
         QCOMPARE(form_->solver(), FitSolver::Accurate);
         QVERIFY(Action(form_.get(), "mnuAccurate")->isChecked());
