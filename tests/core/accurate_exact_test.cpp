@@ -102,7 +102,9 @@ TEST_F(AccurateExact, EveryCoefficientCarriesTheDigitsItsDataDetermine) {
                     << e.what();
                 continue;
             }
-            if (c.kind == AccurateKind::Determined) EXPECT_GE(FewestDeterminedDigits(c), kDeterminedDigits);
+            if (c.kind == AccurateKind::Determined) {
+                EXPECT_GE(FewestDeterminedDigits(c), kDeterminedDigits);
+            }
             for (int k = 0; k <= c.degree; ++k) {
                 const size_t i = static_cast<size_t>(k);
                 if (c.exactZero[i]) {
@@ -189,7 +191,9 @@ TEST_F(AccurateExact, FiguresAndStandardErrorsFromTheSolversBasis) {
                 EXPECT_NEAR(static_cast<double>(q.rSquared), static_cast<double>(c.r2), static_cast<double>(kFigures));
             }
             const bool tie = c.largestResidual - c.secondResidual <= kFigures * c.largestResidual;
-            if (!tie && c.largestResidual > floor) EXPECT_EQ(q.largestResidualPoint, c.worstPoint);
+            if (!tie && c.largestResidual > floor) {
+                EXPECT_EQ(q.largestResidualPoint, c.worstPoint);
+            }
 
             if (c.se.empty() || c.kind != AccurateKind::Determined) continue;
             const CoefficientUncertainty u = MeasureCoefficientUncertainty(fit, *t, q.residualSumOfSquares);

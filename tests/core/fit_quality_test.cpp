@@ -87,7 +87,9 @@ TEST_F(FitQualityTest, KnownFigures) {
         ASSERT_TRUE(MeasureFitQuality(*t, c.coef.data(), q)) << c.name;
         EXPECT_EQ(q.pointCount, static_cast<int>(c.xs.size())) << c.name;
         EXPECT_EQ(q.rSquaredDefined, c.rSquaredDefined) << c.name;
-        if (c.rSquaredDefined) EXPECT_NEAR(static_cast<double>(q.rSquared), static_cast<double>(c.rSquared), 1e-17) << c.name;
+        if (c.rSquaredDefined) {
+            EXPECT_NEAR(static_cast<double>(q.rSquared), static_cast<double>(c.rSquared), 1e-17) << c.name;
+        }
         EXPECT_NEAR(static_cast<double>(q.rmsResidual), static_cast<double>(c.rms), 1e-18) << c.name;
         EXPECT_EQ(q.largestResidual, c.largest) << c.name;
         EXPECT_EQ(q.largestResidualPoint, c.largestPoint) << c.name;
