@@ -125,7 +125,8 @@ long ResidentKilobytes(const char* field) {
     long kilobytes = 0;
     const std::size_t length = std::strlen(field);
     while (std::fgets(line, sizeof line, status))
-        if (std::strncmp(line, field, length) == 0 && line[length] == ':') kilobytes = std::atol(line + length + 1);
+        if (std::strncmp(line, field, length) == 0 && line[length] == ':')
+            kilobytes = std::atol(line + length + 1);
     std::fclose(status);
     return kilobytes;
 }
@@ -143,7 +144,8 @@ constexpr std::size_t kThirtyMegabytes = 30'000'000;
 std::string ThirtyMegabytesOfRows() {
     std::string text = "time,value\n";
     text.reserve(kThirtyMegabytes + 32);
-    for (long i = 1; text.size() < kThirtyMegabytes; ++i) text += std::to_string(i) + "," + std::to_string(2 * i) + "\n";
+    for (long i = 1; text.size() < kThirtyMegabytes; ++i)
+        text += std::to_string(i) + "," + std::to_string(2 * i) + "\n";
     return text;
 }
 

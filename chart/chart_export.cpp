@@ -48,8 +48,7 @@ QByteArray PngContent(const ChartModel& model, const QSizeF& layoutSize)
 // a font of their own choosing, wider or narrower than the places the
 // layout gave it. Each family named becomes the font that really laid the
 // text out, then a generic family for a viewer that lacks that one too.
-QByteArray NameLayoutFonts(const QByteArray& svg)
-{
+QByteArray NameLayoutFonts(const QByteArray& svg) {
     static const QRegularExpression familyAttribute(QStringLiteral("font-family=\"([^\"]*)\""));
     const QString text = QString::fromUtf8(svg);
     QString named;

@@ -67,7 +67,7 @@ const char kOptionHelp[] =
     "                    グラフ両端の余白位置 (各 0 ～ 4950、既定 4900 50 4900 50)\n"
     "  --curve           近似曲線の標本を curve 行で出力します\n"
     "  --accurate        高精度計算で近似します\n"
-    "  --centred         高精度計算の基底での近似式 (中心化した x の多項式) も出力します (--accurate を含みます)\n"
+    "  --centred         中心化した形の近似式も出力します (--accurate を含みます)\n"
     "  --stats           近似の良さを stat 行で出力します\n"
     "  --points FILE|-   1 行に 1 点 (x と y) のファイル、- は標準入力\n"
     "  --write OUT       作業状態を OUT に保存します (名前を付けて保存と同じ)\n"
@@ -82,7 +82,7 @@ public:
 };
 
 struct Options {
-    bool help = false;     // --help: the usage, nothing else
+    bool help = false;  // --help: the usage, nothing else
     bool version = false;  // --version
     std::optional<int> degree;
     MarginPositions margins;

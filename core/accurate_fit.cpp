@@ -325,7 +325,7 @@ void Solve(const PointTable& t, AccurateFit& out) {
         ClearFloatingPointFlags();
         throw FitRefusedError(FitRefusal::Conditioning, m);
     }
-    long double (&inverse)[kMaxCoefs][kMaxCoefs] = out.inverseR;
+    long double(&inverse)[kMaxCoefs][kMaxCoefs] = out.inverseR;
     out.condition = InvertR(w.qr, inverse);
     for (int j = 0; j < m; ++j) out.columnExponent[j] = columnExponent[j];
     if (!(out.condition < kMostCondition)) {
@@ -384,17 +384,18 @@ void Solve(const PointTable& t, AccurateFit& out) {
 }  // namespace
 
 std::string FitRefusalMessage(FitRefusal reason, int coefCount) {
-    const std::string count = std::to_string(coefCount) + " 個の係数 (" + std::to_string(coefCount - 1) + " 次)";
+    const std::string count =
+        std::to_string(coefCount) + " 個の係数 (" + std::to_string(coefCount - 1) + " 次)";
     if (reason == FitRefusal::Conditioning) {
         return "この点の並びからは " + count +
-               " を決められません。x の値どうしが近すぎるか離れすぎていて、計算精度の限界を超えています。"
-               "次数を下げてください。";
+            " を決められません。x の値どうしが近すぎるか離れすぎていて、計算精度の限界を超えています。"
+            "次数を下げてください。";
     }
     return "この点からは " + count +
-           " を x のべきの係数として決められません。x が 0 から遠く、広がりが小さいため、"
-           "べきの係数に直すとデータが決める桁がすべて失われます。次数を下げてください。"
-           "中心化した形の係数 (計算結果の右クリックメニュー「中心化した係数をコピー」、"
-           "zorvell-fit --centred) は求められます。";
+        " を x のべきの係数として決められません。x が 0 から遠く、広がりが小さいため、"
+        "べきの係数に直すとデータが決める桁がすべて失われます。次数を下げてください。"
+        "中心化した形の係数 (計算結果の右クリックメニュー「中心化した係数をコピー」、"
+        "zorvell-fit --centred) は求められます。";
 }
 
 FitRefusedError::FitRefusedError(FitRefusal reason, int coefCount)

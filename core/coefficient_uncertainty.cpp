@@ -92,7 +92,8 @@ void Variances(const AccurateFit& fit, const PointTable& t, long double* varianc
 
 }  // namespace
 
-CoefficientUncertainty MeasureCoefficientUncertainty(const AccurateFit& fit, const PointTable& t, long double rss) {
+CoefficientUncertainty MeasureCoefficientUncertainty(const AccurateFit& fit, const PointTable& t,
+                                                     long double rss) {
     const KeptFloatingPointFlags kept;
     CoefficientUncertainty u;
     if (!fit.basisValid) return u;
@@ -106,7 +107,8 @@ CoefficientUncertainty MeasureCoefficientUncertainty(const AccurateFit& fit, con
     long double variance[kMaxCoefs];
     Variances(fit, t, variance);
     const boost::math::students_t distribution(static_cast<double>(freedom));
-    const long double quantile = boost::math::quantile(boost::math::complement(distribution, kTailProbability));
+    const long double quantile =
+        boost::math::quantile(boost::math::complement(distribution, kTailProbability));
     const long double sigma = sqrtl(rss / freedom);
     for (int k = 0; k < m; ++k) {
         u.standardError[k] = sigma * sqrtl(fmaxl(variance[k], 0));

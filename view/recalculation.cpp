@@ -22,7 +22,8 @@ void Recalculate(WorkingState& state, Recalculation& out, FitSolver solver) noex
     out.failure = nullptr;
     out.pointCount = 0;
     out.curveCount = 0;
-    out.accurate = AccurateFit{};
+    // FitAccurately starts the record afresh; the other solver leaves no basis.
+    out.accurate.basisValid = false;
     try {
         if (solver == FitSolver::Accurate) {
             for (long double& c : t.Coef) c = 0;

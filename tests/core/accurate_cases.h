@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/number_text.h"
+#include "core/point_table.h"
 
 namespace zorvell::test {
 
@@ -60,6 +61,16 @@ struct AccurateCase {
     std::vector<long double> se;  // standard errors of coef; empty unless n > degree + 1
 
     int PointCount() const { return static_cast<int>(xTexts.size()); }
+
+    // The points typed into the table at the case's degree.
+    void LoadInto(PointTable& t) const {
+        t.ParamCount = PointCount();
+        t.CoefCount = degree + 1;
+        for (int i = 1; i <= t.ParamCount; ++i) {
+            t.SetX(i, ParseNumber(xTexts[static_cast<size_t>(i - 1)]));
+            t.SetY(i, ParseNumber(yTexts[static_cast<size_t>(i - 1)]));
+        }
+    }
 };
 
 namespace accurate_cases_detail {

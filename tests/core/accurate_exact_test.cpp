@@ -30,15 +30,6 @@ const char* const kAllFamilies[] = {"high_degree", "offset", "exact", "zero", "r
 // Every coefficient of a case that determines this many digits must have them.
 constexpr int kDeterminedDigits = 13;
 
-void Load(const AccurateCase& c, PointTable& t) {
-    t.ParamCount = c.PointCount();
-    t.CoefCount = c.degree + 1;
-    for (int i = 1; i <= t.ParamCount; ++i) {
-        t.SetX(i, ParseNumber(c.xTexts[static_cast<size_t>(i - 1)]));
-        t.SetY(i, ParseNumber(c.yTexts[static_cast<size_t>(i - 1)]));
-    }
-}
-
 // The digits a shown coefficient shares with its exact value; an exact 0
 // counts only when it is shown as 0.
 int Digits(long double shown, long double exact) { return SharedSignificantDigits(&shown, &exact, 1); }
@@ -77,7 +68,7 @@ TEST_F(AccurateExact, EveryCoefficientCarriesTheDigitsItsDataDetermine) {
     for (const char* family : kAllFamilies) {
         for (const AccurateCase& c : ReadAccurateCases(family)) {
             SCOPED_TRACE(c.name);
-            Load(c, *t);
+            c.LoadInto(*t);
             AccurateFit fit;
             if (c.kind == AccurateKind::RefuseConditioning || c.kind == AccurateKind::RefuseMapping) {
                 const FitRefusal expected = c.kind == AccurateKind::RefuseConditioning ? FitRefusal::Conditioning
@@ -128,7 +119,7 @@ TEST_F(AccurateExact, AConvergedRefinementIsKept) {
         if (c.name.rfind("spread_", 0) != 0) continue;
         SCOPED_TRACE(c.name);
         ++cases;
-        Load(c, *t);
+        c.LoadInto(*t);
         long double coef[kMaxCoefs];
         ASSERT_NO_THROW(FitAccurately(*t, coef));
         int fewest = kMostSharedDigits;
@@ -144,7 +135,7 @@ TEST_F(AccurateExact, AConvergedRefinementIsKept) {
 TEST_F(AccurateExact, ARefusalForPowersOfXKeepsTheCentredForm) {
     for (const AccurateCase& c : ReadAccurateCases("refuse_mapping")) {
         SCOPED_TRACE(c.name);
-        Load(c, *t);
+        c.LoadInto(*t);
         AccurateFit fit;
         EXPECT_THROW(FitAccurately(*t, fit), FitRefusedError);
         ASSERT_TRUE(fit.basisValid);
@@ -172,7 +163,7 @@ TEST_F(AccurateExact, FiguresAndStandardErrorsFromTheSolversBasis) {
     for (const char* family : kFittedFamilies) {
         for (const AccurateCase& c : ReadAccurateCases(family)) {
             SCOPED_TRACE(c.name);
-            Load(c, *t);
+            c.LoadInto(*t);
             AccurateFit fit;
             try {
                 FitAccurately(*t, fit);

@@ -20,16 +20,6 @@ using namespace zorvell::test;
 
 namespace {
 
-void Load(const AccurateCase& c, WorkingState& state) {
-    PointTable& t = state.Points;
-    t.ParamCount = c.PointCount();
-    t.CoefCount = c.degree + 1;
-    for (int i = 1; i <= t.ParamCount; ++i) {
-        t.SetX(i, ParseNumber(c.xTexts[static_cast<size_t>(i - 1)]));
-        t.SetY(i, ParseNumber(c.yTexts[static_cast<size_t>(i - 1)]));
-    }
-}
-
 // The exact centred form at x, in pairs of extended values.
 long double ExactAt(const AccurateCase& c, long double x) {
     const WideReal shifted = TwoSum(x, -static_cast<long double>(c.centre));
@@ -48,7 +38,7 @@ TEST(AccurateCurve, SamplesFollowTheExactFitAtTheProgramsOwnX) {
     for (const char* family : {"high_degree", "offset", "exact", "zero"}) {
         for (const AccurateCase& c : ReadAccurateCases(family)) {
             SCOPED_TRACE(c.name);
-            Load(c, *state);
+            c.LoadInto(state->Points);
             Recalculate(*state, *r, FitSolver::Accurate);
             if (r->failure) continue;  // a refusal the solver's own tests allow
             ASSERT_TRUE(r->Reached(RecalcStage::Curve));
@@ -97,7 +87,7 @@ TEST(AccurateCurve, ReportSaysWhenTheShownCoefficientsCannotReproduceTheFit) {
         for (const AccurateCase& c : ReadAccurateCases(e.family)) {
             if (c.name != e.name) continue;
             found = true;
-            Load(c, *state);
+            c.LoadInto(state->Points);
             Recalculate(*state, *r, FitSolver::Accurate);
             ASSERT_FALSE(r->failure);
             const FitReport report = MeasureFit(state->Points, FitSolver::Accurate, &r->accurate);

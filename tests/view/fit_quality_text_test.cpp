@@ -150,12 +150,7 @@ TEST(FitQualityText, OffersTheAccurateSolverWhereItFitsPlainlyBetter) {
     for (const test::AccurateCase& c : test::ReadAccurateCases("offset")) {
         if (c.name.rfind("years_", 0) != 0 || c.degree != 3) continue;
         SCOPED_TRACE(c.name);
-        t->ParamCount = c.PointCount();
-        t->CoefCount = c.degree + 1;
-        for (int i = 1; i <= t->ParamCount; ++i) {
-            t->SetX(i, ParseNumber(c.xTexts[static_cast<size_t>(i - 1)]));
-            t->SetY(i, ParseNumber(c.yTexts[static_cast<size_t>(i - 1)]));
-        }
+        c.LoadInto(*t);
         FitPolynomial(*t, FitSolver::Standard);
         const FitReport years = MeasureFit(*t, FitSolver::Standard);
         ASSERT_TRUE(years.measured);
