@@ -22,9 +22,7 @@ bool IsSet(const char* variable) {
 
 // Without a display the toolkit would abort with a message about platform
 // plug-ins; say plainly what is missing instead.
-bool HasDisplay() {
-    return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM");
-}
+bool HasDisplay() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM"); }
 
 }  // namespace
 

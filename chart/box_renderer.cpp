@@ -97,14 +97,18 @@ void DrawRibbon(QPainter& painter, const Series& series, const ChartPaintLayout&
         if (!Finite(points[i - 1]) || !Finite(points[i])) continue;
         QPointF a = ToBox(l, points[i - 1]), b = ToBox(l, points[i]);
         if (!ClipSegment(a, b, inside)) continue;
-        const QPolygonF quad = Face(p, {{a.x(), a.y(), slab.front}, {b.x(), b.y(), slab.front},
-                                        {b.x(), b.y(), slab.back}, {a.x(), a.y(), slab.back}});
+        const QPolygonF quad = Face(p,
+                                    {{a.x(), a.y(), slab.front},
+                                     {b.x(), b.y(), slab.front},
+                                     {b.x(), b.y(), slab.back},
+                                     {a.x(), a.y(), slab.back}});
         const BoxPoint middle{(a.x() + b.x()) / 2, (a.y() + b.y()) / 2, (slab.front + slab.back) / 2};
         // The normal of the band's upper side.
         const bool upper = p.faces(middle, {a.y() - b.y(), b.x() - a.x(), 0});
         bands.push_back({quad, upper, p.toEye(middle).z});
     }
-    std::stable_sort(bands.begin(), bands.end(), [](const Band& x, const Band& y) { return x.distance > y.distance; });
+    std::stable_sort(bands.begin(), bands.end(),
+                     [](const Band& x, const Band& y) { return x.distance > y.distance; });
     const QColor colour = ToQColor(series.colour());
     const QColor underside = colour.darker(kUndersideShade);
     const QPen edge(colour.darker(kEdgeShade), 1);
@@ -139,7 +143,8 @@ void DrawCubes(QPainter& painter, const Series& series, const ChartPaintLayout& 
         if (c.x() < 0 || c.x() > w || c.y() < 0 || c.y() > h) continue;
         cubes.push_back({c, p.toEye({c.x(), c.y(), z}).z});
     }
-    std::stable_sort(cubes.begin(), cubes.end(), [](const Cube& a, const Cube& b) { return a.distance > b.distance; });
+    std::stable_sort(cubes.begin(), cubes.end(),
+                     [](const Cube& a, const Cube& b) { return a.distance > b.distance; });
 
     const QColor colour = ToQColor(series.colour());
     painter.setPen(QPen(colour.darker(kEdgeShade), 1));
@@ -153,15 +158,29 @@ void DrawCubes(QPainter& painter, const Series& series, const ChartPaintLayout& 
             std::array<BoxPoint, 4> corners;
         };
         const Side sides[] = {
-            {{x0, cube.centre.y(), z}, {0, 0, -1}, colour, {{{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}}}},
-            {{x0, cube.centre.y(), z}, {0, 0, 1}, colour, {{{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}}}},
-            {{cube.centre.x(), y1, z}, {0, 1, 0}, colour.lighter(kTopShade),
+            {{x0, cube.centre.y(), z},
+             {0, 0, -1},
+             colour,
+             {{{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}}}},
+            {{x0, cube.centre.y(), z},
+             {0, 0, 1},
+             colour,
+             {{{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}}}},
+            {{cube.centre.x(), y1, z},
+             {0, 1, 0},
+             colour.lighter(kTopShade),
              {{{x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}}}},
-            {{cube.centre.x(), y0, z}, {0, -1, 0}, colour.darker(kUndersideShade),
+            {{cube.centre.x(), y0, z},
+             {0, -1, 0},
+             colour.darker(kUndersideShade),
              {{{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}}}},
-            {{x1, cube.centre.y(), z}, {1, 0, 0}, colour.darker(kSideShade),
+            {{x1, cube.centre.y(), z},
+             {1, 0, 0},
+             colour.darker(kSideShade),
              {{{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}}}},
-            {{x0, cube.centre.y(), z}, {-1, 0, 0}, colour.darker(kSideShade),
+            {{x0, cube.centre.y(), z},
+             {-1, 0, 0},
+             colour.darker(kSideShade),
              {{{x0, y0, z0}, {x0, y1, z0}, {x0, y1, z1}, {x0, y0, z1}}}},
         };
         for (const Side& side : sides) {
@@ -203,7 +222,8 @@ void DrawFrontAxes(QPainter& painter, const ChartModel& model, const ChartPaintL
         lines.emplace_back(at - QPointF(kTickLength, 0), at);
         const double labelWidth = l.yTicks.widths[i];
         const double right = std::max(at.x() - kTickLength - kLabelGap, chartInside.left() + labelWidth);
-        DrawChartText(painter, QRectF(right - labelWidth, at.y() - l.yLabelHeight / 2, labelWidth, l.yLabelHeight),
+        DrawChartText(painter,
+                      QRectF(right - labelWidth, at.y() - l.yLabelHeight / 2, labelWidth, l.yLabelHeight),
                       Qt::AlignRight | Qt::AlignVCenter, l.yTicks.labels[static_cast<qsizetype>(i)], yStyle);
     }
     painter.setPen(AxisPen());
@@ -229,8 +249,10 @@ void DrawBox(QPainter& painter, const ChartModel& model, const ChartPaintLayout&
     for (int i = 0; i < model.seriesCount(); ++i) {
         const Series& s = model.series(i);
         const DepthSlab slab = SlabOf(i, model.seriesCount(), l.box.box().depth);
-        if (s.kind() == Series::Kind::Line) DrawRibbon(painter, s, l, slab);
-        else DrawCubes(painter, s, l, slab);
+        if (s.kind() == Series::Kind::Line)
+            DrawRibbon(painter, s, l, slab);
+        else
+            DrawCubes(painter, s, l, slab);
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
     DrawFrontAxes(painter, model, l);

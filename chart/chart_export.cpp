@@ -21,8 +21,7 @@ namespace {
 // The chart's lettering is a Gothic face, a sans-serif.
 constexpr char kGenericFontFamily[] = "sans-serif";
 
-QByteArray PngContent(const ChartModel& model, const QSizeF& layoutSize)
-{
+QByteArray PngContent(const ChartModel& model, const QSizeF& layoutSize) {
     const QSize pixels(static_cast<int>(std::ceil(layoutSize.width() * kExportPixelRatio)),
                        static_cast<int>(std::ceil(layoutSize.height() * kExportPixelRatio)));
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -68,8 +67,7 @@ QByteArray NameLayoutFonts(const QByteArray& svg) {
     return named.toUtf8();
 }
 
-QByteArray SvgContent(const ChartModel& model, const QSizeF& layoutSize, const QString& title)
-{
+QByteArray SvgContent(const ChartModel& model, const QSizeF& layoutSize, const QString& title) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     QSvgGenerator svg;
@@ -85,8 +83,7 @@ QByteArray SvgContent(const ChartModel& model, const QSizeF& layoutSize, const Q
     return NameLayoutFonts(bytes);
 }
 
-QByteArray PdfContent(const ChartModel& model, const QSizeF& layoutSize, const QString& title)
-{
+QByteArray PdfContent(const ChartModel& model, const QSizeF& layoutSize, const QString& title) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -108,15 +105,11 @@ QByteArray PdfContent(const ChartModel& model, const QSizeF& layoutSize, const Q
 }  // namespace
 
 QByteArray ChartFileContent(const ChartModel& model, const QSizeF& layoutSize, ChartFileFormat format,
-                            const QString& title)
-{
+                            const QString& title) {
     switch (format) {
-    case ChartFileFormat::Png:
-        return PngContent(model, layoutSize);
-    case ChartFileFormat::Svg:
-        return SvgContent(model, layoutSize, title);
-    case ChartFileFormat::Pdf:
-        return PdfContent(model, layoutSize, title);
+    case ChartFileFormat::Png: return PngContent(model, layoutSize);
+    case ChartFileFormat::Svg: return SvgContent(model, layoutSize, title);
+    case ChartFileFormat::Pdf: return PdfContent(model, layoutSize, title);
     }
     return {};
 }

@@ -9,11 +9,11 @@ namespace zorvell::chart {
 
 namespace {
 
-constexpr double kBlockGap = 4;       // between title, plot block and legend
-constexpr double kMinXSpacing = 36;   // least distance of bottom-axis ticks
-constexpr double kXLabelGap = 12;     // least free space between bottom labels
+constexpr double kBlockGap = 4;  // between title, plot block and legend
+constexpr double kMinXSpacing = 36;  // least distance of bottom-axis ticks
+constexpr double kXLabelGap = 12;  // least free space between bottom labels
 constexpr double kYSpacingLines = 1.5;  // least distance of left-axis ticks, in label heights
-constexpr double kLegendPadding = 3;   // legend frame to entries, above and below
+constexpr double kLegendPadding = 3;  // legend frame to entries, above and below
 constexpr double kLegendPaddingX = 6;  // and at the sides
 constexpr double kLegendEntryGap = 12;
 
@@ -59,7 +59,8 @@ bool HasVisibleText(const QStringList& lines) {
 namespace {
 
 // Lays the legend entries out in rows centred at the bottom; returns the box height.
-double LayoutLegend(const ChartModel& model, const QRectF& chart, const QFontMetricsF& fm, ChartPaintLayout& l) {
+double LayoutLegend(const ChartModel& model, const QRectF& chart, const QFontMetricsF& fm,
+                    ChartPaintLayout& l) {
     l.legend.clear();
     l.legendLineHeight = fm.height();
     if (model.seriesCount() == 0) return 0;
@@ -80,8 +81,9 @@ double LayoutLegend(const ChartModel& model, const QRectF& chart, const QFontMet
         rows.back().push_back(l.legend.size());
         l.legend.push_back({&s, s.title(), QRectF(0, 0, w, fm.height())});
     }
-    const double boxWidth = std::min(chart.width() - 2 * kMargin,
-                                     *std::max_element(rowWidths.begin(), rowWidths.end()) + 2 * kLegendPaddingX);
+    const double boxWidth =
+        std::min(chart.width() - 2 * kMargin,
+                 *std::max_element(rowWidths.begin(), rowWidths.end()) + 2 * kLegendPaddingX);
     const double boxHeight = static_cast<double>(rows.size()) * fm.height() + 2 * kLegendPadding;
     const double boxTop = chart.bottom() - kMargin - boxHeight;
     l.legendBox = QRectF(std::round(chart.center().x() - boxWidth / 2), std::round(boxTop),
@@ -103,7 +105,8 @@ void LayoutBox(const ChartModel& model, const QFontMetricsF& yLabelFm, const QFo
                ChartPaintLayout& l) {
     l.view3D = true;
     const double depth = l.geometry.chart.width() * model.depthPercent() / 100.0;
-    l.box = BoxProjection::Fitted(depth, {model.elevation(), model.rotation()}, !model.orthogonal(), l.geometry.plot);
+    l.box = BoxProjection::Fitted(depth, {model.elevation(), model.rotation()}, !model.orthogonal(),
+                                  l.geometry.plot);
     const BoxSize& b = l.box.box();
     l.boxX = ScaleMap(l.xRange.lower, l.xRange.upper, 0, b.width);
     l.boxY = ScaleMap(l.yRange.lower, l.yRange.upper, 0, b.height);
@@ -111,7 +114,8 @@ void LayoutBox(const ChartModel& model, const QFontMetricsF& yLabelFm, const QFo
     const QLineF bottomEdge(origin, l.box.map({b.width, 0, 0}));
     const QLineF leftEdge(origin, l.box.map({0, b.height, 0}));
     l.xTicks = MakeXTicks(l.xRange, bottomEdge.length(), xLabelFm);
-    l.yTicks = MakeTicks(l.yRange, static_cast<int>(leftEdge.length() / (l.yLabelHeight * kYSpacingLines)), yLabelFm);
+    l.yTicks = MakeTicks(l.yRange, static_cast<int>(leftEdge.length() / (l.yLabelHeight * kYSpacingLines)),
+                         yLabelFm);
 }
 
 }  // namespace
@@ -134,7 +138,8 @@ ChartPaintLayout ComputeLayout(const ChartModel& model, const QRectF& target, co
     l.titleTop = chart.top() + kMargin;
     l.titleLineHeight = titleFm.height();
     double top = l.titleTop;
-    if (HasVisibleText(model.titleLines())) top += static_cast<double>(model.titleLines().size()) * l.titleLineHeight + kBlockGap;
+    if (HasVisibleText(model.titleLines()))
+        top += static_cast<double>(model.titleLines().size()) * l.titleLineHeight + kBlockGap;
 
     l.yLabelHeight = yLabelFm.height();
     // The top and bottom left-axis labels are centred on the plot's edges.
@@ -184,7 +189,7 @@ ChartPaintLayout ComputeLayout(const ChartModel& model, const QRectF& target, co
 
     l.geometry.plot = QRectF(QPointF(plotLeft, plotTop), QPointF(plotRight, plotBottom));
     l.geometry.projection = Projection(ScaleMap(l.xRange.lower, l.xRange.upper, plotLeft, plotRight),
-                                  ScaleMap(l.yRange.lower, l.yRange.upper, plotBottom, plotTop));
+                                       ScaleMap(l.yRange.lower, l.yRange.upper, plotBottom, plotTop));
     if (model.view3D()) LayoutBox(model, yLabelFm, xLabelFm, l);
     return l;
 }

@@ -18,17 +18,17 @@ class QPaintDevice;
 namespace zorvell::chart {
 
 // Distances shared by the layout and the painting, in the painter's units.
-inline constexpr double kMargin = 4;       // chart edge to anything drawn
-inline constexpr double kTickLength = 4;   // ticks point outwards from the plot
-inline constexpr double kLabelGap = 2;     // tick to label, label to axis title
-inline constexpr double kMarkerHalf = 3;   // point markers are 7 × 7
+inline constexpr double kMargin = 4;  // chart edge to anything drawn
+inline constexpr double kTickLength = 4;  // ticks point outwards from the plot
+inline constexpr double kLabelGap = 2;  // tick to label, label to axis title
+inline constexpr double kMarkerHalf = 3;  // point markers are 7 × 7
 inline constexpr double kLegendSymbol = 16;
 
 // What the widget needs: the target, the plot inside the axes, and the way
 // from axis values to device points.
 struct ChartLayout {
     QRectF chart;  // the whole target rectangle
-    QRectF plot;   // the area inside the axes
+    QRectF plot;  // the area inside the axes
     Projection projection;
 };
 
@@ -69,8 +69,7 @@ struct ChartPaintLayout {
 // `device` decides the font metrics (nullptr: the screen's).
 ChartPaintLayout ComputeLayout(const ChartModel& model, const QRectF& target,
                                const QPaintDevice* device = nullptr);
-ChartLayout LayoutChart(const ChartModel& model, const QRectF& target,
-                        const QPaintDevice* device = nullptr);
+ChartLayout LayoutChart(const ChartModel& model, const QRectF& target, const QPaintDevice* device = nullptr);
 
 // Ticks for the range with at most `maxIntervals` intervals, and their labels.
 AxisTicks MakeTicks(const ScaleRange& range, int maxIntervals, const QFontMetricsF& fm);

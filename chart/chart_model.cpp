@@ -120,9 +120,7 @@ const std::vector<QPointF>& Series::points() const {
     return points_;
 }
 
-QPointF Series::point(int i) const {
-    return points().at(static_cast<std::size_t>(i));
-}
+QPointF Series::point(int i) const { return points().at(static_cast<std::size_t>(i)); }
 
 // ---- ChartModel ----
 
@@ -195,18 +193,42 @@ bool Assign(T& field, const T& value) {
 }
 }  // namespace
 
-void ChartModel::setBackgroundColour(Colour c) { if (Assign(background_, c)) notify(); }
-void ChartModel::setGradientVisible(bool on) { if (Assign(gradientVisible_, on)) notify(); }
-void ChartModel::setGradientStartColour(Colour c) { if (Assign(gradientStart_, c)) notify(); }
-void ChartModel::setGradientEndColour(Colour c) { if (Assign(gradientEnd_, c)) notify(); }
-void ChartModel::setBackWallColour(Colour c) { if (Assign(backWall_, c)) notify(); }
-void ChartModel::setBottomWallColour(Colour c) { if (Assign(bottomWall_, c)) notify(); }
-void ChartModel::setLeftWallColour(Colour c) { if (Assign(leftWall_, c)) notify(); }
-void ChartModel::setView3D(bool on) { if (Assign(view3D_, on)) notify(); }
-void ChartModel::setElevation(int degrees) { if (Assign(elevation_, degrees)) notify(); }
-void ChartModel::setRotation(int degrees) { if (Assign(rotation_, degrees)) notify(); }
-void ChartModel::setDepthPercent(int percent) { if (Assign(depthPercent_, percent)) notify(); }
-void ChartModel::setOrthogonal(bool on) { if (Assign(orthogonal_, on)) notify(); }
+void ChartModel::setBackgroundColour(Colour c) {
+    if (Assign(background_, c)) notify();
+}
+void ChartModel::setGradientVisible(bool on) {
+    if (Assign(gradientVisible_, on)) notify();
+}
+void ChartModel::setGradientStartColour(Colour c) {
+    if (Assign(gradientStart_, c)) notify();
+}
+void ChartModel::setGradientEndColour(Colour c) {
+    if (Assign(gradientEnd_, c)) notify();
+}
+void ChartModel::setBackWallColour(Colour c) {
+    if (Assign(backWall_, c)) notify();
+}
+void ChartModel::setBottomWallColour(Colour c) {
+    if (Assign(bottomWall_, c)) notify();
+}
+void ChartModel::setLeftWallColour(Colour c) {
+    if (Assign(leftWall_, c)) notify();
+}
+void ChartModel::setView3D(bool on) {
+    if (Assign(view3D_, on)) notify();
+}
+void ChartModel::setElevation(int degrees) {
+    if (Assign(elevation_, degrees)) notify();
+}
+void ChartModel::setRotation(int degrees) {
+    if (Assign(rotation_, degrees)) notify();
+}
+void ChartModel::setDepthPercent(int percent) {
+    if (Assign(depthPercent_, percent)) notify();
+}
+void ChartModel::setOrthogonal(bool on) {
+    if (Assign(orthogonal_, on)) notify();
+}
 
 Series& ChartModel::addSeries(Series::Kind kind, const QString& title, Colour colour) {
     series_.push_back(std::unique_ptr<Series>(new Series(this, kind, title, colour)));

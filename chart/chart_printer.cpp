@@ -26,36 +26,32 @@ private:
 
 }  // namespace
 
-QRectF PrintArea(const QRectF& page)
-{
+QRectF PrintArea(const QRectF& page) {
     const double dx = page.width() * kPrintMargin;
     const double dy = page.height() * kPrintMargin;
     return page.adjusted(dx, dy, -dx, -dy);
 }
 
 void DrawChartOnPage(const ChartModel& model, QPainter& painter, const QRectF& page,
-                     const QSizeF& layoutSize)
-{
+                     const QSizeF& layoutSize) {
     RenderChartScaled(model, painter, PrintArea(page), layoutSize);
 }
 
-bool HasPrintDevice(const QPrinter& printer)
-{
+bool HasPrintDevice(const QPrinter& printer) {
     // Without any printer of the system the toolkit hands out a PDF printer
     // with no file to write to.
-    if (printer.outputFormat() == QPrinter::PdfFormat)
-        return !printer.outputFileName().isEmpty();
+    if (printer.outputFormat() == QPrinter::PdfFormat) return !printer.outputFileName().isEmpty();
     return printer.isValid();
 }
 
 void PrintChart(const ChartModel& model, QPrinter& printer, const QSizeF& layoutSize,
-                const QString& documentName)
-{
+                const QString& documentName) {
     OrientationKeeper keeper(printer);
     printer.setPageOrientation(QPageLayout::Landscape);
     if (!HasPrintDevice(printer))
-        throw PrintError("プリンタがインストールされていません。"
-                         "印刷するには、通常使うプリンタを設定してください。");
+        throw PrintError(
+            "プリンタがインストールされていません。"
+            "印刷するには、通常使うプリンタを設定してください。");
 
     printer.setDocName(documentName);
     printer.setFullPage(false);
@@ -64,8 +60,8 @@ void PrintChart(const ChartModel& model, QPrinter& printer, const QSizeF& layout
     printer.setColorMode(QPrinter::Color);
     QPainter painter;
     if (!painter.begin(&printer)) {
-        const QString name = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
-                                                                           : printer.printerName();
+        const QString name =
+            printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : printer.printerName();
         throw PrintError(QStringLiteral("印刷を開始できません（%1）。").arg(name).toStdString());
     }
     try {
@@ -75,8 +71,7 @@ void PrintChart(const ChartModel& model, QPrinter& printer, const QSizeF& layout
         painter.end();
         throw;
     }
-    if (!painter.end())
-        throw PrintError("印刷を完了できませんでした。");
+    if (!painter.end()) throw PrintError("印刷を完了できませんでした。");
 }
 
 }  // namespace zorvell::chart

@@ -17,7 +17,8 @@ namespace {
 
 bool Finite(const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
 
-void DrawLineSeries(QPainter& painter, const Series& series, const Projection& projection, const QRectF& plot) {
+void DrawLineSeries(QPainter& painter, const Series& series, const Projection& projection,
+                    const QRectF& plot) {
     const std::vector<QPointF>& points = series.points();
     const QRectF bounds = plot.adjusted(-2, -2, 2, 2);
     QPen pen(ToQColor(series.colour()), 1);
@@ -58,7 +59,8 @@ void DrawLineSeries(QPainter& painter, const Series& series, const Projection& p
     flush();
 }
 
-void DrawPointSeries(QPainter& painter, const Series& series, const Projection& projection, const QRectF& plot) {
+void DrawPointSeries(QPainter& painter, const Series& series, const Projection& projection,
+                     const QRectF& plot) {
     const std::vector<QPointF>& points = series.points();
     const QRectF bounds = plot.adjusted(-kMarkerHalf - 1, -kMarkerHalf - 1, kMarkerHalf + 1, kMarkerHalf + 1);
     std::vector<QRectF> rects;
@@ -68,8 +70,8 @@ void DrawPointSeries(QPainter& painter, const Series& series, const Projection& 
         const QPointF c = projection.map(v.x(), v.y());
         if (!bounds.contains(c)) continue;
         // Whole pixels keep every marker the same size.
-        rects.emplace_back(std::round(c.x()) - kMarkerHalf, std::round(c.y()) - kMarkerHalf,
-                           2 * kMarkerHalf, 2 * kMarkerHalf);
+        rects.emplace_back(std::round(c.x()) - kMarkerHalf, std::round(c.y()) - kMarkerHalf, 2 * kMarkerHalf,
+                           2 * kMarkerHalf);
     }
     const QColor colour = ToQColor(series.colour());
     painter.setPen(QPen(colour.darker(170), 1));
@@ -88,11 +90,13 @@ void DrawAxes(QPainter& painter, const ChartModel& model, const ChartPaintLayout
     std::vector<QLineF> grid;
     for (long double v : l.xTicks.div.ticks) {
         const double x = std::round(proj.map(v, l.yRange.lower).x());
-        if (x > plot.left() + 0.5 && x < plot.right() - 0.5) grid.emplace_back(x, plot.top(), x, plot.bottom());
+        if (x > plot.left() + 0.5 && x < plot.right() - 0.5)
+            grid.emplace_back(x, plot.top(), x, plot.bottom());
     }
     for (long double v : l.yTicks.div.ticks) {
         const double y = std::round(proj.map(l.xRange.lower, v).y());
-        if (y > plot.top() + 0.5 && y < plot.bottom() - 0.5) grid.emplace_back(plot.left(), y, plot.right(), y);
+        if (y > plot.top() + 0.5 && y < plot.bottom() - 0.5)
+            grid.emplace_back(plot.left(), y, plot.right(), y);
     }
     painter.drawLines(grid.data(), static_cast<int>(grid.size()));
 
@@ -106,16 +110,17 @@ void DrawAxes(QPainter& painter, const ChartModel& model, const ChartPaintLayout
         ticks.emplace_back(x, plot.bottom(), x, plot.bottom() + kTickLength);
         const double w = l.xTicks.widths[i];
         // Kept inside the chart even if the layout could not make room.
-        const double labelLeft = std::clamp(x - w / 2, chartInside.left(), std::max(chartInside.left(), chartInside.right() - w));
-        DrawChartText(painter, QRectF(labelLeft, l.xLabelTop, w, l.xLabelHeight), Qt::AlignHCenter | Qt::AlignTop,
-                 l.xTicks.labels[static_cast<qsizetype>(i)], xStyle);
+        const double labelLeft =
+            std::clamp(x - w / 2, chartInside.left(), std::max(chartInside.left(), chartInside.right() - w));
+        DrawChartText(painter, QRectF(labelLeft, l.xLabelTop, w, l.xLabelHeight),
+                      Qt::AlignHCenter | Qt::AlignTop, l.xTicks.labels[static_cast<qsizetype>(i)], xStyle);
     }
     for (std::size_t i = 0; i < l.yTicks.div.ticks.size(); ++i) {
         const double y = std::round(proj.map(l.xRange.lower, l.yTicks.div.ticks[i]).y());
         ticks.emplace_back(plot.left() - kTickLength, y, plot.left(), y);
         const double w = l.yTicks.widths[i];
         DrawChartText(painter, QRectF(l.yLabelRight - w, y - l.yLabelHeight / 2, w, l.yLabelHeight),
-                 Qt::AlignRight | Qt::AlignVCenter, l.yTicks.labels[static_cast<qsizetype>(i)], yStyle);
+                      Qt::AlignRight | Qt::AlignVCenter, l.yTicks.labels[static_cast<qsizetype>(i)], yStyle);
     }
     painter.setPen(axisPen);
     painter.drawLines(ticks.data(), static_cast<int>(ticks.size()));
@@ -128,15 +133,16 @@ void DrawAxisTitles(QPainter& painter, const ChartModel& model, const ChartPaint
     const Axis& bottom = model.bottomAxis();
     if (l.bottomTitleHeight > 0) {
         DrawChartText(painter, QRectF(plot.left(), l.bottomTitleTop, plot.width(), l.bottomTitleHeight),
-                 Qt::AlignHCenter | Qt::AlignTop, bottom.title(), bottom.titleStyle());
+                      Qt::AlignHCenter | Qt::AlignTop, bottom.title(), bottom.titleStyle());
     }
     const Axis& leftAxis = model.leftAxis();
     if (l.leftTitleWidth > 0) {
         painter.save();
         painter.translate(l.leftTitleCentreX, plot.center().y());
         painter.rotate(-90);
-        DrawChartText(painter, QRectF(-plot.height() / 2, -l.leftTitleWidth / 2, plot.height(), l.leftTitleWidth),
-                 Qt::AlignCenter, leftAxis.title(), leftAxis.titleStyle());
+        DrawChartText(painter,
+                      QRectF(-plot.height() / 2, -l.leftTitleWidth / 2, plot.height(), l.leftTitleWidth),
+                      Qt::AlignCenter, leftAxis.title(), leftAxis.titleStyle());
         painter.restore();
     }
 }
@@ -193,8 +199,9 @@ void RenderChart(const ChartModel& model, QPainter& painter, const QRectF& targe
         const TextStyle style = model.titleStyle();
         double y = l.titleTop;
         for (const QString& line : model.titleLines()) {
-            DrawChartText(painter, QRectF(chart.left() + kMargin, y, chart.width() - 2 * kMargin, l.titleLineHeight),
-                     Qt::AlignHCenter | Qt::AlignTop, line, style);
+            DrawChartText(painter,
+                          QRectF(chart.left() + kMargin, y, chart.width() - 2 * kMargin, l.titleLineHeight),
+                          Qt::AlignHCenter | Qt::AlignTop, line, style);
             y += l.titleLineHeight;
         }
     }
@@ -209,8 +216,10 @@ void RenderChart(const ChartModel& model, QPainter& painter, const QRectF& targe
         painter.setClipRect(plot, Qt::IntersectClip);
         for (int i = 0; i < model.seriesCount(); ++i) {
             const Series& s = model.series(i);
-            if (s.kind() == Series::Kind::Line) DrawLineSeries(painter, s, l.geometry.projection, plot);
-            else DrawPointSeries(painter, s, l.geometry.projection, plot);
+            if (s.kind() == Series::Kind::Line)
+                DrawLineSeries(painter, s, l.geometry.projection, plot);
+            else
+                DrawPointSeries(painter, s, l.geometry.projection, plot);
         }
         painter.restore();
 
@@ -224,7 +233,8 @@ void RenderChart(const ChartModel& model, QPainter& painter, const QRectF& targe
     painter.restore();
 }
 
-void RenderChartScaled(const ChartModel& model, QPainter& painter, const QRectF& target, const QSizeF& layoutSize) {
+void RenderChartScaled(const ChartModel& model, QPainter& painter, const QRectF& target,
+                       const QSizeF& layoutSize) {
     if (layoutSize.isEmpty() || target.isEmpty()) return;
     painter.save();
     painter.translate(target.topLeft());

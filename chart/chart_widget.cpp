@@ -25,7 +25,8 @@ constexpr int kDragThreshold = 3;
 // range are pinned to the largest double.
 double ToAxisValue(long double v) {
     if (std::isnan(v)) return static_cast<double>(v);
-    return static_cast<double>(std::clamp(v, static_cast<long double>(-DBL_MAX), static_cast<long double>(DBL_MAX)));
+    return static_cast<double>(
+        std::clamp(v, static_cast<long double>(-DBL_MAX), static_cast<long double>(DBL_MAX)));
 }
 
 // A screen reader meets the chart as a chart, not as a frame: its name and
@@ -122,8 +123,10 @@ void ChartWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (zoomRelease) {
         if (rubberBand_ != nullptr) rubberBand_->hide();
         const QPoint d = pos - pressPos_;
-        if (moved_ && d.x() > 0 && d.y() > 0) zoomTo(QRect(pressPos_, pos));
-        else if (moved_ && d.x() < 0 && d.y() < 0) restoreZoom();
+        if (moved_ && d.x() > 0 && d.y() > 0)
+            zoomTo(QRect(pressPos_, pos));
+        else if (moved_ && d.x() < 0 && d.y() < 0)
+            restoreZoom();
     } else if (moved_) {
         panBy(pos - lastPos_);
     } else if (menu_ != nullptr) {
@@ -150,8 +153,8 @@ bool ChartWidget::axesShowMouseRange() const {
     const AxesRange now = currentRange();
     // Compared bitwise-equal including NaN, which never compares equal.
     auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
-    return same(now.xMin, mouseRange_.xMin) && same(now.xMax, mouseRange_.xMax) && same(now.yMin, mouseRange_.yMin) &&
-           same(now.yMax, mouseRange_.yMax);
+    return same(now.xMin, mouseRange_.xMin) && same(now.xMax, mouseRange_.xMax) &&
+        same(now.yMin, mouseRange_.yMin) && same(now.yMax, mouseRange_.yMax);
 }
 
 void ChartWidget::applyRange(const AxesRange& r) {
@@ -171,7 +174,7 @@ void ChartWidget::zoomTo(const QRect& band) {
     layout.projection.unmap(area.topLeft(), x1, y1);
     layout.projection.unmap(area.bottomRight(), x2, y2);
     AxesRange r{ToAxisValue(std::min(x1, x2)), ToAxisValue(std::max(x1, x2)), ToAxisValue(std::min(y1, y2)),
-            ToAxisValue(std::max(y1, y2))};
+                ToAxisValue(std::max(y1, y2))};
     if (!(r.xMin <= r.xMax) || !(r.yMin <= r.yMax)) return;
     rememberRange();
     applyRange(r);
@@ -197,7 +200,7 @@ void ChartWidget::panBy(const QPoint& delta) {
     const long double dy = ym.invTransform(ym.p1()) - ym.invTransform(ym.p1() + delta.y());
     const AxesRange now = currentRange();
     AxesRange r{ToAxisValue(now.xMin + dx), ToAxisValue(now.xMax + dx), ToAxisValue(now.yMin + dy),
-            ToAxisValue(now.yMax + dy)};
+                ToAxisValue(now.yMax + dy)};
     if (!(r.xMin <= r.xMax) || !(r.yMin <= r.yMax)) return;
     rememberRange();
     applyRange(r);

@@ -10,7 +10,7 @@ QColor ToQColor(Colour c) {
 Colour FromQColor(const QColor& c) {
     const QColor rgb = c.toRgb();
     return static_cast<Colour>(rgb.red()) | (static_cast<Colour>(rgb.green()) << 8) |
-           (static_cast<Colour>(rgb.blue()) << 16);
+        (static_cast<Colour>(rgb.blue()) << 16);
 }
 
 }  // namespace zorvell::chart

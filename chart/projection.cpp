@@ -34,7 +34,8 @@ double TurnOf(int angle) { return (360 - angle) * kRadiansPerDegree; }
 
 }  // namespace
 
-BoxProjection BoxProjection::Of(const BoxSize& box, ViewAngles angles, bool perspective, const QRectF& frame) {
+BoxProjection BoxProjection::Of(const BoxSize& box, ViewAngles angles, bool perspective,
+                                const QRectF& frame) {
     BoxProjection p;
     p.box_ = box;
     p.perspective_ = perspective;

@@ -52,10 +52,14 @@ long double NiceStep(long double width, int maxIntervals) {
     // is 0.15000000000000002), not a reason for the next larger step.
     const long double mantissa = raw / power * (1 - kStepTolerance);
     long double factor;
-    if (mantissa <= 1) factor = 1;
-    else if (mantissa <= 2) factor = 2;
-    else if (mantissa <= 5) factor = 5;
-    else factor = 10;
+    if (mantissa <= 1)
+        factor = 1;
+    else if (mantissa <= 2)
+        factor = 2;
+    else if (mantissa <= 5)
+        factor = 5;
+    else
+        factor = 10;
     return factor * power;
 }
 

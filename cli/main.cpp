@@ -99,13 +99,14 @@ int ParseInteger(std::string_view text, int low, int high, const char* what) {
     int value = 0;
     bool any = false;
     for (char c : text) {
-        if (c < '0' || c > '9' || value > 100000) throw UsageError(std::string(what) + " が不正です: '" + std::string(text) + "'");
+        if (c < '0' || c > '9' || value > 100000)
+            throw UsageError(std::string(what) + " が不正です: '" + std::string(text) + "'");
         value = value * 10 + (c - '0');
         any = true;
     }
     if (!any || value < low || value > high) {
-        throw UsageError(std::string(what) + " は " + std::to_string(low) + " ～ " +
-                         std::to_string(high) + " の整数です: '" + std::string(text) + "'");
+        throw UsageError(std::string(what) + " は " + std::to_string(low) + " ～ " + std::to_string(high) +
+                         " の整数です: '" + std::string(text) + "'");
     }
     return value;
 }
@@ -131,10 +132,14 @@ Options ParseOptions(int argc, char** argv) {
             o.degree = ParseInteger(argv[++i], 1, kMaxCoefs - 1, "--degree");
         } else if (arg == "--margins") {
             need(i, 4, "--margins");
-            o.margins.xMin = static_cast<std::int16_t>(ParseInteger(argv[++i], 0, kMarginPositionMax, "XMIN"));
-            o.margins.xMax = static_cast<std::int16_t>(ParseInteger(argv[++i], 0, kMarginPositionMax, "XMAX"));
-            o.margins.yMin = static_cast<std::int16_t>(ParseInteger(argv[++i], 0, kMarginPositionMax, "YMIN"));
-            o.margins.yMax = static_cast<std::int16_t>(ParseInteger(argv[++i], 0, kMarginPositionMax, "YMAX"));
+            o.margins.xMin =
+                static_cast<std::int16_t>(ParseInteger(argv[++i], 0, kMarginPositionMax, "XMIN"));
+            o.margins.xMax =
+                static_cast<std::int16_t>(ParseInteger(argv[++i], 0, kMarginPositionMax, "XMAX"));
+            o.margins.yMin =
+                static_cast<std::int16_t>(ParseInteger(argv[++i], 0, kMarginPositionMax, "YMIN"));
+            o.margins.yMax =
+                static_cast<std::int16_t>(ParseInteger(argv[++i], 0, kMarginPositionMax, "YMAX"));
         } else if (arg == "--curve") {
             o.curve = true;
         } else if (arg == "--stats") {
@@ -216,7 +221,7 @@ void Print(const Recalculation& r, const FitReport* report, bool centred, bool c
         PrintLine(line);
     }
     line = "view\t" + FormatNumber(r.range.xMin) + "\t" + FormatNumber(r.range.xMax) + "\t" +
-           FormatNumber(r.range.yMin) + "\t" + FormatNumber(r.range.yMax);
+        FormatNumber(r.range.yMin) + "\t" + FormatNumber(r.range.yMax);
     PrintLine(line);
     if (centred) PrintCentredForm(r);
     if (report) {

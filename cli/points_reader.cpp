@@ -91,8 +91,7 @@ void ReadPoints(std::string_view text, PointTable& t) {
 
 void ReadPointsFile(const std::string& path, PointTable& t) {
     const bool standardInput = path == "-";
-    const FileContent content =
-        standardInput ? ReadDescriptor(STDIN_FILENO) : ReadRegularFile(path);
+    const FileContent content = standardInput ? ReadDescriptor(STDIN_FILENO) : ReadRegularFile(path);
     const std::string name = standardInput ? "標準入力" : path;
     if (content.status != FileStatus::Loaded) throw PointsError(FileRefusal(content, name));
     try {

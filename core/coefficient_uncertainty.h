@@ -9,16 +9,16 @@ namespace zorvell {
 
 // Why there are no figures.
 enum class UncertaintyAbsence {
-    None,       // the figures are defined
+    None,  // the figures are defined
     NoFreedom,  // as many points as coefficients: the residuals say nothing of the scatter
-    NoFit,      // the accurate fit failed or refused the points
+    NoFit,  // the accurate fit failed or refused the points
 };
 
 struct CoefficientUncertainty {
     UncertaintyAbsence absence = UncertaintyAbsence::NoFit;
-    int count = 0;                          // coefficients described
+    int count = 0;  // coefficients described
     long double standardError[kMaxCoefs] = {};
-    long double low[kMaxCoefs] = {};        // the interval's ends
+    long double low[kMaxCoefs] = {};  // the interval's ends
     long double high[kMaxCoefs] = {};
 
     bool Defined() const { return absence == UncertaintyAbsence::None; }
@@ -31,6 +31,7 @@ struct CoefficientUncertainty {
 // interval coef[k] -+ t se_k with Student's t quantile for 97.5 % at n - m
 // degrees of freedom.
 // Leaves the floating-point flags as it found them.
-CoefficientUncertainty MeasureCoefficientUncertainty(const AccurateFit& fit, const PointTable& t, long double rss);
+CoefficientUncertainty MeasureCoefficientUncertainty(const AccurateFit& fit, const PointTable& t,
+                                                     long double rss);
 
 }  // namespace zorvell

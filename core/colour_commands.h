@@ -16,10 +16,10 @@ bool PickColour(WorkingState& state, ColourField field, Colour picked);
 
 // The groups of the four restore-default commands.
 enum class ColourGroup {
-    Gradient,   // gradient start and end
+    Gradient,  // gradient start and end
     Lettering,  // main title, x axis, y axis
-    Plots,      // measured points, fitted curve
-    Walls,      // back wall, floor, left wall
+    Plots,  // measured points, fitted curve
+    Walls,  // back wall, floor, left wall
 };
 
 // Puts the group's colours back to their start-up values, whether or not they

@@ -65,7 +65,7 @@ bool Measure(const PointTable& t, ResidualAt residualAt, FitQuality& out) noexce
     if (q.rSquaredDefined) q.rSquared = 1 - ssRes / ssTot;
 
     const bool finite = std::isfinite(q.rmsResidual) && std::isfinite(q.largestResidual) &&
-                        (!q.rSquaredDefined || std::isfinite(q.rSquared));
+        (!q.rSquaredDefined || std::isfinite(q.rSquared));
     if (!finite) return false;
     out = q;
     return true;

@@ -8,12 +8,12 @@
 namespace zorvell {
 
 struct FitQuality {
-    int pointCount = 0;               // n
-    bool rSquaredDefined = false;     // false when every y is the same
-    long double rSquared = 0;         // 1 - SS_res / SS_tot
-    long double rmsResidual = 0;      // sqrt(SS_res / n)
+    int pointCount = 0;  // n
+    bool rSquaredDefined = false;  // false when every y is the same
+    long double rSquared = 0;  // 1 - SS_res / SS_tot
+    long double rmsResidual = 0;  // sqrt(SS_res / n)
     long double largestResidual = 0;  // the largest |y_i - p(x_i)|
-    int largestResidualPoint = 0;     // its point, counted from 1 (the first of equals)
+    int largestResidualPoint = 0;  // its point, counted from 1 (the first of equals)
     long double residualSumOfSquares = 0;  // SS_res
 };
 

@@ -13,9 +13,9 @@ namespace zorvell {
 using WideReal = DoubleWord<long double>;
 
 struct FittingBasis {
-    int count = 0;        // coefficients: the degree + 1
-    double centre = 0;    // c
-    int exponent = 0;     // s = 2^exponent
+    int count = 0;  // coefficients: the degree + 1
+    double centre = 0;  // c
+    int exponent = 0;  // s = 2^exponent
     long double down = 1;  // 2^-exponent, which divides exactly
     WideReal b[kMaxCoefs];  // b[k] multiplies u^k
 

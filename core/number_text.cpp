@@ -53,10 +53,10 @@ int FormatNumber(long double value, char* buffer) noexcept {
     char sci[64];
     const double asDouble = static_cast<double>(value);
     const auto res = static_cast<long double>(asDouble) == value
-                         ? std::to_chars(sci, sci + sizeof sci, std::fabs(asDouble),
-                                         std::chars_format::scientific, kSignificantDigits - 1)
-                         : std::to_chars(sci, sci + sizeof sci, std::fabs(value),
-                                         std::chars_format::scientific, kSignificantDigits - 1);
+        ? std::to_chars(sci, sci + sizeof sci, std::fabs(asDouble), std::chars_format::scientific,
+                        kSignificantDigits - 1)
+        : std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific,
+                        kSignificantDigits - 1);
     *res.ptr = '\0';
 
     char digits[kSignificantDigits + 1];
@@ -106,17 +106,17 @@ std::string FormatNumber(long double value) {
 
 std::string FormatSignificant(long double value, int digits) {
     char buffer[64];
-    const auto res = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
-                                   digits - 1);
+    const auto res =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, digits - 1);
     long double rounded = value;
-    if (res.ec == std::errc()) TryParseNumber(std::string_view(buffer, static_cast<size_t>(res.ptr - buffer)), rounded);
+    if (res.ec == std::errc())
+        TryParseNumber(std::string_view(buffer, static_cast<size_t>(res.ptr - buffer)), rounded);
     return FormatNumber(rounded);
 }
 
 std::string FormatFixed(long double value, int decimals) {
     char buffer[128];
-    const auto res = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
-                                   decimals);
+    const auto res = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     if (res.ec != std::errc()) return FormatNumber(value);
     std::string text(buffer, res.ptr);
     // "-0.00" reads as a negative number to nobody's benefit.

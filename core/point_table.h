@@ -18,7 +18,7 @@ struct PointTable {
     // DesignMatrix[c - 1][r - 1] is column c of row r.
     long double DesignMatrix[kMaxCoefs][kMaxPoints];
     long double ActualY[kMaxPoints];
-    long double Coef[kMaxCoefs];         // Coef[i - 1] multiplies x^(i-1)
+    long double Coef[kMaxCoefs];  // Coef[i - 1] multiplies x^(i-1)
     long double ProjectedY[kMaxCoefs];
     long double OrthoBasis[kMaxCoefs][kMaxPoints];
     long double UpperFactor[kMaxCoefs][kMaxCoefs];  // UpperFactor[i - 1][k - 1], i <= k
@@ -38,9 +38,9 @@ struct PointTable {
     // 2..1000: an append or insert at 1000 points and a remove at 2 points
     // change nothing and return false.
     bool Append();
-    bool Insert(int t);   // a zero point takes place t, 1 <= t <= ParamCount
-    bool Remove(int t);   // 1 <= t <= ParamCount
-    void Reset();         // two zero points; every later point zero too
+    bool Insert(int t);  // a zero point takes place t, 1 <= t <= ParamCount
+    bool Remove(int t);  // 1 <= t <= ParamCount
+    void Reset();  // two zero points; every later point zero too
 };
 
 }  // namespace zorvell

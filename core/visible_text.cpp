@@ -18,11 +18,11 @@ std::size_t Utf8CharLength(std::string_view bytes, std::size_t pos) noexcept {
         length = 2;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 3;
-        if (lead == 0xE0) low = 0xA0;   // no overlong form
+        if (lead == 0xE0) low = 0xA0;  // no overlong form
         if (lead == 0xED) high = 0x9F;  // no surrogate
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 4;
-        if (lead == 0xF0) low = 0x90;   // no overlong form
+        if (lead == 0xF0) low = 0x90;  // no overlong form
         if (lead == 0xF4) high = 0x8F;  // nothing beyond U+10FFFF
     } else {
         return 0;

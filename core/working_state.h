@@ -22,16 +22,16 @@ inline constexpr char kDefaultLeftAxisTitle[] = "出力 y";
 // values are the start-up colours, which the restore-default commands bring
 // back and a missing key of a data file gives.
 struct ChartColours {
-    Colour GradientStart = clLime;     // "ｸﾞﾗﾃﾞｰｼｮﾝ開始色": bottom of the background
-    Colour GradientEnd = clYellow;     // "ｸﾞﾗﾃﾞｰｼｮﾝ終了色": top of the background
-    Colour Title = clBlack;            // "主題色": the main title's font
-    Colour BottomAxis = clBlack;       // "X軸ﾀｲﾄﾙ色": labels and title of the x axis
-    Colour LeftAxis = clBlack;         // "Y軸ﾀｲﾄﾙ色": labels and title of the y axis
-    Colour ActualSeries = clBlue;      // "実測値ﾌﾟﾛｯﾄ色": selActData
-    Colour CalculatedSeries = clRed;   // "計算値ﾌﾟﾛｯﾄ色": selCalData
-    Colour BackWall = clWall;          // "ｸﾞﾗﾌ背景色"
-    Colour BottomWall = clWall;        // "ｸﾞﾗﾌ床色"
-    Colour LeftWall = clWall;          // "ｸﾞﾗﾌ左壁色"
+    Colour GradientStart = clLime;  // "ｸﾞﾗﾃﾞｰｼｮﾝ開始色": bottom of the background
+    Colour GradientEnd = clYellow;  // "ｸﾞﾗﾃﾞｰｼｮﾝ終了色": top of the background
+    Colour Title = clBlack;  // "主題色": the main title's font
+    Colour BottomAxis = clBlack;  // "X軸ﾀｲﾄﾙ色": labels and title of the x axis
+    Colour LeftAxis = clBlack;  // "Y軸ﾀｲﾄﾙ色": labels and title of the y axis
+    Colour ActualSeries = clBlue;  // "実測値ﾌﾟﾛｯﾄ色": selActData
+    Colour CalculatedSeries = clRed;  // "計算値ﾌﾟﾛｯﾄ色": selCalData
+    Colour BackWall = clWall;  // "ｸﾞﾗﾌ背景色"
+    Colour BottomWall = clWall;  // "ｸﾞﾗﾌ床色"
+    Colour LeftWall = clWall;  // "ｸﾞﾗﾌ左壁色"
 
     bool operator==(const ChartColours&) const = default;
 };

@@ -37,10 +37,8 @@ public:
             const std::size_t rc = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
             const int err = errno;
             out.resize(out.size() - dstLeft);
-            if (rc != static_cast<std::size_t>(-1))
-                break;
-            if (err == E2BIG)
-                continue;
+            if (rc != static_cast<std::size_t>(-1)) break;
+            if (err == E2BIG) continue;
             // EILSEQ, or EINVAL for a sequence cut off at the end.
             iconv(cd_, nullptr, nullptr, nullptr, nullptr);
             const std::size_t n = err == EINVAL ? srcLeft : skip(std::string_view(src, srcLeft));
@@ -64,26 +62,25 @@ private:
 // well-formed one.
 std::size_t Utf8CharLength(std::string_view s) {
     const auto b = static_cast<unsigned char>(s[0]);
-    std::size_t n = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3
-                               : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
-    if (n == 0 || n > s.size())
-        return 1;
+    std::size_t n = b < 0x80     ? 1
+        : b >= 0xC2 && b <= 0xDF ? 2
+        : b >= 0xE0 && b <= 0xEF ? 3
+        : b >= 0xF0 && b <= 0xF4 ? 4
+                                 : 0;
+    if (n == 0 || n > s.size()) return 1;
     for (std::size_t i = 1; i < n; ++i)
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80)
-            return 1;
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 1;
     return n;
 }
 
 }  // namespace
 
 std::size_t Cp932PrefixLength(std::string_view bytes, std::size_t maxBytes) noexcept {
-    if (bytes.size() <= maxBytes)
-        return bytes.size();
+    if (bytes.size() <= maxBytes) return bytes.size();
     std::size_t pos = 0;
     while (pos < maxBytes) {
         const std::size_t n = Cp932CharLength(bytes, pos);
-        if (pos + n > maxBytes)
-            break;
+        if (pos + n > maxBytes) break;
         pos += n;
     }
     return pos;
@@ -92,10 +89,8 @@ std::size_t Cp932PrefixLength(std::string_view bytes, std::size_t maxBytes) noex
 std::string EncodeCp932(std::string_view utf8) {
     std::string out;
     std::size_t ascii = 0;
-    while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80)
-        ++ascii;
-    if (ascii == utf8.size())
-        return std::string(utf8);  // ASCII is the same in both
+    while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+    if (ascii == utf8.size()) return std::string(utf8);  // ASCII is the same in both
     thread_local Converter converter("CP932", "UTF-8");
     out.reserve(utf8.size());
     converter.Convert(utf8, out, "?", Utf8CharLength);
@@ -105,10 +100,8 @@ std::string EncodeCp932(std::string_view utf8) {
 std::string DecodeCp932(std::string_view bytes) {
     std::string out;
     std::size_t ascii = 0;
-    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80)
-        ++ascii;
-    if (ascii == bytes.size())
-        return std::string(bytes);
+    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+    if (ascii == bytes.size()) return std::string(bytes);
     thread_local Converter converter("UTF-8", "CP932");
     out.reserve(bytes.size() * 3 / 2);
     // An unassigned pair is one broken character; a lead byte before a byte

@@ -24,9 +24,9 @@ constexpr bool IsCp932TrailByte(unsigned char b) noexcept {
 // followed by a trail byte, otherwise 1 (a lone lead byte counts as one).
 constexpr std::size_t Cp932CharLength(std::string_view bytes, std::size_t pos) noexcept {
     return pos + 1 < bytes.size() && IsCp932LeadByte(static_cast<unsigned char>(bytes[pos])) &&
-                   IsCp932TrailByte(static_cast<unsigned char>(bytes[pos + 1]))
-               ? 2
-               : 1;
+            IsCp932TrailByte(static_cast<unsigned char>(bytes[pos + 1]))
+        ? 2
+        : 1;
 }
 
 // The longest prefix of at most maxBytes bytes that does not end in the
@@ -45,11 +45,11 @@ struct Cp932BestFit {
 inline constexpr Cp932BestFit kCp932BestFit[] = {
     {U'\u00A2', U'\uFFE0', "\x81\x91"},  // ¢ -> ￠
     {U'\u00A3', U'\uFFE1', "\x81\x92"},  // £ -> ￡
-    {U'\u00A5', U'\\', "\x5C"},          // ¥ -> "\" (shown as the yen sign in Japan)
+    {U'\u00A5', U'\\', "\x5C"},  // ¥ -> "\" (shown as the yen sign in Japan)
     {U'\u00AC', U'\uFFE2', "\x81\xCA"},  // ¬ -> ￢
     {U'\u2014', U'\u2015', "\x81\x5C"},  // em dash -> horizontal bar ―
     {U'\u2016', U'\u2225', "\x81\x61"},  // ‖ -> ∥
-    {U'\u203E', U'~', "\x7E"},            // overline -> "~"
+    {U'\u203E', U'~', "\x7E"},  // overline -> "~"
     {U'\u2212', U'\uFF0D', "\x81\x7C"},  // minus sign -> －
     {U'\u301C', U'\uFF5E', "\x81\x60"},  // 〜 -> ～
 };

@@ -57,23 +57,20 @@ std::string Numbered(std::string_view prefix, int i, std::string_view suffix = {
 // The double a table text stands for, as the file stores it.
 double StoredNumber(const std::string& text) {
     double value;
-    if (!NarrowToDouble(ParseNumber(text), value))
-        ThrowFloatingPoint(FloatingPointFault::Overflow);
+    if (!NarrowToDouble(ParseNumber(text), value)) ThrowFloatingPoint(FloatingPointFault::Overflow);
     return value;
 }
 
-std::int32_t ReadCount(const ProfileFile& file, std::string_view key, std::int32_t def,
-                       std::int32_t min, std::int32_t max, std::string_view range) {
+std::int32_t ReadCount(const ProfileFile& file, std::string_view key, std::int32_t def, std::int32_t min,
+                       std::int32_t max, std::string_view range) {
     std::int32_t value;
     const bool present = ParseProfileInteger(file.ReadString(kBasicSection, key, {}), value);
-    if (!present)
-        value = def;
-    if (value >= min && value <= max)
-        return value;
+    if (!present) value = def;
+    if (value >= min && value <= max) return value;
     // A default that does not fit is not in the file: say what is missing.
     const int line = file.KeyLineNumber(kBasicSection, key);
-    const std::string reason =
-        present ? std::string(key) + "=" + std::to_string(value) + " は範囲外です (" + std::string(range) + ")"
+    const std::string reason = present
+        ? std::string(key) + "=" + std::to_string(value) + " は範囲外です (" + std::string(range) + ")"
         : line > 0 ? std::string(key) + " が整数ではありません"
                    : std::string(key) + " がありません";
     throw DataFileError(NamedMessage(file.FileName().bytes(), line, reason));
@@ -86,8 +83,7 @@ struct StoredNumbers {
 StoredNumbers ConvertTables(const DataFileState& state) {
     const auto points = static_cast<std::size_t>(std::max(state.ParamCount, 0));
     const auto coefs = static_cast<std::size_t>(std::max(state.CoefCount, 0));
-    if (state.XTexts.size() < points || state.YTexts.size() < points ||
-        state.CoefTexts.size() < coefs)
+    if (state.XTexts.size() < points || state.YTexts.size() < points || state.CoefTexts.size() < coefs)
         throw std::invalid_argument("data file state: fewer texts than its counts");
     StoredNumbers n;
     n.x.reserve(points);
@@ -98,8 +94,7 @@ StoredNumbers ConvertTables(const DataFileState& state) {
         n.x.push_back(StoredNumber(state.XTexts[i]));
         n.y.push_back(StoredNumber(state.YTexts[i]));
     }
-    for (std::size_t k = 0; k < coefs; ++k)
-        n.coef.push_back(StoredNumber(state.CoefTexts[k]));
+    for (std::size_t k = 0; k < coefs; ++k) n.coef.push_back(StoredNumber(state.CoefTexts[k]));
     return n;
 }
 
@@ -107,11 +102,9 @@ void WriteKeys(ProfileFile& file, const DataFileState& state, const StoredNumber
     file.WriteString(kBasicSection, kVersionKey, FormatFixed(state.ProductVersion, 2));
     file.WriteInteger(kBasicSection, kParamCountKey, state.ParamCount);
     file.WriteInteger(kBasicSection, kDegreeKey, state.CoefCount - 1);
-    file.WriteInteger(kBasicSection, kTitleCountKey,
-                      static_cast<std::int32_t>(state.TitleLines.size()));
+    file.WriteInteger(kBasicSection, kTitleCountKey, static_cast<std::int32_t>(state.TitleLines.size()));
     for (std::size_t i = 0; i < state.TitleLines.size(); ++i)
-        file.WriteString(kBasicSection, Numbered(kTitleLinePrefix, static_cast<int>(i)),
-                         state.TitleLines[i]);
+        file.WriteString(kBasicSection, Numbered(kTitleLinePrefix, static_cast<int>(i)), state.TitleLines[i]);
     file.WriteString(kBasicSection, kBottomTitleKey, state.BottomAxisTitle);
     file.WriteString(kBasicSection, kLeftTitleKey, state.LeftAxisTitle);
 
@@ -186,8 +179,7 @@ DataFileContent ReadDataFile(const ProfileFile& file) {
 
 DataFileContent ReadDataFile(const FilePath& fileName) {
     ProfileFile file(fileName);
-    if (file.Load() != ProfileFile::LoadStatus::Loaded)
-        throw DataFileError(file.LoadRefusal());
+    if (file.Load() != ProfileFile::LoadStatus::Loaded) throw DataFileError(file.LoadRefusal());
     return ReadDataFile(file);
 }
 

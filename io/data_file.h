@@ -40,13 +40,13 @@ constexpr std::int32_t kMaxTitleLines = 10000;
 struct DataFileState {
     float ProductVersion = ::zorvell::ProductVersion;  // written with two decimals
     std::int32_t ParamCount = 0;
-    std::int32_t CoefCount = 1;    // the degree + 1
+    std::int32_t CoefCount = 1;  // the degree + 1
     std::vector<std::string> TitleLines;
     std::string BottomAxisTitle;
     std::string LeftAxisTitle;
     ChartColours Colours;
-    std::vector<std::string> XTexts;     // stgActual column 1, rows 1 … ParamCount
-    std::vector<std::string> YTexts;     // stgActual column 2, rows 1 … ParamCount
+    std::vector<std::string> XTexts;  // stgActual column 1, rows 1 … ParamCount
+    std::vector<std::string> YTexts;  // stgActual column 2, rows 1 … ParamCount
     std::vector<std::string> CoefTexts;  // stgResolved column 1, rows 1 … CoefCount
 };
 
@@ -56,7 +56,7 @@ struct DataFileState {
 // out for ParamCount, then point i (X[i], Y[i]) with its cell texts.
 struct DataFileContent {
     std::int32_t ParamCount = 0;  // 2 … 1000
-    std::int32_t CoefCount = 2;   // 1 … 21
+    std::int32_t CoefCount = 2;  // 1 … 21
     std::vector<std::string> TitleLines;
     std::string BottomAxisTitle;
     std::string LeftAxisTitle;

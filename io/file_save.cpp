@@ -19,8 +19,7 @@ constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 // The folder part of a path ("." for a bare name).
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
+    if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
@@ -29,12 +28,10 @@ std::string FolderOf(const std::string& path) {
 std::string FollowLinks(std::string path) {
     for (int depth = 0; depth < 40; ++depth) {
         struct stat info;
-        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return path;
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
         std::string target(PATH_MAX, '\0');
         const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-        if (n < 0 || static_cast<std::size_t>(n) >= target.size())
-            return {};
+        if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return {};
         target.resize(static_cast<std::size_t>(n));
         path = target.starts_with('/') ? target : FolderOf(path) + "/" + target;
     }
@@ -44,20 +41,16 @@ std::string FollowLinks(std::string path) {
 // Root passes every permission check, so for root the bits are read here:
 // without any write bit a file or folder is read-only for everybody.
 bool MayWrite(const std::string& path, const struct stat& info, int accessMode) {
-    if (::access(path.c_str(), accessMode) != 0)
-        return false;  // the bits, or a read-only file system
+    if (::access(path.c_str(), accessMode) != 0) return false;  // the bits, or a read-only file system
     return ::geteuid() != 0 || (info.st_mode & kAnyWriteBit) != 0;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                                   static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
     }
     return true;
@@ -67,8 +60,7 @@ class Descriptor {
 public:
     explicit Descriptor(int fd) : fd_(fd) {}
     ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
+        if (fd_ >= 0) ::close(fd_);
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
@@ -88,8 +80,8 @@ public:
         static std::atomic<std::uint64_t> counter{0};
         constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
         for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-            std::uint64_t seed = static_cast<std::uint64_t>(
-                std::chrono::steady_clock::now().time_since_epoch().count());
+            std::uint64_t seed =
+                static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
             seed ^= (static_cast<std::uint64_t>(::getpid()) << 32) ^ (++counter * 0x9E3779B97F4A7C15ull);
             std::string name = target + ".";
             for (int i = 0; i < 6; ++i, seed /= 62) name += kLetters[seed % 62];
@@ -101,10 +93,8 @@ public:
         }
     }
     ~FileBeside() {
-        if (fd_ >= 0)
-            ::close(fd_);
-        if (!kept_ && !path_.empty())
-            ::unlink(path_.c_str());
+        if (fd_ >= 0) ::close(fd_);
+        if (!kept_ && !path_.empty()) ::unlink(path_.c_str());
     }
     FileBeside(const FileBeside&) = delete;
     FileBeside& operator=(const FileBeside&) = delete;
@@ -117,8 +107,7 @@ public:
             return false;
         }
         fd_ = -1;
-        if (::rename(path_.c_str(), target.c_str()) != 0)
-            return false;
+        if (::rename(path_.c_str(), target.c_str()) != 0) return false;
         kept_ = true;
         return true;
     }
@@ -137,23 +126,19 @@ private:
 // writing fail after all, the old content is put back.
 bool UpdateInPlace(const std::string& target, const struct stat& before, std::string_view bytes) {
     const FileBeside beside(target, S_IRUSR | S_IWUSR);
-    if (beside.get() < 0 || !WriteAll(beside.get(), bytes) || ::fsync(beside.get()) != 0)
-        return false;
+    if (beside.get() < 0 || !WriteAll(beside.get(), bytes) || ::fsync(beside.get()) != 0) return false;
 
     const FileContent old = ReadRegularFile(target);
-    if (old.status != FileStatus::Loaded)
-        return false;
+    if (old.status != FileStatus::Loaded) return false;
     const Descriptor fd(::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0)
-        return false;
+    if (fd.get() < 0) return false;
     struct stat opened;
-    if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
-        opened.st_dev != before.st_dev || opened.st_ino != before.st_ino)
+    if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != before.st_dev ||
+        opened.st_ino != before.st_ino)
         return false;
     const auto oldSize = static_cast<off_t>(old.bytes.size());
     if (bytes.size() > old.bytes.size() &&
-        ::fallocate(fd.get(), 0, 0, static_cast<off_t>(bytes.size())) != 0 &&
-        errno != EOPNOTSUPP) {
+        ::fallocate(fd.get(), 0, 0, static_cast<off_t>(bytes.size())) != 0 && errno != EOPNOTSUPP) {
         (void)::ftruncate(fd.get(), oldSize);
         return false;
     }
@@ -175,25 +160,21 @@ bool Replace(const std::string& target, const struct stat* before, std::string_v
     // A new file gets the mode any new file of the user gets.
     FileBeside file(target, S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
     const int fd = file.get();
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     if (before != nullptr) {
         struct stat fresh;
-        if (::fstat(fd, &fresh) != 0)
-            return false;
+        if (::fstat(fd, &fresh) != 0) return false;
         // The owner first: a change of owner clears the set-user-ID bit.
         if ((fresh.st_uid != before->st_uid || fresh.st_gid != before->st_gid) &&
             ::fchown(fd, before->st_uid, before->st_gid) != 0) {
             keepInPlace = true;
             return false;
         }
-        if (::fchmod(fd, before->st_mode & 07777) != 0)
-            return false;
+        if (::fchmod(fd, before->st_mode & 07777) != 0) return false;
     }
     // Every byte on the disk before the name changes: a full disk or a size
     // limit stops the save here, with the old file untouched.
-    if (!WriteAll(fd, bytes) || ::fdatasync(fd) != 0)
-        return false;
+    if (!WriteAll(fd, bytes) || ::fdatasync(fd) != 0) return false;
     return file.RenameTo(target);
 }
 
@@ -201,38 +182,30 @@ bool Replace(const std::string& target, const struct stat* before, std::string_v
 
 bool MayWriteFile(const std::string& path) {
     const std::string target = FollowLinks(path);
-    if (target.empty())
-        return false;
+    if (target.empty()) return false;
     struct stat info;
-    if (::stat(target.c_str(), &info) == 0)
-        return S_ISREG(info.st_mode) && MayWrite(target, info, W_OK);
-    if (errno != ENOENT)
-        return false;
+    if (::stat(target.c_str(), &info) == 0) return S_ISREG(info.st_mode) && MayWrite(target, info, W_OK);
+    if (errno != ENOENT) return false;
     const std::string folder = FolderOf(target);
-    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-           MayWrite(folder, info, W_OK | X_OK);
+    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && MayWrite(folder, info, W_OK | X_OK);
 }
 
 bool SaveFileContent(const std::string& path, std::string_view bytes) {
     const std::string target = FollowLinks(path);
     // The folder takes the new content beside the file in either way of saving.
-    if (target.empty() || !MayWriteFile(target))
-        return false;
+    if (target.empty() || !MayWriteFile(target)) return false;
     const std::string folder = FolderOf(target);
     struct stat folderInfo;
-    if (::stat(folder.c_str(), &folderInfo) != 0 || !MayWrite(folder, folderInfo, W_OK | X_OK))
-        return false;
+    if (::stat(folder.c_str(), &folderInfo) != 0 || !MayWrite(folder, folderInfo, W_OK | X_OK)) return false;
 
     struct stat before;
     if (::stat(target.c_str(), &before) != 0) {
         bool unused = false;
         return errno == ENOENT && Replace(target, nullptr, bytes, unused);
     }
-    if (before.st_nlink > 1)
-        return UpdateInPlace(target, before, bytes);
+    if (before.st_nlink > 1) return UpdateInPlace(target, before, bytes);
     bool keepInPlace = false;
-    if (Replace(target, &before, bytes, keepInPlace))
-        return true;
+    if (Replace(target, &before, bytes, keepInPlace)) return true;
     return keepInPlace && UpdateInPlace(target, before, bytes);
 }
 

@@ -12,8 +12,7 @@ inline bool NarrowToDouble(long double value, double& out) noexcept {
     // Halfway between the largest double and 2^1024: from here on the
     // conversion rounds to infinity.
     constexpr long double kOverflowThreshold = 0x1.fffffffffffff8p+1023L;
-    if (std::isnan(value) || std::isgreaterequal(std::fabs(value), kOverflowThreshold))
-        return false;
+    if (std::isnan(value) || std::isgreaterequal(std::fabs(value), kOverflowThreshold)) return false;
     out = static_cast<double>(value);
     return true;
 }

@@ -51,7 +51,8 @@ public:
             Masks(text_.data() + i, ends, fillers);
             const unsigned content = ~(ends | fillers) & 0xFFFFu;
             if (ends != 0) {
-                rows_ += static_cast<std::size_t>(__builtin_popcount(ends & (content << 1 | beforeIsContent)));
+                rows_ +=
+                    static_cast<std::size_t>(__builtin_popcount(ends & (content << 1 | beforeIsContent)));
                 for (unsigned late = ends & (fillers << 1 | beforeIsFiller); late != 0; late &= late - 1)
                     rows_ += LineHoldsContent(i + static_cast<std::size_t>(__builtin_ctz(late)));
             }
@@ -84,7 +85,8 @@ private:
     void Masks(const Char* at, unsigned& ends, unsigned& fillers) const {
         if constexpr (sizeof(Char) == 1) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-            ends = Mask(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+            ends = Mask(
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
             fillers = Mask(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
                                         _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(mark_)))));
         } else {
@@ -134,10 +136,12 @@ public:
         if constexpr (std::is_same_v<Char, char16_t>) {
             if (!text_.empty() && text_.front() == u'\uFEFF') text_.remove_prefix(1);  // the byte-order mark
         }
-        separator_ = text_.find(Char('\t')) != View::npos  ? Separator::Tab
-                     : text_.find(Char(',')) != View::npos ? Separator::Comma
-                                                           : Separator::Blanks;
-        mark_ = separator_ == Separator::Tab ? Char('\t') : separator_ == Separator::Comma ? Char(',') : Char(' ');
+        separator_ = text_.find(Char('\t')) != View::npos ? Separator::Tab
+            : text_.find(Char(',')) != View::npos         ? Separator::Comma
+                                                          : Separator::Blanks;
+        mark_ = separator_ == Separator::Tab ? Char('\t')
+            : separator_ == Separator::Comma ? Char(',')
+                                             : Char(' ');
     }
 
     PointColumns Read() {
@@ -226,7 +230,8 @@ private:
         while (end < text_.size() && !IsLineEnd(text_[end])) ++end;
         std::size_t next = end;
         if (next < text_.size())
-            next += text_[next] == Char('\r') && next + 1 < text_.size() && text_[next + 1] == Char('\n') ? 2 : 1;
+            next +=
+                text_[next] == Char('\r') && next + 1 < text_.size() && text_[next + 1] == Char('\n') ? 2 : 1;
         return Line{text_.substr(at.pos, end - at.pos), at.number, Cursor{next, at.number + 1}};
     }
 
@@ -319,7 +324,8 @@ private:
             if (IsValidUtf8(quoted)) return std::string(quoted) + std::string(more);
             // A cell of a code-page-932 file, shown as its characters.
             std::size_t cut = 0;
-            for (std::size_t n = 0; cut < cell.size() && n < kMaxQuoted; ++n) cut += Cp932CharLength(cell, cut);
+            for (std::size_t n = 0; cut < cell.size() && n < kMaxQuoted; ++n)
+                cut += Cp932CharLength(cell, cut);
             return DecodeCp932(cell.substr(0, cut)) + (cut < cell.size() ? "…" : "");
         } else {
             std::string out;

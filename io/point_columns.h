@@ -32,9 +32,9 @@ private:
 };
 
 struct PointColumns {
-    int columns = 0;             // the widest row of the block
-    bool hasHeader = false;      // the first line was skipped
-    std::size_t rowCount = 0;    // rows of numbers in the block, those not read included
+    int columns = 0;  // the widest row of the block
+    bool hasHeader = false;  // the first line was skipped
+    std::size_t rowCount = 0;  // rows of numbers in the block, those not read included
     // Columns 1 and 2 of the rows read; `second` is empty for a one-column block.
     std::vector<long double> first;
     std::vector<long double> second;

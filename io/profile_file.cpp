@@ -18,17 +18,13 @@ constexpr std::string_view kNewLine = "\r\n";
 bool IsProfileBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsProfileBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsProfileBlank(s.back()))
-        s.remove_suffix(1);
+    while (!s.empty() && IsProfileBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsProfileBlank(s.back())) s.remove_suffix(1);
     return s;
 }
 
 // Latin capitals made small; every other byte as it is.
-char FoldByte(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char FoldByte(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The lookup form of a code-page-932 name: Latin capitals made small, the
 // bytes of double-byte characters left alone (their second byte may look
@@ -37,8 +33,7 @@ std::string FoldName(std::string_view name) {
     std::string folded(name);
     for (std::size_t pos = 0; pos < folded.size();) {
         const std::size_t n = Cp932CharLength(folded, pos);
-        if (n == 1)
-            folded[pos] = FoldByte(folded[pos]);
+        if (n == 1) folded[pos] = FoldByte(folded[pos]);
         pos += n;
     }
     return folded;
@@ -49,8 +44,7 @@ std::string FoldName(std::string_view name) {
 std::size_t FindHeaderEnd(std::string_view line, std::size_t open) {
     for (std::size_t pos = open + 1; pos < line.size();) {
         const std::size_t n = Cp932CharLength(line, pos);
-        if (n == 1 && line[pos] == ']')
-            return pos;
+        if (n == 1 && line[pos] == ']') return pos;
         pos += n;
     }
     return std::string_view::npos;
@@ -75,13 +69,11 @@ std::uint32_t FoldedHash(std::string_view name) {
 
 // Whether a name as it stands in the file has the given lookup form.
 bool FoldedEquals(std::string_view name, std::string_view folded) {
-    if (name.size() != folded.size())
-        return false;
+    if (name.size() != folded.size()) return false;
     for (std::size_t pos = 0; pos < name.size();) {
         const std::size_t n = Cp932CharLength(name, pos);
         if (n == 1) {
-            if (FoldByte(name[pos]) != folded[pos])
-                return false;
+            if (FoldByte(name[pos]) != folded[pos]) return false;
         } else if (name[pos] != folded[pos] || name[pos + 1] != folded[pos + 1]) {
             return false;
         }
@@ -92,13 +84,11 @@ bool FoldedEquals(std::string_view name, std::string_view folded) {
 
 // Whether two names as they stand in the file are found as one.
 bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (std::size_t pos = 0; pos < a.size();) {
         const std::size_t n = Cp932CharLength(a, pos);
         if (n == 1) {
-            if (FoldByte(a[pos]) != FoldByte(b[pos]))
-                return false;
+            if (FoldByte(a[pos]) != FoldByte(b[pos])) return false;
         } else if (a[pos] != b[pos] || a[pos + 1] != b[pos + 1]) {
             return false;
         }
@@ -119,8 +109,7 @@ struct LineSpan {
 LineSpan LineAt(std::string_view bytes, std::size_t start) {
     // CR and LF never occur inside a double-byte character.
     std::size_t end = start;
-    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
-        ++end;
+    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
     std::size_t next = end;
     if (next < bytes.size())
         next += bytes[next] == '\r' && next + 1 < bytes.size() && bytes[next + 1] == '\n' ? 2 : 1;
@@ -139,20 +128,16 @@ struct LineRole {
 
 LineRole RoleOf(std::string_view text) {
     std::size_t start = 0;
-    while (start < text.size() && IsProfileBlank(text[start]))
-        ++start;
+    while (start < text.size() && IsProfileBlank(text[start])) ++start;
     if (start < text.size() && text[start] == '[') {
         const std::size_t close = FindHeaderEnd(text, start);
-        if (close == std::string_view::npos)
-            return {};
+        if (close == std::string_view::npos) return {};
         return {LineKind::Header, Trim(text.substr(start + 1, close - start - 1))};
     }
     const std::size_t equals = text.find('=');  // "=" is never a second byte
-    if (equals == std::string_view::npos)
-        return {};
+    if (equals == std::string_view::npos) return {};
     const std::string_view key = Trim(text.substr(start, equals - start));
-    if (key.empty())
-        return {};
+    if (key.empty()) return {};
     return {LineKind::Key, key};
 }
 
@@ -175,8 +160,7 @@ FileWriteError::FileWriteError(const FilePath& fileName)
 
 bool ParseProfileInteger(std::string_view text, std::int32_t& value) noexcept {
     std::size_t pos = 0;
-    while (pos < text.size() && IsNumberBlank(text[pos]))
-        ++pos;
+    while (pos < text.size() && IsNumberBlank(text[pos])) ++pos;
     text.remove_prefix(pos);
 
     std::size_t hexStart = 0;
@@ -186,13 +170,11 @@ bool ParseProfileInteger(std::string_view text, std::int32_t& value) noexcept {
         hexStart = 1;
     if (hexStart != 0) {
         const std::string_view digits = text.substr(hexStart);
-        if (digits.empty() || digits.size() > 8)
-            return false;
+        if (digits.empty() || digits.size() > 8) return false;
         std::uint32_t bits = 0;
         for (char c : digits) {
             std::uint32_t d;
-            if (!HexDigit(c, d))
-                return false;
+            if (!HexDigit(c, d)) return false;
             bits = bits << 4 | d;
         }
         value = static_cast<std::int32_t>(bits);
@@ -204,21 +186,16 @@ bool ParseProfileInteger(std::string_view text, std::int32_t& value) noexcept {
         negative = text[0] == '-';
         text.remove_prefix(1);
     }
-    if (text.empty())
-        return false;
+    if (text.empty()) return false;
     constexpr std::int64_t kLimit = std::int64_t{1} << 31;
     std::int64_t magnitude = 0;
     for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
+        if (c < '0' || c > '9') return false;
         magnitude = magnitude * 10 + (c - '0');
-        if (magnitude > kLimit)
-            return false;
+        if (magnitude > kLimit) return false;
     }
-    if (negative)
-        magnitude = -magnitude;
-    if (magnitude >= kLimit)
-        return false;
+    if (negative) magnitude = -magnitude;
+    if (magnitude >= kLimit) return false;
     value = static_cast<std::int32_t>(magnitude);
     return true;
 }
@@ -233,13 +210,9 @@ ProfileFile::LoadStatus ProfileFile::Load() {
     return lastLoad_.status;
 }
 
-std::string ProfileFile::LoadRefusal() const {
-    return FileRefusal(lastLoad_, fileName_.bytes());
-}
+std::string ProfileFile::LoadRefusal() const { return FileRefusal(lastLoad_, fileName_.bytes()); }
 
-void ProfileFile::Assign(std::string_view bytes) {
-    Reset(std::string(bytes));
-}
+void ProfileFile::Assign(std::string_view bytes) { Reset(std::string(bytes)); }
 
 void ProfileFile::Reset(std::string bytes) {
     bytes_ = std::move(bytes);
@@ -265,8 +238,7 @@ ProfileFile::Section* ProfileFile::FindSection(const std::string& folded) const 
                 break;
             }
         }
-        if (section.inFile)
-            IndexKeys(section, pos);
+        if (section.inFile) IndexKeys(section, pos);
         it = sections_.emplace(folded, std::move(section)).first;
     }
     Section& section = it->second;
@@ -282,8 +254,7 @@ void ProfileFile::IndexKeys(Section& section, std::size_t pos) const {
     for (std::size_t at = pos; at < bytes.size();) {
         const LineSpan line = LineAt(bytes, at);
         const LineRole role = RoleOf(line.Text(bytes));
-        if (role.kind == LineKind::Header)
-            break;
+        if (role.kind == LineKind::Header) break;
         count += role.kind == LineKind::Key;
         at = line.next;
     }
@@ -302,22 +273,18 @@ void ProfileFile::IndexKeys(Section& section, std::size_t pos) const {
     std::sort(keys.begin(), keys.end());
     // Only the first line of a name is ever found: drop the others. Lines of
     // one hash are in file order, so the first kept of a name is its first.
-    const auto nameAt = [&](std::uint32_t start) {
-        return RoleOf(LineAt(bytes, start).Text(bytes)).name;
-    };
+    const auto nameAt = [&](std::uint32_t start) { return RoleOf(LineAt(bytes, start).Text(bytes)).name; };
     std::size_t kept = 0;
     for (std::size_t i = 0; i < keys.size();) {
         std::size_t runEnd = i;
-        while (runEnd < keys.size() && keys[runEnd].hash == keys[i].hash)
-            ++runEnd;
+        while (runEnd < keys.size() && keys[runEnd].hash == keys[i].hash) ++runEnd;
         const std::size_t runKept = kept;
         for (std::size_t j = i; j < runEnd; ++j) {
             const std::string_view name = nameAt(keys[j].start);
             bool seen = false;
             for (std::size_t k = runKept; k < kept && !seen; ++k)
                 seen = SameName(nameAt(keys[k].start), name);
-            if (!seen)
-                keys[kept++] = keys[j];
+            if (!seen) keys[kept++] = keys[j];
         }
         i = runEnd;
     }
@@ -327,8 +294,7 @@ void ProfileFile::IndexKeys(Section& section, std::size_t pos) const {
 
 ProfileFile::Section& ProfileFile::SectionForWrite(std::string_view sectionBytes) {
     std::string folded = FoldName(sectionBytes);
-    if (Section* found = FindSection(folded))
-        return *found;
+    if (Section* found = FindSection(folded)) return *found;
     Section& section = sections_[folded];
     section.created = true;
     section.name = std::string(sectionBytes);
@@ -344,8 +310,7 @@ std::size_t ProfileFile::FindKeyLine(const Section& section, const std::string& 
     for (auto it = std::lower_bound(section.keys.begin(), section.keys.end(), KeyLine{hash, 0});
          it != section.keys.end() && it->hash == hash; ++it) {
         const LineSpan line = LineAt(bytes, it->start);
-        if (FoldedEquals(RoleOf(line.Text(bytes)).name, folded))
-            return it->start;
+        if (FoldedEquals(RoleOf(line.Text(bytes)).name, folded)) return it->start;
     }
     return std::string::npos;
 }
@@ -377,8 +342,7 @@ std::string ProfileFile::Bytes() const {
     std::string out;
     out.reserve(bytes.size() + 64 * edits.size());
     const auto lineBreakBeforeNewLine = [&out] {
-        if (!out.empty() && out.back() != '\n' && out.back() != '\r')
-            out += kNewLine;
+        if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += kNewLine;
     };
     const auto appendAdded = [&](const Section& section) {
         lineBreakBeforeNewLine();
@@ -414,8 +378,7 @@ std::string ProfileFile::Bytes() const {
 }
 
 void ProfileFile::Save() const {
-    if (!SaveFileContent(fileName_.bytes(), Bytes()))
-        throw FileWriteError(fileName_);
+    if (!SaveFileContent(fileName_.bytes(), Bytes())) throw FileWriteError(fileName_);
 }
 
 bool ProfileFile::HasSection(std::string_view section) const {
@@ -424,25 +387,20 @@ bool ProfileFile::HasSection(std::string_view section) const {
 
 int ProfileFile::KeyLineNumber(std::string_view section, std::string_view key) const {
     const Section* sec = FindSection(FoldName(EncodeCp932(section)));
-    if (sec == nullptr || !sec->inFile)
-        return 0;
+    if (sec == nullptr || !sec->inFile) return 0;
     const std::string folded = FoldName(EncodeCp932(key));
     const std::size_t start = FindKeyLine(*sec, folded, FoldedHash(folded));
-    if (start == std::string::npos)
-        return 0;
+    if (start == std::string::npos) return 0;
     // Counted by the line breaks LineAt knows, only when a message needs it.
     const std::string_view bytes = bytes_;
     int line = 1;
-    for (std::size_t pos = 0; pos < start; ++line)
-        pos = LineAt(bytes, pos).next;
+    for (std::size_t pos = 0; pos < start; ++line) pos = LineAt(bytes, pos).next;
     return line;
 }
 
-bool ProfileFile::ReadRaw(std::string_view section, std::string_view key,
-                          std::string_view& value) const {
+bool ProfileFile::ReadRaw(std::string_view section, std::string_view key, std::string_view& value) const {
     const Section* sec = FindSection(FoldName(EncodeCp932(section)));
-    if (sec == nullptr)
-        return false;
+    if (sec == nullptr) return false;
     const std::string folded = FoldName(EncodeCp932(key));
     if (sec->inFile) {
         const std::size_t start = FindKeyLine(*sec, folded, FoldedHash(folded));
@@ -467,12 +425,10 @@ bool ProfileFile::ReadRaw(std::string_view section, std::string_view key,
 std::string ProfileFile::ReadString(std::string_view section, std::string_view key,
                                     std::string_view def) const {
     std::string_view value;
-    if (!ReadRaw(section, key, value))
-        return std::string(def);
+    if (!ReadRaw(section, key, value)) return std::string(def);
     // The value is a C text: it ends at a NUL byte.
     value = Trim(value.substr(0, value.find('\0')));
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front())
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
     value = value.substr(0, Cp932PrefixLength(value, kMaxValueBytes));
     return DecodeCp932(value);
@@ -488,17 +444,14 @@ double ProfileFile::ReadFloat(std::string_view section, std::string_view key, do
     const std::string text = ReadString(section, key, {});
     long double value;
     double narrowed;
-    if (text.empty() || !TryParseNumber(text, value) || !NarrowToDouble(value, narrowed))
-        return def;
+    if (text.empty() || !TryParseNumber(text, value) || !NarrowToDouble(value, narrowed)) return def;
     return narrowed;
 }
 
-void ProfileFile::WriteString(std::string_view section, std::string_view key,
-                              std::string_view value) {
+void ProfileFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     std::string bytes = EncodeCp932(value);
     for (char& c : bytes)
-        if (c == '\r' || c == '\n')
-            c = ' ';
+        if (c == '\r' || c == '\n') c = ' ';
 
     Section& sec = SectionForWrite(EncodeCp932(section));
     std::string keyBytes = EncodeCp932(key);
@@ -518,8 +471,7 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key,
     sec.added.push_back(AddedKey{std::move(keyBytes), std::move(bytes)});
 }
 
-void ProfileFile::WriteInteger(std::string_view section, std::string_view key,
-                               std::int32_t value) {
+void ProfileFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
     char text[16];
     const auto result = std::to_chars(text, text + sizeof text, value);
     WriteString(section, key, std::string_view(text, static_cast<std::size_t>(result.ptr - text)));

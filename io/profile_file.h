@@ -86,14 +86,12 @@ public:
     // the section or key is missing. A present key with an empty value gives
     // the empty text. Files edited by hand rely on the blanks being dropped
     // ("ﾊﾟﾗﾒｰﾀ数=8 ", "X軸ﾀｲﾄﾙ = 入力 x"); blanks inside quotes stay.
-    std::string ReadString(std::string_view section, std::string_view key,
-                           std::string_view def) const;
+    std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
     // Decimal with optional sign, or "$", "x", "X", "0x", "0X" and one to eight
     // hexadecimal digits taken as the 32 bits; leading blanks (as a number
     // has them, IsNumberBlank) skipped, nothing after the digits. Anything
     // else gives `def`. ReadString has trimmed the value before.
-    std::int32_t ReadInteger(std::string_view section, std::string_view key,
-                             std::int32_t def) const;
+    std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t def) const;
     // The number parser of the program; `def` for an empty value, a text that
     // is not a number, or one beyond the range of a double.
     double ReadFloat(std::string_view section, std::string_view key, double def) const;
@@ -123,11 +121,11 @@ private:
         std::string value;
     };
     struct Section {
-        bool inFile = false;      // found by its header
-        bool created = false;     // not in the file, added by a write
-        std::size_t anchor = 0;   // in the file: where added keys go, after its last key line
+        bool inFile = false;  // found by its header
+        bool created = false;  // not in the file, added by a write
+        std::size_t anchor = 0;  // in the file: where added keys go, after its last key line
         std::vector<KeyLine> keys;  // the first line of each key name, sorted
-        std::string name;         // added: the name as written
+        std::string name;  // added: the name as written
         std::vector<AddedKey> added;
         std::unordered_map<std::string, std::size_t> addedIndex;  // folded name -> added
     };
@@ -140,14 +138,13 @@ private:
     void IndexKeys(Section& section, std::size_t pos) const;
     Section& SectionForWrite(std::string_view sectionBytes);
     // The file's key line for the name, or npos.
-    std::size_t FindKeyLine(const Section& section, const std::string& folded,
-                            std::uint32_t hash) const;
+    std::size_t FindKeyLine(const Section& section, const std::string& folded, std::uint32_t hash) const;
     // The value's code-page-932 bytes as read; false for a missing key.
     bool ReadRaw(std::string_view section, std::string_view key, std::string_view& value) const;
 
     FilePath fileName_;
     FileContent lastLoad_;  // status and size of the last Load, without the bytes
-    std::string bytes_;     // the content as loaded or assigned; never changed
+    std::string bytes_;  // the content as loaded or assigned; never changed
     // Sections looked up or written, by folded name (lookups of missing ones too).
     mutable std::unordered_map<std::string, Section> sections_;
     std::vector<std::string> addedSections_;  // folded names, in the order of their first write

@@ -15,8 +15,7 @@ class Descriptor {
 public:
     explicit Descriptor(int fd) : fd_(fd) {}
     ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
+        if (fd_ >= 0) ::close(fd_);
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
@@ -36,20 +35,17 @@ FileContent ReadAll(int fd, std::size_t maxBytes, std::size_t expected) {
     std::size_t used = 0;
     for (;;) {
         if (used == bytes.size()) {
-            if (used == cap)
-                break;
+            if (used == cap) break;
             bytes.resize(std::min(cap, bytes.size() * 2));
         }
         const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             bytes.clear();
             content.status = FileStatus::Unreadable;
             return content;
         }
-        if (n == 0)
-            break;
+        if (n == 0) break;
         used += static_cast<std::size_t>(n);
     }
     if (used > maxBytes) {
@@ -81,23 +77,18 @@ FileContent ReadRegularFile(const std::string& path, std::size_t maxBytes) {
     // opening a device can have effects of its own.
     struct stat before;
     if (::stat(path.c_str(), &before) != 0)
-        return WithStatus(errno == ENOENT || errno == ENOTDIR ? FileStatus::Missing
-                                                              : FileStatus::Unreadable);
-    if (!S_ISREG(before.st_mode))
-        return WithStatus(FileStatus::NotRegular);
+        return WithStatus(errno == ENOENT || errno == ENOTDIR ? FileStatus::Missing : FileStatus::Unreadable);
+    if (!S_ISREG(before.st_mode)) return WithStatus(FileStatus::NotRegular);
     if (static_cast<std::uint64_t>(before.st_size) > maxBytes)
         return WithStatus(FileStatus::TooLarge, static_cast<std::uint64_t>(before.st_size), true);
 
     // O_NONBLOCK in case the name was swapped for a FIFO meanwhile; the
     // descriptor is checked again below.
     const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return WithStatus(errno == ENOENT ? FileStatus::Missing : FileStatus::Unreadable);
+    if (fd.get() < 0) return WithStatus(errno == ENOENT ? FileStatus::Missing : FileStatus::Unreadable);
     struct stat opened;
-    if (::fstat(fd.get(), &opened) != 0)
-        return WithStatus(FileStatus::Unreadable);
-    if (!S_ISREG(opened.st_mode))
-        return WithStatus(FileStatus::NotRegular);
+    if (::fstat(fd.get(), &opened) != 0) return WithStatus(FileStatus::Unreadable);
+    if (!S_ISREG(opened.st_mode)) return WithStatus(FileStatus::NotRegular);
     if (static_cast<std::uint64_t>(opened.st_size) > maxBytes)
         return WithStatus(FileStatus::TooLarge, static_cast<std::uint64_t>(opened.st_size), true);
     FileContent content = ReadAll(fd.get(), maxBytes, static_cast<std::size_t>(opened.st_size));
@@ -114,31 +105,25 @@ FileContent ReadRegularFile(const std::string& path, std::size_t maxBytes) {
 
 FileContent ReadDescriptor(int fd, std::size_t maxBytes) {
     struct stat info;
-    if (::fstat(fd, &info) != 0)
-        return WithStatus(FileStatus::Unreadable);
-    if (S_ISDIR(info.st_mode))
-        return WithStatus(FileStatus::NotRegular);
+    if (::fstat(fd, &info) != 0) return WithStatus(FileStatus::Unreadable);
+    if (S_ISDIR(info.st_mode)) return WithStatus(FileStatus::NotRegular);
     if (S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) > maxBytes)
         return WithStatus(FileStatus::TooLarge, static_cast<std::uint64_t>(info.st_size), true);
     return ReadAll(fd, maxBytes, S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0);
 }
 
-std::string FileRefusal(const FileContent& content, std::string_view name,
-                        std::size_t maxBytes) {
+std::string FileRefusal(const FileContent& content, std::string_view name, std::size_t maxBytes) {
     std::string text = VisibleText(name);
     switch (content.status) {
-    case FileStatus::Loaded:
-        return {};
-    case FileStatus::NotRegular:
-        return text + " はデータファイルとして開けません";
+    case FileStatus::Loaded: return {};
+    case FileStatus::NotRegular: return text + " はデータファイルとして開けません";
     case FileStatus::TooLarge:
         if (content.sizeKnown)
             return text + " は " + std::to_string(content.size) + " バイトあり、上限の " +
-                   std::to_string(maxBytes) + " バイトを超えています";
+                std::to_string(maxBytes) + " バイトを超えています";
         return text + " は上限の " + std::to_string(maxBytes) + " バイトを超えています";
     case FileStatus::Missing:
-    case FileStatus::Unreadable:
-        break;
+    case FileStatus::Unreadable: break;
     }
     return text + " を開けません";
 }

@@ -17,10 +17,10 @@ namespace zorvell {
 constexpr std::size_t kMaxFileBytes = std::size_t{32} << 20;
 
 enum class FileStatus {
-    Loaded,      // bytes hold the whole content
-    Missing,     // no such file (a dangling symbolic link included)
+    Loaded,  // bytes hold the whole content
+    Missing,  // no such file (a dangling symbolic link included)
     NotRegular,  // a folder, FIFO, device or socket
-    TooLarge,    // beyond the limit; size says how large
+    TooLarge,  // beyond the limit; size says how large
     Unreadable,  // it exists but cannot be read
 };
 

@@ -28,8 +28,7 @@ void LoadDataFile(const FilePath& fileName, WorkingState& state) {
 
 PointColumns ReadPointColumnsFile(const FilePath& fileName) {
     const FileContent content = ReadRegularFile(fileName.bytes());
-    if (content.status != FileStatus::Loaded)
-        throw DataFileError(FileRefusal(content, fileName.bytes()));
+    if (content.status != FileStatus::Loaded) throw DataFileError(FileRefusal(content, fileName.bytes()));
     try {
         PointColumns block = ReadPointColumns(content.bytes, kMaxPoints);
         if (block.columns < 2) throw PointColumnsError(0, "数値の列が 2 列ありません");

@@ -7,6 +7,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ make
+  clang-format-14  # tests: the sources' layout (scripts/check_format.sh)
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
   qt6-tools-dev qt6-tools-dev-tools libqt6sql6-sqlite qt6-translations-l10n
   libgtest-dev libbenchmark-dev zlib1g-dev

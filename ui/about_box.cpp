@@ -52,8 +52,9 @@ QLabel* NewNavyLabel(QWidget* parent, const char* name, const QPoint& place, con
 }  // namespace
 
 TAboutBox::TAboutBox(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                  Qt::MSWindowsFixedSizeDialogHint) {
     static const bool resourcesReady = [] {
         InitLogoResource();
         return true;
@@ -120,13 +121,10 @@ TAboutBox::TAboutBox(QWidget* parent)
 }
 
 TAboutBox::~TAboutBox() {
-    if (AboutBox == this)
-        AboutBox = nullptr;
+    if (AboutBox == this) AboutBox = nullptr;
 }
 
-void TAboutBox::OKButtonClick() {
-    accept();
-}
+void TAboutBox::OKButtonClick() { accept(); }
 
 void TAboutBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

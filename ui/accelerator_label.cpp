@@ -11,8 +11,7 @@ namespace {
 QString WithoutAcceleratorMarks(const QString& text) {
     QString shown;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
-            ++i;
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
         shown += text[i];
     }
     return shown;
@@ -29,9 +28,7 @@ QSize AcceleratorLabel::sizeHint() const {
     return fontMetrics().size(Qt::TextShowMnemonic, text()).grownBy(m);
 }
 
-QSize AcceleratorLabel::minimumSizeHint() const {
-    return sizeHint();
-}
+QSize AcceleratorLabel::minimumSizeHint() const { return sizeHint(); }
 
 void AcceleratorLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -12,8 +12,7 @@
 
 namespace zorvell::ui {
 
-std::unique_ptr<QApplication> NewApplication(int argc, char* argv[])
-{
+std::unique_ptr<QApplication> NewApplication(int argc, char* argv[]) {
     // The toolkit keeps references to both for the life of the application.
     static int toolkitArgc = 1;
     static char* toolkitArgv[] = {nullptr, nullptr};
@@ -22,8 +21,7 @@ std::unique_ptr<QApplication> NewApplication(int argc, char* argv[])
     return std::make_unique<QApplication>(toolkitArgc, toolkitArgv);
 }
 
-FilePath FileArgument(int argc, char* argv[])
-{
+FilePath FileArgument(int argc, char* argv[]) {
     bool options = true;
     for (int i = 1; i < argc && argv && argv[i]; ++i) {
         const std::string_view argument(argv[i]);
@@ -31,15 +29,13 @@ FilePath FileArgument(int argc, char* argv[])
             options = false;
             continue;
         }
-        if (argument.empty() || (options && argument.starts_with('-')))
-            continue;
+        if (argument.empty() || (options && argument.starts_with('-'))) continue;
         return FilePath::FromBytes(std::string(argument));
     }
     return {};
 }
 
-void SetUpApplication(QApplication& app)
-{
+void SetUpApplication(QApplication& app) {
     QApplication::setApplicationName(QString::fromUtf8(ProductTitle));
     app.setProperty("helpFile", QString::fromLatin1(HelpFileName));
     // The interface is Japanese whatever the environment: the toolkit's
@@ -49,11 +45,9 @@ void SetUpApplication(QApplication& app)
     InstallToolkitTranslation(QStringLiteral("qtbase"));
 }
 
-bool InstallToolkitTranslation(const QString& catalogue, const QString& directory)
-{
+bool InstallToolkitTranslation(const QString& catalogue, const QString& directory) {
     QCoreApplication* app = QCoreApplication::instance();
-    if (!app)
-        return false;
+    if (!app) return false;
     const QString folder =
         directory.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : directory;
     auto* translator = new QTranslator(app);

@@ -11,7 +11,8 @@ const QEvent::Type kDeferredCallEvent = static_cast<QEvent::Type>(QEvent::regist
 
 }  // namespace
 
-DeferredCall::DeferredCall(std::function<void()> call, QObject* parent) : QObject(parent), call_(std::move(call)) {}
+DeferredCall::DeferredCall(std::function<void()> call, QObject* parent)
+    : QObject(parent), call_(std::move(call)) {}
 
 void DeferredCall::request() {
     pending_ = true;

@@ -4,8 +4,7 @@
 
 namespace zorvell::ui {
 
-int ToolBarStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
-                              const QWidget* widget) const {
+int ToolBarStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
     switch (metric) {
     case PM_ToolBarFrameWidth: return 2;
     case PM_ToolBarItemMargin: return 0;

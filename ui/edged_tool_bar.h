@@ -12,8 +12,7 @@ namespace zorvell::ui {
 class ToolBarStyle : public QProxyStyle {
     Q_OBJECT
 public:
-    int pixelMetric(PixelMetric metric, const QStyleOption* option,
-                    const QWidget* widget) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override;
 };
 
 class EdgedToolBar : public QToolBar {

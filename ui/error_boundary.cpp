@@ -21,8 +21,7 @@ HandlerObserver& Observer() {
 }
 
 void ShowErrorBox(QWidget* owner, const QString& message) {
-    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(ProductTitle), message,
-                    QMessageBox::Ok, owner);
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(ProductTitle), message, QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -39,8 +38,7 @@ HandlerObserver SetHandlerObserver(HandlerObserver observer) {
 
 void NotifyHandlerEntered(const char* handler) noexcept {
     try {
-        if (Observer())
-            Observer()(handler);
+        if (Observer()) Observer()(handler);
     } catch (...) {
     }
 }

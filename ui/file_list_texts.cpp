@@ -41,17 +41,13 @@ public:
                 // QLocale() is the program's locale, not the environment's.
                 switch (index.column()) {
                 case kSize:
-                    if (!files->isDir(source))
-                        return QLocale().formattedDataSize(files->size(source));
+                    if (!files->isDir(source)) return QLocale().formattedDataSize(files->size(source));
                     break;
                 case kType:
-                    if (files->isDir(source))
-                        return QString::fromUtf8(kFolderTypeText);
+                    if (files->isDir(source)) return QString::fromUtf8(kFolderTypeText);
                     break;
-                case kDate:
-                    return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
-                default:
-                    break;
+                case kDate: return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+                default: break;
                 }
             }
         }

@@ -39,7 +39,8 @@ QString FitQualityRichText(const FitReport& report, const QFontMetrics& metrics,
     if (SolverTextWarns(report)) solverPart = Red(solverPart);
     QString line = Rich(figures + gap) + solverPart;
     if (!reproduction.isEmpty()) line += Rich(gap) + Red(Rich(reproduction));
-    if (!link.isEmpty()) line += Rich(gap) + QStringLiteral("<a href=\"%1\">%2</a>").arg(kSwitchToAccurateLink, Rich(link));
+    if (!link.isEmpty())
+        line += Rich(gap) + QStringLiteral("<a href=\"%1\">%2</a>").arg(kSwitchToAccurateLink, Rich(link));
     return line;
 }
 
@@ -58,7 +59,8 @@ QString FitQualityToolTip(const FitReport& report) {
         "正しい桁が必要なときは、次数メニューの「高精度計算」をオンにしてください。");
     if (!SwitchToAccurateText(report).empty()) {
         tip += QStringLiteral(
-            "\n高精度計算に切り替え: この点では、表示中の係数が高精度計算の係数より明らかに点に合っていません。\n"
+            "\n高精度計算に切り替え: "
+            "この点では、表示中の係数が高精度計算の係数より明らかに点に合っていません。\n"
             "リンクをクリックするか、Tab でリンクに移って Enter を押すと、高精度計算に切り替えます。");
     }
     return tip;

@@ -13,13 +13,10 @@ public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Wheel)
-            return false;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Wheel) return false;
         auto* control = static_cast<QWidget*>(watched);
-        if (control->hasFocus())
-            return false;
+        if (control->hasFocus()) return false;
         // Ignored, not eaten: the toolkit passes the turn on to the parent.
         event->ignore();
         return true;
@@ -28,8 +25,7 @@ protected:
 
 }  // namespace
 
-void TakeWheelOnlyWhenFocused(QWidget* control)
-{
+void TakeWheelOnlyWhenFocused(QWidget* control) {
     control->setFocusPolicy(Qt::StrongFocus);
     control->installEventFilter(new UnfocusedWheelFilter(control));
 }

@@ -19,24 +19,20 @@ namespace zorvell::ui {
 
 namespace {
 
-QString& CollectionOverride()
-{
+QString& CollectionOverride() {
     static QString path;
     return path;
 }
 
-QPointer<HelpWindow>& Window()
-{
+QPointer<HelpWindow>& Window() {
     static QPointer<HelpWindow> window;
     return window;
 }
 
 // The help widgets' own texts (context menus, the index's messages) in Japanese.
-void LoadHelpWidgetTexts()
-{
+void LoadHelpWidgetTexts() {
     static bool loaded = false;
-    if (loaded)
-        return;
+    if (loaded) return;
     loaded = true;
     auto* translator = new QTranslator(qApp);
     if (translator->load(QStringLiteral("qt_help_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -45,20 +41,15 @@ void LoadHelpWidgetTexts()
         delete translator;
 }
 
-QString LocateCollection()
-{
-    if (!CollectionOverride().isEmpty())
-        return CollectionOverride();
+QString LocateCollection() {
+    if (!CollectionOverride().isEmpty()) return CollectionOverride();
     for (const QString& candidate : HelpCollectionCandidates())
-        if (QFileInfo(candidate).isFile())
-            return candidate;
+        if (QFileInfo(candidate).isFile()) return candidate;
     return {};
 }
 
-HelpWindow& OpenWindow()
-{
-    if (Window())
-        return *Window();
+HelpWindow& OpenWindow() {
+    if (Window()) return *Window();
 
     const QString path = LocateCollection();
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
@@ -92,13 +83,11 @@ HelpWindow& OpenWindow()
 
 }  // namespace
 
-QString HelpCollectionFileName()
-{
+QString HelpCollectionFileName() {
     return QFileInfo(QString::fromLatin1(HelpFileName)).completeBaseName() + QStringLiteral(".qhc");
 }
 
-QStringList HelpCollectionCandidates()
-{
+QStringList HelpCollectionCandidates() {
     const QString name = HelpCollectionFileName();
     const QString programDir = QCoreApplication::applicationDirPath();
     QStringList candidates = {
@@ -110,23 +99,13 @@ QStringList HelpCollectionCandidates()
     return candidates;
 }
 
-void SetHelpCollectionFile(const QString& path)
-{
-    CollectionOverride() = path;
-}
+void SetHelpCollectionFile(const QString& path) { CollectionOverride() = path; }
 
-void ShowHelpContents()
-{
-    OpenWindow().ShowContents();
-}
+void ShowHelpContents() { OpenWindow().ShowContents(); }
 
-void ShowHelpKeywordSearch()
-{
-    OpenWindow().ShowKeywordSearch();
-}
+void ShowHelpKeywordSearch() { OpenWindow().ShowKeywordSearch(); }
 
-void ShowHelpTopic(int context)
-{
+void ShowHelpTopic(int context) {
     HelpWindow& window = OpenWindow();
     const char* page = HelpTopicPage(context);
     if (!page || !window.ShowPage(QString::fromLatin1(page)))
@@ -134,25 +113,18 @@ void ShowHelpTopic(int context)
             QStringLiteral("ヘルプファイルにトピック %1 がありません。").arg(context).toStdString());
 }
 
-HelpWindow* CurrentHelpWindow()
-{
-    return Window();
-}
+HelpWindow* CurrentHelpWindow() { return Window(); }
 
-void CloseHelpWindow()
-{
+void CloseHelpWindow() {
     delete Window().data();
     Window() = nullptr;
 }
 
-int HelpContextOf(const QWidget* widget)
-{
+int HelpContextOf(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
         const int context = w->property(kHelpContextProperty).toInt();
-        if (context > 0)
-            return context;
-        if (w->isWindow())
-            break;   // a dialog does not borrow its owner's number
+        if (context > 0) return context;
+        if (w->isWindow()) break;  // a dialog does not borrow its owner's number
     }
     return 0;
 }

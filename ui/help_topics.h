@@ -6,9 +6,9 @@
 
 namespace zorvell::ui {
 
-inline constexpr int kHelpMainScreen = 10003;   // chart and both tables
+inline constexpr int kHelpMainScreen = 10003;  // chart and both tables
 inline constexpr int kHelpTitleDialog = 10021;
-inline constexpr int kHelp3D = 10022;           // 3D check box and track bar
+inline constexpr int kHelp3D = 10022;  // 3D check box and track bar
 inline constexpr int kHelpDegreeList = 10023;
 
 // The page the contents command opens.
@@ -27,11 +27,9 @@ inline constexpr std::array<HelpTopic, 4> kHelpTopics{{
 }};
 
 // The page of `context`, or nullptr when no topic has that number.
-constexpr const char* HelpTopicPage(int context)
-{
+constexpr const char* HelpTopicPage(int context) {
     for (const HelpTopic& topic : kHelpTopics)
-        if (topic.context == context)
-            return topic.page;
+        if (topic.context == context) return topic.page;
     return nullptr;
 }
 

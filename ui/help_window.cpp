@@ -17,27 +17,23 @@
 
 namespace zorvell::ui {
 
-HelpBrowser::HelpBrowser(QHelpEngine* engine, QWidget* parent) : QTextBrowser(parent), engine_(engine)
-{
+HelpBrowser::HelpBrowser(QHelpEngine* engine, QWidget* parent) : QTextBrowser(parent), engine_(engine) {
     setOpenLinks(true);
     setOpenExternalLinks(false);
 }
 
-QVariant HelpBrowser::loadResource(int type, const QUrl& name)
-{
+QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
     // A style sheet or picture named by a page comes relative to that page.
     QUrl url = name;
     if (url.isRelative()) {
         const QUrl base = document()->baseUrl().isEmpty() ? source() : document()->baseUrl();
         url = base.resolved(name);
     }
-    if (url.scheme() == QLatin1String("qthelp"))
-        return engine_->fileData(url);
+    if (url.scheme() == QLatin1String("qthelp")) return engine_->fileData(url);
     return QTextBrowser::loadResource(type, name);
 }
 
-HelpWindow::HelpWindow(QHelpEngine* engine) : QWidget(nullptr, Qt::Window), engine_(engine)
-{
+HelpWindow::HelpWindow(QHelpEngine* engine) : QWidget(nullptr, Qt::Window), engine_(engine) {
     engine_->setParent(this);
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Zorvell ヘルプ"));
@@ -91,8 +87,7 @@ HelpWindow::HelpWindow(QHelpEngine* engine) : QWidget(nullptr, Qt::Window), engi
     // A keyword of several pages shows the first of them.
     connect(index_, &QHelpIndexWidget::documentsActivated, this,
             [this](const QList<QHelpLink>& documents, const QString&) {
-                if (!documents.isEmpty())
-                    ShowUrl(documents.first().url);
+                if (!documents.isEmpty()) ShowUrl(documents.first().url);
             });
     // The field narrows the index to the keywords holding what was typed and
     // selects the best one; Enter opens it.
@@ -107,8 +102,7 @@ HelpWindow::HelpWindow(QHelpEngine* engine) : QWidget(nullptr, Qt::Window), engi
     connect(browser_, &QTextBrowser::sourceChanged, this, &HelpWindow::SelectInContents);
 }
 
-bool HelpWindow::eventFilter(QObject* watched, QEvent* event)
-{
+bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
     // The arrow keys in the keyword field move through the index.
     if (watched == keywordField_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -116,44 +110,30 @@ bool HelpWindow::eventFilter(QObject* watched, QEvent* event)
         case Qt::Key_Up:
         case Qt::Key_Down:
         case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            QCoreApplication::sendEvent(index_, event);
-            return true;
-        default:
-            break;
+        case Qt::Key_PageDown: QCoreApplication::sendEvent(index_, event); return true;
+        default: break;
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
-QUrl HelpWindow::PageUrl(const QString& page) const
-{
+QUrl HelpWindow::PageUrl(const QString& page) const {
     for (const QString& name : engine_->registeredDocumentations())
         for (const QUrl& url : engine_->files(name, QString(), QStringLiteral("html")))
-            if (url.fileName() == page)
-                return url;
+            if (url.fileName() == page) return url;
     return {};
 }
 
-QUrl HelpWindow::currentPage() const
-{
-    return browser_->source();
-}
+QUrl HelpWindow::currentPage() const { return browser_->source(); }
 
-void HelpWindow::ShowUrl(const QUrl& url)
-{
-    browser_->setSource(url, QTextDocument::HtmlResource);
-}
+void HelpWindow::ShowUrl(const QUrl& url) { browser_->setSource(url, QTextDocument::HtmlResource); }
 
-void HelpWindow::SelectInContents(const QUrl& page)
-{
+void HelpWindow::SelectInContents(const QUrl& page) {
     const QModelIndex item = contents_->indexOf(page);
-    if (item.isValid())
-        contents_->setCurrentIndex(item);
+    if (item.isValid()) contents_->setCurrentIndex(item);
 }
 
-void HelpWindow::Present()
-{
+void HelpWindow::Present() {
     if (isMinimized())
         showNormal();
     else
@@ -162,28 +142,23 @@ void HelpWindow::Present()
     activateWindow();
 }
 
-void HelpWindow::ShowContents()
-{
+void HelpWindow::ShowContents() {
     ShowPage(QString::fromLatin1(kHelpContentsPage));
     tabs_->setCurrentWidget(contents_);
     contents_->setFocus();
 }
 
-void HelpWindow::ShowKeywordSearch()
-{
-    if (browser_->source().isEmpty())
-        ShowUrl(PageUrl(QString::fromLatin1(kHelpContentsPage)));
+void HelpWindow::ShowKeywordSearch() {
+    if (browser_->source().isEmpty()) ShowUrl(PageUrl(QString::fromLatin1(kHelpContentsPage)));
     Present();
     tabs_->setCurrentWidget(keywordField_->parentWidget());
     keywordField_->clear();
     keywordField_->setFocus();
 }
 
-bool HelpWindow::ShowPage(const QString& page)
-{
+bool HelpWindow::ShowPage(const QString& page) {
     const QUrl url = PageUrl(page);
-    if (url.isEmpty())
-        return false;
+    if (url.isEmpty()) return false;
     ShowUrl(url);
     Present();
     return true;

@@ -14,10 +14,9 @@ namespace {
 
 // File names in image-list order.
 constexpr std::array<const char*, kImageListCount> kIconFiles = {
-    "00-new.svg",      "01-open.svg",       "02-save-as.svg",   "03-print.svg",
-    "04-insert-row.svg", "05-delete-row.svg", "06-add-row.svg",  "07-exit.svg",
-    "08-enlarge.svg",  "09-reduce.svg",     "10-help-contents.svg", "11-view-range.svg",
-    "12-graph-title.svg", "13-3d.svg",      "14-gradation.svg",
+    "00-new.svg",           "01-open.svg",       "02-save-as.svg",     "03-print.svg",   "04-insert-row.svg",
+    "05-delete-row.svg",    "06-add-row.svg",    "07-exit.svg",        "08-enlarge.svg", "09-reduce.svg",
+    "10-help-contents.svg", "11-view-range.svg", "12-graph-title.svg", "13-3d.svg",      "14-gradation.svg",
 };
 
 }  // namespace

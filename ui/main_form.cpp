@@ -43,10 +43,8 @@ TMainForm::TMainForm(QWidget* parent)
     chartModel_->leftAxis().setAutomatic(false);
     chartModel_->bottomAxis().setAutomatic(false);
     UpDown* const margins[] = {udXMin, udXMax, udYMin, udYMax};
-    for (UpDown* upDown : margins)
-        upDown->setMinimum(0);
-    for (UpDown* upDown : margins)
-        upDown->setMaximum(kMarginPositionMax);
+    for (UpDown* upDown : margins) upDown->setMinimum(0);
+    for (UpDown* upDown : margins) upDown->setMaximum(kMarginPositionMax);
     ShowMarginPositions();
 
     // Header row of the parameter table (not the chart's axis titles).
@@ -82,8 +80,7 @@ TMainForm::TMainForm(QWidget* parent)
 }
 
 TMainForm::~TMainForm() {
-    if (MainForm == this)
-        MainForm = nullptr;
+    if (MainForm == this) MainForm = nullptr;
 }
 
 void TMainForm::ShowChartAppearance() {
@@ -91,8 +88,7 @@ void TMainForm::ShowChartAppearance() {
     chart::ChartModel& m = *chartModel_;
     chart::ChartModel::UpdateBatch batch(m);
     QStringList lines;
-    for (const std::string& line : state_->TitleLines)
-        lines << QString::fromStdString(line);
+    for (const std::string& line : state_->TitleLines) lines << QString::fromStdString(line);
     m.setTitleLines(lines);
     m.bottomAxis().setTitle(QString::fromStdString(state_->BottomAxisTitle));
     m.leftAxis().setTitle(QString::fromStdString(state_->LeftAxisTitle));
@@ -127,9 +123,7 @@ void TMainForm::AssignHelpContexts() {
     Chart1->setProperty(kHelpContextProperty, kHelpMainScreen);
 }
 
-QSize TMainForm::outerSize() const {
-    return frameGeometry().size();
-}
+QSize TMainForm::outerSize() const { return frameGeometry().size(); }
 
 void TMainForm::setOuterSize(const QSize& size) {
     const QSize frame = frameGeometry().size() - geometry().size();
@@ -138,14 +132,12 @@ void TMainForm::setOuterSize(const QSize& size) {
 
 void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (placedAfterShow_)
-        return;
+    if (placedAfterShow_) return;
     placedAfterShow_ = true;
     // A window manager adds its frame only once the window is shown; the
     // layout's sizes are outer sizes, so size and place it again with the frame.
     QTimer::singleShot(0, this, [this] {
-        if (frameGeometry().size() == geometry().size())
-            return;
+        if (frameGeometry().size() == geometry().size()) return;
         setOuterSize({chk3D->isChecked() ? kWideWindowWidth : kNarrowWindowWidth, kLaidOutWindowHeight});
         CentreOnScreen(this);
     });

@@ -52,8 +52,8 @@ class DeferredCall;
 class StringGrid;
 class UpDown;
 
-inline constexpr int kNarrowWindowWidth = 545;   // 2D: the track bar's column is cut off
-inline constexpr int kWideWindowWidth = 590;     // 3D: the track bar shows right of the chart
+inline constexpr int kNarrowWindowWidth = 545;  // 2D: the track bar's column is cut off
+inline constexpr int kWideWindowWidth = 590;  // 3D: the track bar shows right of the chart
 inline constexpr int kLaidOutWindowHeight = 572;
 // The 3D viewing angle: the track bar's range (the minimum at its top) and
 // its start-up position.
@@ -280,7 +280,7 @@ private:
     // Both large (the point table holds the fit's work storage): kept off the stack.
     std::unique_ptr<WorkingState> state_;
     std::unique_ptr<Recalculation> result_;
-    bool exitConfirmed_ = false;     // Exit has asked already; the close event must not ask again
+    bool exitConfirmed_ = false;  // Exit has asked already; the close event must not ask again
     QString lastOpenName_;
     QString lastSaveName_;
     QString lastExportName_;
@@ -293,7 +293,7 @@ private:
     bool measuredFitShown_ = false;
     FitSolver measuredSolver_ = FitSolver::Standard;
     AccurateFit measuredAccurate_;  // under the accurate solver: what the pipeline found for that fit
-    FitReport fitReport_;           // the last measured report: the line and the coefficients' tooltips
+    FitReport fitReport_;  // the last measured report: the line and the coefficients' tooltips
     DeferredCall* fitQualityCall_ = nullptr;
     bool placedAfterShow_ = false;
     int shownCurveDegree_ = -1;  // the degree of the curve the chart draws
@@ -352,7 +352,7 @@ private:
     QAction* mnuWallColorDefault = nullptr;
     QAction* mnuGrpTitle = nullptr;
     QAction* mnu3D = nullptr;
-    std::array<QAction*, 20> mnuDim{};   // mnuDim1 ... mnuDim20
+    std::array<QAction*, 20> mnuDim{};  // mnuDim1 ... mnuDim20
     QAction* mnuAccurate = nullptr;
     QAction* mnuAddRow = nullptr;
     QAction* mnuInsertRow = nullptr;
@@ -371,7 +371,7 @@ private:
     QAction* pumDeleteRow = nullptr;
     QAction* pumCopyTable = nullptr;
     QAction* pumPaste = nullptr;
-    QMenu* pumResolved = nullptr;   // the pop-up menu of stgResolved
+    QMenu* pumResolved = nullptr;  // the pop-up menu of stgResolved
     QAction* pumCopyCoef = nullptr;
     QAction* pumCopyCentred = nullptr;
     QAction* tbtnNew = nullptr;

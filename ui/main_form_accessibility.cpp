@@ -34,14 +34,12 @@ public:
     }
 
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value)
-            return box()->currentText();
+        if (t == QAccessible::Value) return box()->currentText();
         return QAccessibleWidget::text(t);
     }
     QStringList actionNames() const override { return QStringList{showMenuAction()}; }
     void doAction(const QString& name) override {
-        if (name == showMenuAction() || name == pressAction())
-            box()->showPopup();
+        if (name == showMenuAction() || name == pressAction()) box()->showPopup();
     }
 
 private:
@@ -80,8 +78,7 @@ void TMainForm::ShowChartDescription() {
     content.view3D = m.view3D();
     const QString description = QString::fromStdString(ChartDescription(content));
     // Each change is announced, so only a real one is made.
-    if (Chart1->accessibleDescription() != description)
-        Chart1->setAccessibleDescription(description);
+    if (Chart1->accessibleDescription() != description) Chart1->setAccessibleDescription(description);
 }
 
 }  // namespace zorvell::ui

@@ -12,21 +12,17 @@
 
 namespace zorvell::ui {
 
-void TMainForm::BuildColourDialog()
-{
+void TMainForm::BuildColourDialog() {
     ColorDialog1 = new ColourDialog(this);
     ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
 }
 
-void TMainForm::PickChartColour(ColourField field)
-{
+void TMainForm::PickChartColour(ColourField field) {
     const std::optional<Colour> picked = ColorDialog1->Execute();
-    if (picked && PickColour(*state_, field, *picked))
-        ShowChartAppearance();
+    if (picked && PickColour(*state_, field, *picked)) ShowChartAppearance();
 }
 
-void TMainForm::RestoreChartColours(ColourGroup group)
-{
+void TMainForm::RestoreChartColours(ColourGroup group) {
     RestoreDefaultColours(*state_, group);
     ShowChartAppearance();
 }
@@ -50,21 +46,16 @@ void TMainForm::mnuFloorColorClick() { PickChartColour(&ChartColours::BottomWall
 void TMainForm::mnuLeftWallColorClick() { PickChartColour(&ChartColours::LeftWall); }
 void TMainForm::mnuWallColorDefaultClick() { RestoreChartColours(ColourGroup::Walls); }
 
-void TMainForm::mnuGrpTitleClick()
-{
+void TMainForm::mnuGrpTitleClick() {
     TitleDlg->LoadTitles();
     TitleDlg->ShowModal();
 }
 
-void TMainForm::ShowAxisTitlesInParamHeader()
-{
+void TMainForm::ShowAxisTitlesInParamHeader() {
     stgActual->setCell(1, 0, QString::fromStdString(state_->BottomAxisTitle));
     stgActual->setCell(2, 0, QString::fromStdString(state_->LeftAxisTitle));
 }
 
-void TMainForm::mnuAboutClick()
-{
-    AboutBox->exec();
-}
+void TMainForm::mnuAboutClick() { AboutBox->exec(); }
 
 }  // namespace zorvell::ui

@@ -85,9 +85,8 @@ void TMainForm::BuildClipboardCommands() {
     pumCopyCoef->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     stgResolved->addAction(pumCopyCoef);
     stgResolved->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(stgResolved, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        pumResolved->popup(stgResolved->viewport()->mapToGlobal(pos));
-    });
+    connect(stgResolved, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { pumResolved->popup(stgResolved->viewport()->mapToGlobal(pos)); });
 
     const struct {
         QAction* item;
@@ -102,9 +101,8 @@ void TMainForm::BuildClipboardCommands() {
     for (const auto& c : commands) {
         const char* name = c.name;
         const Handler handler = c.handler;
-        connect(c.item, &QAction::triggered, this, [this, name, handler] {
-            RunHandler(this, name, [this, handler] { (this->*handler)(); });
-        });
+        connect(c.item, &QAction::triggered, this,
+                [this, name, handler] { RunHandler(this, name, [this, handler] { (this->*handler)(); }); });
     }
 }
 
@@ -182,14 +180,14 @@ PointColumns TMainForm::ReadPastedColumns(int row) const {
 }
 
 bool TMainForm::OpenPointColumns(const PointColumns& block) {
-    QMessageBox box(QMessageBox::Question, QString::fromUtf8(ProductTitle),
-                    QStringLiteral("このファイルはデータファイルではありません。数値の列として読み込みますか？"),
-                    QMessageBox::Ok | QMessageBox::Cancel, this);
+    QMessageBox box(
+        QMessageBox::Question, QString::fromUtf8(ProductTitle),
+        QStringLiteral("このファイルはデータファイルではありません。数値の列として読み込みますか？"),
+        QMessageBox::Ok | QMessageBox::Cancel, this);
     box.setObjectName(QStringLiteral("PointColumnsQuestion"));
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
-    if (box.exec() != QMessageBox::Ok)
-        return false;
+    if (box.exec() != QMessageBox::Ok) return false;
     ApplyPointColumns(block, *state_);
     ShowNewPoints();
     ShowTableNotice(block, std::min(block.first.size(), static_cast<std::size_t>(kMaxPoints)));
@@ -207,8 +205,7 @@ void TMainForm::ShowTableNotice(const PointColumns& block, std::size_t rowsTaken
                      .arg(rowsTaken)
                      .arg(kMaxPoints);
     lines << more;
-    if (lines.isEmpty())
-        return;
+    if (lines.isEmpty()) return;
     // Shown once the command has finished: the pop-up menu that ran it is
     // gone and the table has its focus back, which would hide it at once.
     const QString text = lines.join(QLatin1Char('\n'));

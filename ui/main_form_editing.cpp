@@ -34,7 +34,8 @@ bool ParseCell(const QString& text, long double& value) {
             ascii[static_cast<std::size_t>(i)] = static_cast<char>(c);
         }
         if (plain)
-            return TryParseNumber(std::string_view(ascii.data(), static_cast<std::size_t>(text.size())), value);
+            return TryParseNumber(std::string_view(ascii.data(), static_cast<std::size_t>(text.size())),
+                                  value);
     }
     const QByteArray utf8 = text.toUtf8();
     return TryParseNumber(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), value);
@@ -47,9 +48,7 @@ QString NumberText(long double value) {
 }
 
 // " 0001" ... " 1000": a blank and at least four digits.
-QString RowNumberText(int row) {
-    return QStringLiteral(" %1").arg(row, 4, 10, QLatin1Char('0'));
-}
+QString RowNumberText(int row) { return QStringLiteral(" %1").arg(row, 4, 10, QLatin1Char('0')); }
 
 }  // namespace
 
@@ -70,9 +69,7 @@ void TMainForm::FillParamGrid() {
     }
 }
 
-void TMainForm::CloseCellEditor() {
-    stgActual->closeInplaceEditor();
-}
+void TMainForm::CloseCellEditor() { stgActual->closeInplaceEditor(); }
 
 void TMainForm::UpdateRowButtons() {
     // Only the tool buttons follow the count; their menu and pop-up twins stay enabled.
@@ -85,10 +82,9 @@ void TMainForm::RebuildDegreeList() {
     const int limit = CoefLimit(state_->Points);
     cmbDim->clear();
     const int highest = MaxOfferedDegree(limit);
-    for (int degree = 1; degree <= highest; ++degree)
-        cmbDim->addItem(QString::number(degree));
+    for (int degree = 1; degree <= highest; ++degree) cmbDim->addItem(QString::number(degree));
     ClampCoefCount(state_->Points, limit);
-    cmbDim->setCurrentIndex(state_->Points.CoefCount - 2);   // -1 for a constant: nothing selected
+    cmbDim->setCurrentIndex(state_->Points.CoefCount - 2);  // -1 for a constant: nothing selected
     for (int k = 1; k <= static_cast<int>(mnuDim.size()); ++k)
         mnuDim[static_cast<std::size_t>(k - 1)]->setEnabled(k <= limit - 1);
     UpdateDegreeChecks();
@@ -108,8 +104,7 @@ void TMainForm::cmbDimChange() {
 
 void TMainForm::mnuDim1Click() {
     const QObject* item = sender();
-    if (!item)
-        return;
+    if (!item) return;
     CloseCellEditor();
     // "mnuDim7" -> 7
     state_->Points.CoefCount = item->objectName().mid(6).toInt() + 1;
@@ -142,8 +137,7 @@ void TMainForm::ShowNewPoints() {
 // tool buttons are disabled there.
 void TMainForm::mnuAddRowClick() {
     CloseCellEditor();
-    if (state_->Points.ParamCount >= kMaxPoints)
-        return;
+    if (state_->Points.ParamCount >= kMaxPoints) return;
     state_->Modified = true;
     state_->Points.Append();
     ShowNewPoints();
@@ -151,8 +145,7 @@ void TMainForm::mnuAddRowClick() {
 
 void TMainForm::mnuInsertRowClick() {
     CloseCellEditor();
-    if (state_->Points.ParamCount >= kMaxPoints)
-        return;
+    if (state_->Points.ParamCount >= kMaxPoints) return;
     const int row = std::clamp(stgActual->currentRow(), 1, static_cast<int>(state_->Points.ParamCount));
     state_->Modified = true;
     state_->Points.Insert(row);
@@ -161,8 +154,7 @@ void TMainForm::mnuInsertRowClick() {
 
 void TMainForm::mnuDeleteRowClick() {
     CloseCellEditor();
-    if (state_->Points.ParamCount <= kMinPoints)
-        return;
+    if (state_->Points.ParamCount <= kMinPoints) return;
     const int row = std::clamp(stgActual->currentRow(), 1, static_cast<int>(state_->Points.ParamCount));
     state_->Modified = true;
     state_->Points.Remove(row);
@@ -175,11 +167,9 @@ ParamCell TMainForm::ReadParamGrid() {
     PointTable& points = state_->Points;
     long double value = 0;
     for (int i = 1; i <= points.ParamCount; ++i) {
-        if (!ParseCell(stgActual->cell(1, i), value))
-            return {1, i};
+        if (!ParseCell(stgActual->cell(1, i), value)) return {1, i};
         points.SetX(i, value);
-        if (!ParseCell(stgActual->cell(2, i), value))
-            return {2, i};
+        if (!ParseCell(stgActual->cell(2, i), value)) return {2, i};
         points.SetY(i, value);
     }
     return {};
@@ -211,8 +201,7 @@ void TMainForm::stgActualSetEditText() {
 }
 
 void TMainForm::ShowParamMarks(const ParamGridMarks& shown) {
-    if (marks_ != shown)
-        stgActual->refreshMarks();
+    if (marks_ != shown) stgActual->refreshMarks();
 }
 
 }  // namespace zorvell::ui

@@ -57,9 +57,9 @@ int FilterIndex(const QFileDialog& dialog, const QString& filter) {
 }  // namespace
 
 void TMainForm::BuildExportDialog() {
-    ExportDialog1 = NewFileDialog(this, "ExportDialog1", QStringLiteral("図をファイルに出力"),
-                                  QString::fromUtf8(kExportFilter),
-                                  QString::fromLatin1(kExportFileTypes.front().suffix));
+    ExportDialog1 =
+        NewFileDialog(this, "ExportDialog1", QStringLiteral("図をファイルに出力"),
+                      QString::fromUtf8(kExportFilter), QString::fromLatin1(kExportFileTypes.front().suffix));
     ExportDialog1->setAcceptMode(QFileDialog::AcceptSave);  // asks before replacing a file
     ExportDialog1->setFileMode(QFileDialog::AnyFile);
     // A name typed without a suffix gets the one of the chosen file type.
@@ -67,7 +67,8 @@ void TMainForm::BuildExportDialog() {
     connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString& filter) {
         const int index = FilterIndex(*dialog, filter);
         if (index >= 0 && index < static_cast<int>(kExportFileTypes.size()))
-            dialog->setDefaultSuffix(QString::fromLatin1(kExportFileTypes[static_cast<std::size_t>(index)].suffix));
+            dialog->setDefaultSuffix(
+                QString::fromLatin1(kExportFileTypes[static_cast<std::size_t>(index)].suffix));
     });
 }
 
@@ -80,8 +81,9 @@ void TMainForm::mnuExportClick() {
     const QByteArray bytes = chart::ChartFileContent(*chartModel_, Chart1->contentsRect().size(),
                                                      ExportFormat(fileName, filterIndex), title);
     // Written as a data file is: a failure leaves an old file as it was.
-    if (bytes.isEmpty() || !SaveFileContent(QFile::encodeName(fileName).toStdString(),
-                                            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
+    if (bytes.isEmpty() ||
+        !SaveFileContent(QFile::encodeName(fileName).toStdString(),
+                         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
         throw FileWriteError(fileName);
 }
 

@@ -11,20 +11,17 @@
 
 namespace zorvell::ui {
 
-void TMainForm::BuildHelpKey()
-{
+void TMainForm::BuildHelpKey() {
     auto* key = new QShortcut(QKeySequence(Qt::Key_F1), this);
     key->setObjectName(QStringLiteral("helpKey"));
     key->setContext(Qt::WindowShortcut);
     connect(key, &QShortcut::activated, this, [this] { RunHandler(this, [] { ShowContextHelp(); }); });
 }
 
-void TMainForm::ShowContextHelp()
-{
+void TMainForm::ShowContextHelp() {
     // The focused control's topic, or that of the nearest control around it
     // with one (a cell editor borrows its table's); none, no help.
-    if (const int context = HelpContextOf(QApplication::focusWidget()))
-        ShowHelpTopic(context);
+    if (const int context = HelpContextOf(QApplication::focusWidget())) ShowHelpTopic(context);
 }
 
 void TMainForm::mnuHelpIndexClick() { ShowHelpContents(); }

@@ -26,8 +26,7 @@ public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show)
             static_cast<QWidget*>(watched)->setAttribute(Qt::WA_KeyboardFocusChange);
         return false;
@@ -36,8 +35,7 @@ protected:
 
 }  // namespace
 
-void TMainForm::BuildKeyboard()
-{
+void TMainForm::BuildKeyboard() {
     setAttribute(Qt::WA_KeyboardFocusChange);
     installEventFilter(new FocusFramesAlwaysShown(this));
 
@@ -52,8 +50,7 @@ void TMainForm::BuildKeyboard()
         {mnuSaveAs, Qt::CTRL | Qt::Key_S},
         {mnuPrint, Qt::CTRL | Qt::Key_P},
     };
-    for (const auto& s : shortcuts)
-        s.item->setShortcut(QKeySequence(s.keys));
+    for (const auto& s : shortcuts) s.item->setShortcut(QKeySequence(s.keys));
 
     // Tab moves from cell to cell inside a table; Ctrl+Tab leaves it, and
     // works the same on every other control.
@@ -63,7 +60,7 @@ void TMainForm::BuildKeyboard()
     } focusMoves[] = {
         {Qt::CTRL | Qt::Key_Tab, true},
         {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, false},
-        {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, false},   // how X11 reports Shift+Tab
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, false},  // how X11 reports Shift+Tab
     };
     for (const auto& move : focusMoves) {
         auto* shortcut = new QShortcut(QKeySequence(move.keys), this);
@@ -75,8 +72,7 @@ void TMainForm::BuildKeyboard()
     connect(contextMenu, &QShortcut::activated, this, &TMainForm::OpenContextMenuOfFocus);
 }
 
-void TMainForm::MoveFocus(bool next)
-{
+void TMainForm::MoveFocus(bool next) {
     QWidget* focus = QApplication::focusWidget();
     // From an open cell editor the move starts at its table, with the text kept.
     if (focus && stgActual->isAncestorOf(focus)) {
@@ -86,13 +82,11 @@ void TMainForm::MoveFocus(bool next)
     focusNextPrevChild(next);
 }
 
-void TMainForm::OpenContextMenuOfFocus()
-{
+void TMainForm::OpenContextMenuOfFocus() {
     // The same request the Menu key makes: to the focused control, at its
     // text cursor or current cell.
     QWidget* focus = QApplication::focusWidget();
-    if (!focus || focus->window() != this)
-        return;
+    if (!focus || focus->window() != this) return;
     const QPoint pos = focus->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
     QContextMenuEvent event(QContextMenuEvent::Keyboard, pos, focus->mapToGlobal(pos));
     QCoreApplication::sendEvent(focus, &event);

@@ -40,8 +40,7 @@ constexpr int kToolButtonHeight = 22;
 QAction* TMainForm::NewAction(QObject* owner, const char* name, const QString& text, int picture) {
     auto* action = new QAction(text, owner);
     action->setObjectName(QString::fromLatin1(name));
-    if (picture >= 0)
-        action->setIcon(ImageListIcon(picture));
+    if (picture >= 0) action->setIcon(ImageListIcon(picture));
     return action;
 }
 
@@ -49,8 +48,7 @@ QMenu* TMainForm::NewMenu(QWidget* owner, const char* name, const QString& title
     auto* menu = new QMenu(title, owner);
     menu->setObjectName(QString::fromLatin1(name));
     menu->setFont(font());
-    if (picture >= 0)
-        menu->setIcon(ImageListIcon(picture));
+    if (picture >= 0) menu->setIcon(ImageListIcon(picture));
     return menu;
 }
 
@@ -108,7 +106,7 @@ void TMainForm::BuildControls(QWidget* client) {
     trb3D = new QSlider(Qt::Vertical, client);
     trb3D->setObjectName(QStringLiteral("trb3D"));
     trb3D->setGeometry(544, 32, 33, 329);
-    trb3D->setInvertedAppearance(true);   // the minimum at the top
+    trb3D->setInvertedAppearance(true);  // the minimum at the top
     trb3D->setInvertedControls(true);
     trb3D->setTickPosition(QSlider::TicksRight);
     trb3D->setTickInterval(1);
@@ -251,8 +249,7 @@ void TMainForm::BuildMenus() {
     mnuBackWallColor = NewAction(mnuGraphColor, "mnuBackWallColor", QStringLiteral("背景色(&B)..."));
     mnuFloorColor = NewAction(mnuGraphColor, "mnuFloorColor", QStringLiteral("床色(&F)..."));
     mnuLeftWallColor = NewAction(mnuGraphColor, "mnuLeftWallColor", QStringLiteral("左壁色(&L)..."));
-    mnuWallColorDefault =
-        NewAction(mnuGraphColor, "mnuWallColorDefault", QStringLiteral("ﾃﾞﾌｫﾙﾄに戻す(&D)"));
+    mnuWallColorDefault = NewAction(mnuGraphColor, "mnuWallColorDefault", QStringLiteral("ﾃﾞﾌｫﾙﾄに戻す(&D)"));
     mnuGraphColor->addActions({mnuBackWallColor, mnuFloorColor, mnuLeftWallColor});
     mnuGraphColor->addSeparator();
     mnuGraphColor->addAction(mnuWallColorDefault);
@@ -305,8 +302,7 @@ void TMainForm::BuildMenus() {
     mnuHelp->addSeparator();
     mnuHelp->addAction(mnuAbout);
 
-    for (QMenu* menu : {mnuFile, mnuView, mnuDimMenu, mnuTable, mnuHelp})
-        bar->addMenu(menu);
+    for (QMenu* menu : {mnuFile, mnuView, mnuDimMenu, mnuTable, mnuHelp}) bar->addMenu(menu);
 }
 
 void TMainForm::BuildPopupMenus() {
@@ -334,9 +330,8 @@ void TMainForm::BuildPopupMenus() {
     pumDeleteRow = NewAction(pumRow, "pumDeleteRow", QStringLiteral("行削除(&D)"), 5);
     pumRow->addActions({pumAddRow, pumInsertRow, pumDeleteRow});
     stgActual->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(stgActual, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        pumRow->popup(stgActual->viewport()->mapToGlobal(pos));
-    });
+    connect(stgActual, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { pumRow->popup(stgActual->viewport()->mapToGlobal(pos)); });
     BuildClipboardCommands();
 }
 
@@ -371,8 +366,7 @@ void TMainForm::BuildToolBar(QWidget* client) {
         {&tbtnExit, "tbtnExit", 7, "ﾌﾟﾛｸﾞﾗﾑの終了", true},
     };
     for (const Button& b : buttons) {
-        if (b.separatorBefore)
-            ToolBar1->addSeparator();
+        if (b.separatorBefore) ToolBar1->addSeparator();
         const QString hint = QString::fromUtf8(b.hint);
         QAction* action = NewAction(ToolBar1, b.name, hint, b.picture);
         action->setToolTip(hint);
@@ -382,29 +376,26 @@ void TMainForm::BuildToolBar(QWidget* client) {
         *b.action = action;
     }
     // The separators measure themselves with their own style.
-    for (QWidget* child : ToolBar1->findChildren<QWidget*>())
-        child->setStyle(style);
+    for (QWidget* child : ToolBar1->findChildren<QWidget*>()) child->setStyle(style);
     ToolBar1->setGeometry(0, 0, 258, 26);
 }
 
 void TMainForm::SetTabOrder() {
     // The fit-quality line takes the focus only while it offers its link.
-    QWidget* const order[] = {chk3D, cmbDim, stgActual, stgResolved, lblFitQuality, ToolBar1, Chart1,
-                              udYMax, udYMin, udXMax, udXMin, trb3D};
+    QWidget* const order[] = {chk3D,  cmbDim, stgActual, stgResolved, lblFitQuality, ToolBar1,
+                              Chart1, udYMax, udYMin,    udXMax,      udXMin,        trb3D};
     // Qt leaves a control without focus out of the order it is given, so
     // the line is placed while it could take the focus.
     const Qt::FocusPolicy linePolicy = lblFitQuality->focusPolicy();
     lblFitQuality->setFocusPolicy(Qt::TabFocus);
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
     lblFitQuality->setFocusPolicy(linePolicy);
 }
 
 template <typename Sender, typename Signal>
 void TMainForm::Wire(Sender* sender, Signal signal, const char* name, Handler handler) {
-    connect(sender, signal, this, [this, name, handler] {
-        RunHandler(this, name, [this, handler] { (this->*handler)(); });
-    });
+    connect(sender, signal, this,
+            [this, name, handler] { RunHandler(this, name, [this, handler] { (this->*handler)(); }); });
 }
 
 // The handler's name and member come from one token, so they cannot disagree.
@@ -457,20 +448,16 @@ void TMainForm::WireCommands() {
     // first, so the handler sees and keeps the program's tick.
     for (QAction* item : {mnu3D, pum3D})
         connect(item, &QAction::triggered, this, [item](bool flipped) { item->setChecked(!flipped); });
-    for (QAction* item : mnuDim)
-        connect(item, &QAction::triggered, this, [this] { UpdateDegreeChecks(); });
+    for (QAction* item : mnuDim) connect(item, &QAction::triggered, this, [this] { UpdateDegreeChecks(); });
 
     for (const Command& command : commands)
         for (QAction* action : command.raisedBy)
-            if (action)
-                Wire(action, &QAction::triggered, command.name, command.handler);
+            if (action) Wire(action, &QAction::triggered, command.name, command.handler);
 
     // mnuDim1Click tells the twenty items apart by the sender's name.
-    for (QAction* item : mnuDim)
-        Wire(item, &QAction::triggered, ZORVELL_HANDLER(mnuDim1Click));
+    for (QAction* item : mnuDim) Wire(item, &QAction::triggered, ZORVELL_HANDLER(mnuDim1Click));
     // So does mnuRecent1Click the four recent files.
-    for (QAction* item : mnuRecent)
-        Wire(item, &QAction::triggered, ZORVELL_HANDLER(mnuRecent1Click));
+    for (QAction* item : mnuRecent) Wire(item, &QAction::triggered, ZORVELL_HANDLER(mnuRecent1Click));
 
     for (UpDown* upDown : {udXMin, udXMax, udYMin, udYMax})
         Wire(upDown, &UpDown::click, ZORVELL_HANDLER(udXMinClick));

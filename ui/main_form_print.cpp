@@ -10,20 +10,14 @@
 
 namespace zorvell::ui {
 
-QPrinter& TMainForm::printer()
-{
-    if (!printer_)
-        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+QPrinter& TMainForm::printer() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     return *printer_;
 }
 
-void TMainForm::setPrinter(std::unique_ptr<QPrinter> printer)
-{
-    printer_ = std::move(printer);
-}
+void TMainForm::setPrinter(std::unique_ptr<QPrinter> printer) { printer_ = std::move(printer); }
 
-void TMainForm::mnuPrintClick()
-{
+void TMainForm::mnuPrintClick() {
     chart::PrintChart(*chartModel_, printer(), Chart1->contentsRect().size(), Chart1->objectName());
 }
 

@@ -25,8 +25,7 @@ void TMainForm::Recalculate() {
 void TMainForm::ShowRecalculation(const Recalculation& r) {
     // A failed fit leaves the table and the chart showing the previous one.
     if (r.Reached(RecalcStage::Coefficients)) {
-        if (r.Reached(RecalcStage::Curve))
-            shownCurveDegree_ = state_->Points.CoefCount - 1;
+        if (r.Reached(RecalcStage::Curve)) shownCurveDegree_ = state_->Points.CoefCount - 1;
         {
             StringGrid::UpdateBatch batch(*stgResolved);
             for (int i = 1; i <= kMaxCoefs; ++i)
@@ -36,14 +35,11 @@ void TMainForm::ShowRecalculation(const Recalculation& r) {
         chart::ChartModel::UpdateBatch batch(*chartModel_);
         selCalData->clear();
         selActData->clear();
-        if (r.Reached(RecalcStage::ViewRange))
-            ApplyAxisRange(r.range);
+        if (r.Reached(RecalcStage::ViewRange)) ApplyAxisRange(r.range);
         if (r.Reached(RecalcStage::MeasuredPoints))
-            for (int i = 0; i < r.pointCount; ++i)
-                selActData->addPoint(r.points[i].x, r.points[i].y);
+            for (int i = 0; i < r.pointCount; ++i) selActData->addPoint(r.points[i].x, r.points[i].y);
         if (r.Reached(RecalcStage::Curve))
-            for (int i = 0; i < r.curveCount; ++i)
-                selCalData->addPoint(r.curve[i].x, r.curve[i].y);
+            for (int i = 0; i < r.curveCount; ++i) selCalData->addPoint(r.curve[i].x, r.curve[i].y);
     }
     r.ThrowIfFailed();
 }

@@ -53,8 +53,7 @@ void TMainForm::ShowRecentFiles() {
     // the export item after their separator, newest first.
     auto* mnuFile = qobject_cast<QMenu*>(mnuRecentSeparator->parent());
     mnuFile->removeAction(mnuRecentSeparator);
-    for (QAction* item : mnuRecent)
-        mnuFile->removeAction(item);
+    for (QAction* item : mnuRecent) mnuFile->removeAction(item);
     if (!files.isEmpty()) {
         const QList<QAction*> items = mnuFile->actions();
         QAction* const before = items.value(items.indexOf(mnuExport) + 1);  // none: at the end

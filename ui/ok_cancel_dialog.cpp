@@ -9,8 +9,9 @@
 namespace zorvell::ui {
 
 TOKBottomDlg::TOKBottomDlg(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                  Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("OKBottomDlg"));
     setWindowTitle(QStringLiteral("ダイアログ"));
     setFont(FormFont());
@@ -35,9 +36,7 @@ TOKBottomDlg::TOKBottomDlg(QWidget* parent)
     setTabOrder(OKBtn, CancelBtn);
 }
 
-void TOKBottomDlg::setClientSize(const QSize& size) {
-    setFixedSize(size);
-}
+void TOKBottomDlg::setClientSize(const QSize& size) { setFixedSize(size); }
 
 void TOKBottomDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

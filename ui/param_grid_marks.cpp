@@ -12,32 +12,27 @@ const QColor kFitFailureBackground(0xFF, 0xC0, 0x60);
 const char kNotANumber[] = "数値ではありません";
 const char kNotRead[] = "前の数値でないセルが直るまで、この値は読み込まれません";
 
-bool After(int col, int row, const ParamCell& cell)
-{
+bool After(int col, int row, const ParamCell& cell) {
     return row > cell.row || (row == cell.row && col > cell.col);
 }
 
 }  // namespace
 
-void ParamGridMarks::setFitFailure(ParamCell cell, const QString& message)
-{
+void ParamGridMarks::setFitFailure(ParamCell cell, const QString& message) {
     fitFailure_ = cell;
     fitFailureMessage_ = cell.isValid() ? message : QString();
 }
 
-void ParamGridMarks::clear()
-{
+void ParamGridMarks::clear() {
     unread_ = {};
     clearFitFailure();
 }
 
-CellMark ParamGridMarks::markAt(int col, int row) const
-{
+CellMark ParamGridMarks::markAt(int col, int row) const {
     CellMark mark;
     const ParamCell cell{col, row};
     if (unread_.isValid()) {
-        if (cell == unread_)
-            return {kUnreadText, kUnreadBackground, QString::fromUtf8(kNotANumber)};
+        if (cell == unread_) return {kUnreadText, kUnreadBackground, QString::fromUtf8(kNotANumber)};
         if (After(col, row, unread_)) {
             mark.text = kNotReadText;
             mark.toolTip = QString::fromUtf8(kNotRead);

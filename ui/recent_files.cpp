@@ -30,8 +30,7 @@ QStringList WithRecentFile(const QStringList& files, const QString& file) {
     const QString path = AbsolutePath(file);
     QStringList list = WithoutRecentFile(files, path);
     list.prepend(path);
-    while (list.size() > kRecentFileCount)
-        list.removeLast();
+    while (list.size() > kRecentFileCount) list.removeLast();
     return list;
 }
 

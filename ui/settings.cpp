@@ -35,8 +35,8 @@ QString& SettingsFolder() {
 // How the settings file may be used.
 enum class SettingsAccess {
     ReadWrite,  // a regular file that may be written, or none yet
-    ReadOnly,   // read, never rewritten
-    Refused,    // not opened at all
+    ReadOnly,  // read, never rewritten
+    Refused,  // not opened at all
 };
 
 // The settings changed while the file is not written, and the refused file
@@ -63,7 +63,7 @@ SettingsAccess CheckSettingsFile(const QString& fileName) {
         reason = "通常のファイルではありません";
     } else if (static_cast<std::uint64_t>(info.st_size) > kMaxFileBytes) {
         reason = std::to_string(info.st_size) + " バイトあり、上限の " + std::to_string(kMaxFileBytes) +
-                 " バイトを超えています";
+            " バイトを超えています";
     } else {
         return MayWriteFile(path) ? SettingsAccess::ReadWrite : SettingsAccess::ReadOnly;
     }

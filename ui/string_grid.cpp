@@ -44,9 +44,7 @@ QColor Blend(const QColor& a, const QColor& b, double shareOfA) {
 // non-fixed part as its table; the fixed row and column come out as header data.
 class StringGridModel : public QAbstractTableModel {
 public:
-    explicit StringGridModel(QObject* parent) : QAbstractTableModel(parent) {
-        texts_.resize(cols_ * rows_);
-    }
+    explicit StringGridModel(QObject* parent) : QAbstractTableModel(parent) { texts_.resize(cols_ * rows_); }
 
     int cols() const { return cols_; }
     int rows() const { return rows_; }
@@ -135,9 +133,7 @@ public:
         return true;
     }
 
-    int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : rows_ - 1;
-    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_ - 1; }
     int columnCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : cols_ - 1;
     }
@@ -148,8 +144,7 @@ public:
         const int row = index.row() + 1;
         switch (role) {
         case Qt::DisplayRole:
-        case Qt::EditRole:
-            return text(col, row);
+        case Qt::EditRole: return text(col, row);
         case Qt::ForegroundRole: {
             const QColor c = mark(col, row).text;
             return c.isValid() ? QVariant(QBrush(c)) : QVariant();
@@ -162,8 +157,7 @@ public:
             const QString tip = mark(col, row).toolTip;
             return tip.isEmpty() ? QVariant() : QVariant(tip);
         }
-        default:
-            return {};
+        default: return {};
         }
     }
 

@@ -49,7 +49,7 @@ public:
     void setColWidth(int col, int px);
     int colWidth(int col) const;
     void setDefaultColWidth(int px);  // all columns, the fixed one included
-    void setRowHeight(int px);        // all rows, the fixed one included
+    void setRowHeight(int px);  // all rows, the fixed one included
 
     void setEditable(bool on);  // in-place editing of the non-fixed cells
     bool isEditable() const { return editable_; }

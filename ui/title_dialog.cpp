@@ -38,13 +38,11 @@ public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) {
             const Qt::KeyboardModifiers mods = static_cast<QKeyEvent*>(event)->modifiers();
             // Ctrl+Alt is AltGr on some keyboards, which does type characters.
-            if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier))
-                return true;
+            if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier)) return true;
         }
         return QObject::eventFilter(watched, event);
     }
@@ -105,77 +103,60 @@ TTitleDlg::TTitleDlg(QWidget* parent) : TOKBottomDlg(parent) {
         box->installEventFilter(altKeys);
 }
 
-TTitleDlg::~TTitleDlg()
-{
-    if (TitleDlg == this)
-        TitleDlg = nullptr;
+TTitleDlg::~TTitleDlg() {
+    if (TitleDlg == this) TitleDlg = nullptr;
 }
 
-int TTitleDlg::ShowModal()
-{
+int TTitleDlg::ShowModal() {
     // exec() forgets the modality when it returns, so it is set every time.
     setWindowModality(Qt::WindowModal);
     return exec();
 }
 
-void TTitleDlg::showEvent(QShowEvent* event)
-{
+void TTitleDlg::showEvent(QShowEvent* event) {
     TOKBottomDlg::showEvent(event);
     // Only on showing: coming back from the help window keeps the user's edits.
     FormActivate();
 }
 
-void TTitleDlg::FormActivate()
-{
-    LoadTitles();
-}
+void TTitleDlg::FormActivate() { LoadTitles(); }
 
-void TTitleDlg::LoadTitles()
-{
+void TTitleDlg::LoadTitles() {
     const WorkingState& state = MainForm->state();
     QStringList lines;
-    for (const std::string& line : state.TitleLines)
-        lines << QString::fromStdString(line);
+    for (const std::string& line : state.TitleLines) lines << QString::fromStdString(line);
     QString text = lines.join(QLatin1Char('\n'));
     // A last title line that is empty needs a line break after it, or the
     // memo would give it back as no line at all.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        text += QLatin1Char('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) text += QLatin1Char('\n');
     memMainTitle->setPlainText(text);
     edtXTitle->setText(QString::fromStdString(state.BottomAxisTitle));
     edtYTitle->setText(QString::fromStdString(state.LeftAxisTitle));
 }
 
-QStringList TTitleDlg::MemoLines() const
-{
+QStringList TTitleDlg::MemoLines() const {
     QStringList lines;
     for (QTextBlock block = memMainTitle->document()->begin(); block.isValid(); block = block.next())
-        lines << block.text().split(QChar::LineSeparator);   // Shift+Enter breaks a line too
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+        lines << block.text().split(QChar::LineSeparator);  // Shift+Enter breaks a line too
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     return lines;
 }
 
-bool TTitleDlg::TitlesChanged() const
-{
+bool TTitleDlg::TitlesChanged() const {
     const WorkingState& state = MainForm->state();
     const QStringList lines = MemoLines();
-    if (lines.size() != static_cast<qsizetype>(state.TitleLines.size()))
-        return true;
+    if (lines.size() != static_cast<qsizetype>(state.TitleLines.size())) return true;
     for (qsizetype i = 0; i < lines.size(); ++i)
-        if (lines[i] != QString::fromStdString(state.TitleLines[static_cast<std::size_t>(i)]))
-            return true;
+        if (lines[i] != QString::fromStdString(state.TitleLines[static_cast<std::size_t>(i)])) return true;
     return edtXTitle->text() != QString::fromStdString(state.BottomAxisTitle) ||
-           edtYTitle->text() != QString::fromStdString(state.LeftAxisTitle);
+        edtYTitle->text() != QString::fromStdString(state.LeftAxisTitle);
 }
 
-void TTitleDlg::OKBtnClick()
-{
+void TTitleDlg::OKBtnClick() {
     if (TitlesChanged()) {
         WorkingState& state = MainForm->state();
         std::vector<std::string> lines;
-        for (const QString& line : MemoLines())
-            lines.push_back(line.toStdString());
+        for (const QString& line : MemoLines()) lines.push_back(line.toStdString());
         state.TitleLines = std::move(lines);
         state.BottomAxisTitle = edtXTitle->text().toStdString();
         state.LeftAxisTitle = edtYTitle->text().toStdString();
@@ -187,8 +168,7 @@ void TTitleDlg::OKBtnClick()
     accept();
 }
 
-void TTitleDlg::HelpBtnClick()
-{
+void TTitleDlg::HelpBtnClick() {
     // The help window opens beside the dialog, which stays open.
     RunHandler(this, [] { ShowHelpTopic(kHelpTitleDialog); });
 }

@@ -29,20 +29,17 @@ public:
     explicit UpDownAccessible(UpDown* control) : QAccessibleWidget(control, QAccessible::SpinBox) {}
 
     static QAccessibleInterface* Factory(const QString&, QObject* object) {
-        if (auto* control = qobject_cast<UpDown*>(object))
-            return new UpDownAccessible(control);
+        if (auto* control = qobject_cast<UpDown*>(object)) return new UpDownAccessible(control);
         return nullptr;
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::ValueInterface)
-            return static_cast<QAccessibleValueInterface*>(this);
+        if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
         return QAccessibleWidget::interface_cast(type);
     }
 
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value)
-            return QString::number(control()->position());
+        if (t == QAccessible::Value) return QString::number(control()->position());
         return QAccessibleWidget::text(t);
     }
 
@@ -55,8 +52,7 @@ public:
         UpDown* c = control();
         const int before = c->position();
         c->setPosition(value.toInt());
-        if (c->position() != before)
-            emit c->click(c->position() > before);
+        if (c->position() != before) emit c->click(c->position() > before);
     }
 
     QStringList actionNames() const override {
@@ -116,26 +112,20 @@ void UpDown::setPosition(int value) {
 
 void UpDown::setIncrement(int value) { increment_ = value; }
 
-QSize UpDown::sizeHint() const {
-    return orientation_ == Qt::Vertical ? QSize(17, 33) : QSize(33, 17);
-}
+QSize UpDown::sizeHint() const { return orientation_ == Qt::Vertical ? QSize(17, 33) : QSize(33, 17); }
 
-QSize UpDown::minimumSizeHint() const {
-    return orientation_ == Qt::Vertical ? QSize(8, 12) : QSize(12, 8);
-}
+QSize UpDown::minimumSizeHint() const { return orientation_ == Qt::Vertical ? QSize(8, 12) : QSize(12, 8); }
 
 QRect UpDown::partRect(Part part) const {
     const QRect r = rect();
     if (orientation_ == Qt::Vertical) {
         // Up arrow on top; the lower half gets the odd pixel.
         const int half = r.height() / 2;
-        return part == Part::Up ? QRect(0, 0, r.width(), half)
-                                : QRect(0, half, r.width(), r.height() - half);
+        return part == Part::Up ? QRect(0, 0, r.width(), half) : QRect(0, half, r.width(), r.height() - half);
     }
     // Left (lowering) arrow first.
     const int half = r.width() / 2;
-    return part == Part::Down ? QRect(0, 0, half, r.height())
-                              : QRect(half, 0, r.width() - half, r.height());
+    return part == Part::Down ? QRect(0, 0, half, r.height()) : QRect(half, 0, r.width() - half, r.height());
 }
 
 UpDown::Part UpDown::partAt(const QPoint& pos) const {
@@ -162,16 +152,10 @@ void UpDown::repeatStep() {
 void UpDown::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Up:
-    case Qt::Key_Right:
-        step(true);
-        break;
+    case Qt::Key_Right: step(true); break;
     case Qt::Key_Down:
-    case Qt::Key_Left:
-        step(false);
-        break;
-    default:
-        QWidget::keyPressEvent(event);
-        return;
+    case Qt::Key_Left: step(false); break;
+    default: QWidget::keyPressEvent(event); return;
     }
     event->accept();
 }

@@ -13,8 +13,7 @@ QPoint CentredWindowPosition(const QSize& screen, const QSize& outer) {
 
 void CentreOnScreen(QWidget* window) {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
+    if (!screen) return;
     // The whole screen, not its work area.
     const QRect whole = screen->geometry();
     window->move(whole.topLeft() + CentredWindowPosition(whole.size(), window->frameGeometry().size()));

@@ -22,7 +22,8 @@ std::string Spoken(double value) {
 
 std::string ChartDescription(const ChartContent& c) {
     std::string text = "実測値 " + std::to_string(c.pointCount) + " 点、";
-    text += c.curveDegree >= 0 ? std::to_string(c.curveDegree) + " 次の近似曲線、" : std::string("近似曲線なし、");
+    text += c.curveDegree >= 0 ? std::to_string(c.curveDegree) + " 次の近似曲線、"
+                               : std::string("近似曲線なし、");
     text += "x " + Spoken(c.xMin) + " ～ " + Spoken(c.xMax) + "、";
     text += "y " + Spoken(c.yMin) + " ～ " + Spoken(c.yMax) + "、";
     text += c.view3D ? "3次元表示" : "2次元表示";

@@ -7,7 +7,7 @@
 namespace zorvell {
 
 struct ChartContent {
-    int pointCount = 0;    // measured points drawn
+    int pointCount = 0;  // measured points drawn
     int curveDegree = -1;  // degree of the curve drawn; -1 while none is drawn
     double xMin = 0, xMax = 0, yMin = 0, yMax = 0;  // the visible ranges
     bool view3D = false;

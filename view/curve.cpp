@@ -34,8 +34,7 @@ int Sample(Evaluate evaluate, long double xMin, long double xMax, PlotPoint* out
 
 }  // namespace
 
-int SampleCurve(const long double* coef, int coefCount, long double xMin, long double xMax,
-                PlotPoint* out) {
+int SampleCurve(const long double* coef, int coefCount, long double xMin, long double xMax, PlotPoint* out) {
     return Sample([&](long double u) { return EvaluatePolynomial(coef, coefCount, u); }, xMin, xMax, out);
 }
 

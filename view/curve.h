@@ -19,8 +19,7 @@ constexpr int kMaxCurveSamples = 256;
 // magnitude of its ends) gives the single sample at xMin.
 // Writes at most kMaxCurveSamples points and returns their number.
 // Throws FloatingPointError when a power or a sample leaves the double range.
-int SampleCurve(const long double* coef, int coefCount, long double xMin, long double xMax,
-                PlotPoint* out);
+int SampleCurve(const long double* coef, int coefCount, long double xMin, long double xMax, PlotPoint* out);
 
 // The same samples of the accurate fit's polynomial, evaluated in its own
 // basis, where x far from 0 costs no digits.

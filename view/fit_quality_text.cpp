@@ -134,7 +134,7 @@ FitReport MeasureFit(const PointTable& t, FitSolver solver, const AccurateFit* a
         if (MeasureFitQuality(t, shown, shownQuality)) {
             report.shownResidualSumOfSquares = shownQuality.residualSumOfSquares;
             report.shownCoefficientsReproduce = shownQuality.residualSumOfSquares <=
-                                                kReproducedWithin * accurateQuality.residualSumOfSquares + floor;
+                kReproducedWithin * accurateQuality.residualSumOfSquares + floor;
         }
         return report;
     }
@@ -142,9 +142,9 @@ FitReport MeasureFit(const PointTable& t, FitSolver solver, const AccurateFit* a
     report.measured = MeasureFitQuality(t, t.Coef, report.quality);
     if (report.measured && report.accurateFitted) {
         report.sharedDigits = SharedSignificantDigits(t.Coef, accurate->coef, m);
-        report.accurateFitsBetter =
-            report.sharedDigits < kFewestSharedDigitsBeforeOffer ||
-            report.quality.residualSumOfSquares > kPlainlyWorseAbove * report.accurateResidualSumOfSquares + floor;
+        report.accurateFitsBetter = report.sharedDigits < kFewestSharedDigitsBeforeOffer ||
+            report.quality.residualSumOfSquares >
+                kPlainlyWorseAbove * report.accurateResidualSumOfSquares + floor;
     }
     return report;
 }
@@ -153,10 +153,9 @@ std::string FitQualityText(const FitReport& report) {
     if (!report.measured) return {};
     const FitQuality& q = report.quality;
     return "n=" + std::to_string(q.pointCount) +
-           "  R²=" + (q.rSquaredDefined ? RSquaredText(q.rSquared, report.coefCount) : std::string(kUndefined)) +
-           "  RMS=" + ResidualText(q.rmsResidual) +
-           "  最大残差=" + ResidualText(q.largestResidual) + " (№" +
-           std::to_string(q.largestResidualPoint) + ")";
+        "  R²=" + (q.rSquaredDefined ? RSquaredText(q.rSquared, report.coefCount) : std::string(kUndefined)) +
+        "  RMS=" + ResidualText(q.rmsResidual) + "  最大残差=" + ResidualText(q.largestResidual) + " (№" +
+        std::to_string(q.largestResidualPoint) + ")";
 }
 
 std::string SolverText(const FitReport& report) {
@@ -166,7 +165,8 @@ std::string SolverText(const FitReport& report) {
 }
 
 bool SolverTextWarns(const FitReport& report) {
-    return report.measured && report.solver == FitSolver::Standard && report.sharedDigits < kFewestTrustedDigits;
+    return report.measured && report.solver == FitSolver::Standard &&
+        report.sharedDigits < kFewestTrustedDigits;
 }
 
 namespace {
@@ -176,26 +176,28 @@ namespace {
 std::string IntervalEnd(long double end, long double standardError) {
     if (!(standardError > 0) || end == 0) return FormatNumber(end);
     const int digits = static_cast<int>(std::floor(log10l(fabsl(end)))) -
-                       static_cast<int>(std::floor(log10l(standardError))) + 2;
+        static_cast<int>(std::floor(log10l(standardError))) + 2;
     return Rounded(end, std::clamp(digits, 2, kMostSharedDigits));
 }
 
 }  // namespace
 
 std::string ReproductionText(const FitReport& report) {
-    if (!report.measured || report.solver != FitSolver::Accurate || report.shownCoefficientsReproduce) return {};
+    if (!report.measured || report.solver != FitSolver::Accurate || report.shownCoefficientsReproduce)
+        return {};
     return "表示係数では再現不可";
 }
 
 std::string ReproductionToolTip(const FitReport& report) {
     if (ReproductionText(report).empty()) return {};
     return "表示中の係数 (有効数字 15 桁) を x のべきのまま各点で計算すると残差平方和は " +
-           ResidualText(report.shownResidualSumOfSquares) + " となり、この近似の " +
-           ResidualText(report.accurateResidualSumOfSquares) +
-           " を再現できません。\n"
-           "x が 0 から遠いと、べきの項どうしが打ち消し合い、係数の丸めが大きく響くためです。\n"
-           "グラフと R²・RMS・最大残差は、高精度計算が使う中心化した形 ((x − c)/s のべき) で求めています。\n"
-           "ほかのプログラムで使うときは、計算結果の右クリックメニュー「中心化した係数をコピー」を使ってください。";
+        ResidualText(report.shownResidualSumOfSquares) + " となり、この近似の " +
+        ResidualText(report.accurateResidualSumOfSquares) +
+        " を再現できません。\n"
+        "x が 0 から遠いと、べきの項どうしが打ち消し合い、係数の丸めが大きく響くためです。\n"
+        "グラフと R²・RMS・最大残差は、高精度計算が使う中心化した形 ((x − c)/s のべき) で求めています。\n"
+        "ほかのプログラムで使うときは、計算結果の右クリックメニュー「中心化した係数をコピー」を使ってください"
+        "。";
 }
 
 std::string SwitchToAccurateText(const FitReport& report) {
@@ -208,7 +210,7 @@ std::string CoefficientToolTip(const FitReport& report, int k) {
     if (!report.measured || k < 0 || k >= u.count) return {};
     if (u.Defined()) {
         return "標準誤差 " + ResidualText(u.standardError[k]) + ", 95% 信頼区間 " +
-               IntervalEnd(u.low[k], u.standardError[k]) + " ～ " + IntervalEnd(u.high[k], u.standardError[k]);
+            IntervalEnd(u.low[k], u.standardError[k]) + " ～ " + IntervalEnd(u.high[k], u.standardError[k]);
     }
     std::string text = "標準誤差 —, 95% 信頼区間 —\n";
     if (u.absence == UncertaintyAbsence::NoFreedom)
@@ -234,8 +236,10 @@ std::vector<std::pair<std::string, std::string>> FitStats(const FitReport& repor
     }
     for (int k = 0; k < u.count; ++k) {
         const std::string index = std::to_string(k) + "\t";
-        stats.emplace_back("ci95", index + (u.Defined() ? FormatNumber(u.low[k]) + "\t" + FormatNumber(u.high[k])
-                                                        : std::string(kUndefined) + "\t" + kUndefined));
+        stats.emplace_back("ci95",
+                           index +
+                               (u.Defined() ? FormatNumber(u.low[k]) + "\t" + FormatNumber(u.high[k])
+                                            : std::string(kUndefined) + "\t" + kUndefined));
     }
     return stats;
 }

@@ -31,7 +31,7 @@ struct FitReport {
     // The accurate fit of the same points, whichever solver is in use: the
     // coefficients' uncertainty describes the data and the model.
     bool accurateFitted = false;
-    std::string accurateFailure;     // its message when it failed or refused
+    std::string accurateFailure;  // its message when it failed or refused
     long double accurateResidualSumOfSquares = 0;  // in its own basis
     CoefficientUncertainty uncertainty;
     // Under the accurate solver: whether the coefficients as the result

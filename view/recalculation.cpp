@@ -37,15 +37,16 @@ void Recalculate(WorkingState& state, Recalculation& out, FitSolver solver) noex
 
         out.range = ComputeViewRange(t, state.Margins);
         // The chart's axes take the ends as doubles.
-        for (long double end : {out.range.xMin, out.range.xMax, out.range.yMin, out.range.yMax}) ToDouble(end);
+        for (long double end : {out.range.xMin, out.range.xMax, out.range.yMin, out.range.yMax})
+            ToDouble(end);
         out.completed = RecalcStage::ViewRange;
 
         out.pointCount = MeasuredPoints(t, out.points);
         out.completed = RecalcStage::MeasuredPoints;
 
         out.curveCount = solver == FitSolver::Accurate
-                             ? SampleCurve(out.accurate.basis, out.range.xMin, out.range.xMax, out.curve)
-                             : SampleCurve(t.Coef, t.CoefCount, out.range.xMin, out.range.xMax, out.curve);
+            ? SampleCurve(out.accurate.basis, out.range.xMin, out.range.xMax, out.curve)
+            : SampleCurve(t.Coef, t.CoefCount, out.range.xMin, out.range.xMax, out.curve);
         out.completed = RecalcStage::Curve;
     } catch (...) {
         out.failure = std::current_exception();

@@ -19,11 +19,11 @@ namespace zorvell {
 // too: the result table, then (after emptying both series) the axes, the
 // measured points and the curve.
 enum class RecalcStage {
-    None,            // the fit failed: nothing to show, the coefficients are cleared
-    Coefficients,    // coefText
-    ViewRange,       // range
+    None,  // the fit failed: nothing to show, the coefficients are cleared
+    Coefficients,  // coefText
+    ViewRange,  // range
     MeasuredPoints,  // points
-    Curve,           // curve
+    Curve,  // curve
 };
 
 struct Recalculation {

@@ -86,7 +86,7 @@ TEST(AxisTest, NaiveOrderIsRejectedForDisjointRanges) {
     ChartModel model;
     Axis& axis = model.leftAxis();
     axis.setRange(-7, 13);
-    EXPECT_THROW(axis.setMinimum(100), AxisRangeError);   // above: minimum first fails
+    EXPECT_THROW(axis.setMinimum(100), AxisRangeError);  // above: minimum first fails
     EXPECT_THROW(axis.setMaximum(-100), AxisRangeError);  // below: maximum first fails
     EXPECT_EQ(axis.minimum(), -7);
     EXPECT_EQ(axis.maximum(), 13);
@@ -187,7 +187,9 @@ TEST(ChartModelTest, EveryMutationNotifiesOnce) {
     Series& s = model.addSeries(Series::Kind::Line, "計算値", clRed);
     ChangeCounter changes(model);
     const std::vector<std::function<void()>> mutations = {
-        [&] { model.setTitleLines({"a", "b"}); },
+        [&] {
+            model.setTitleLines({"a", "b"});
+        },
         [&] { model.setTitleColour(clNavy); },
         [&] { model.bottomAxis().setMaximum(200); },
         [&] { model.leftAxis().setMinimum(-5); },

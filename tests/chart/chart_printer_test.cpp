@@ -62,8 +62,8 @@ TEST_F(ChartPrinterTest, ThePageHoldsTheChartInsideTheMarginsOnly) {
     // Stretched, not cut: the gradient's ends show at the top and the bottom.
     const QColor topColour = page.pixelColor(550, 121);
     const QColor bottomColour = page.pixelColor(170, 678);
-    EXPECT_GT(topColour.red(), 200);      // yellow
-    EXPECT_LT(bottomColour.red(), 60);    // lime
+    EXPECT_GT(topColour.red(), 200);  // yellow
+    EXPECT_LT(bottomColour.red(), 60);  // lime
 }
 
 TEST(HasPrintDevice, APrinterLeadsToASystemPrinterOrAFile) {

@@ -59,7 +59,9 @@ protected:
         return image;
     }
 
-    ChartLayout Layout(const QImage& image) const { return LayoutChart(model, QRectF(0, 0, kWidth, kHeight), &image); }
+    ChartLayout Layout(const QImage& image) const {
+        return LayoutChart(model, QRectF(0, 0, kWidth, kHeight), &image);
+    }
 
     ChartModel model;
     Series* curve = nullptr;
@@ -70,7 +72,9 @@ QRgb MostCommonColour(const QImage& image, const QRect& area) {
     std::map<QRgb, int> counts;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x) ++counts[image.pixel(x, y) & 0xFFFFFF];
-    return std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    return std::max_element(counts.begin(), counts.end(),
+                            [](auto& a, auto& b) { return a.second < b.second; })
+        ->first;
 }
 
 bool IsRed(QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; }
@@ -127,7 +131,8 @@ TEST_F(ChartRendererTest, HorizontalLineSeriesCrossesThePlot) {
     }
     // Clipped to the plot: nothing red left or right of it.
     for (int x = 0; x < layout.plot.left() - 1; ++x) EXPECT_FALSE(IsRed(image.pixel(x, y))) << x;
-    for (int x = static_cast<int>(layout.plot.right()) + 2; x < kWidth; ++x) EXPECT_FALSE(IsRed(image.pixel(x, y))) << x;
+    for (int x = static_cast<int>(layout.plot.right()) + 2; x < kWidth; ++x)
+        EXPECT_FALSE(IsRed(image.pixel(x, y))) << x;
 }
 
 TEST_F(ChartRendererTest, PointsAreFilledMarkers) {
@@ -243,7 +248,8 @@ TEST_F(ChartRendererTest, DrawsIntoSvgAndPdf) {
     {
         QPainter painter(&printer);
         const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-        const QRectF target(page.width() * 0.15, page.height() * 0.15, page.width() * 0.7, page.height() * 0.7);
+        const QRectF target(page.width() * 0.15, page.height() * 0.15, page.width() * 0.7,
+                            page.height() * 0.7);
         RenderChartScaled(model, painter, target, QSizeF(kWidth, kHeight));
     }
     QFile pdf(dir.filePath("chart.pdf"));
@@ -266,8 +272,10 @@ TEST_F(ChartRendererTest, DrawsOnlyInsideTheTarget) {
         const QRect inside = target.normalized().toAlignedRect();
         int outside = 0;
         for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) outside += !inside.contains(x, y) && image.pixel(x, y) != qRgb(255, 255, 255);
-        EXPECT_EQ(outside, 0) << target.x() << ", " << target.y() << ", " << target.width() << " × " << target.height();
+            for (int x = 0; x < kWidth; ++x)
+                outside += !inside.contains(x, y) && image.pixel(x, y) != qRgb(255, 255, 255);
+        EXPECT_EQ(outside, 0) << target.x() << ", " << target.y() << ", " << target.width() << " × "
+                              << target.height();
     }
 }
 

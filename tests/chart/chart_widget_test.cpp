@@ -54,7 +54,8 @@ protected:
     }
 
     void Send(QEvent::Type type, const QPoint& pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, QPointF(pos), QPointF(widget.mapToGlobal(pos)), button, buttons, Qt::NoModifier);
+        QMouseEvent event(type, QPointF(pos), QPointF(widget.mapToGlobal(pos)), button, buttons,
+                          Qt::NoModifier);
         QApplication::sendEvent(&widget, &event);
     }
 

@@ -70,8 +70,8 @@ TEST(BoxProjectionTest, TheBoxStaysRigidAndInFrontOfTheEye) {
             for (std::size_t j = i + 1; j < corners.size(); ++j) {
                 const EyePoint b = p.toEye(corners[j]);
                 const BoxPoint &u = corners[i], &v = corners[j];
-                EXPECT_NEAR(std::hypot(a.x - b.x, a.y - b.y, a.z - b.z), std::hypot(u.x - v.x, u.y - v.y, u.z - v.z),
-                            kTolerance);
+                EXPECT_NEAR(std::hypot(a.x - b.x, a.y - b.y, a.z - b.z),
+                            std::hypot(u.x - v.x, u.y - v.y, u.z - v.z), kTolerance);
             }
         }
     }
@@ -90,7 +90,8 @@ TEST(BoxProjectionTest, TheDepthRunsUpAndToTheRight) {
         const QPointF front = FaceCentre(p, 0), back = FaceCentre(p, p.box().depth);
         EXPECT_GT(back.x(), front.x() + 5) << c.angle;
         EXPECT_LT(back.y(), front.y() - 5) << c.angle;
-        EXPECT_NEAR(Degrees(std::atan2(front.y() - back.y(), back.x() - front.x())), c.degreesAboveHorizontal, 1e-4);
+        EXPECT_NEAR(Degrees(std::atan2(front.y() - back.y(), back.x() - front.x())), c.degreesAboveHorizontal,
+                    1e-4);
     }
     // Straight on, the back wall sits in the middle of the front.
     const BoxProjection straight = BoxProjection::Fitted(50, {360, 360}, true, kFrame);
@@ -156,8 +157,10 @@ TEST(BoxProjectionTest, TheBoxFillsItsFrameAtEveryAngle) {
             // Turned far and seen from steeply above, the box keeps its
             // proportions rather than fill the frame's width.
             EXPECT_GT(bottom - top, kFrame.height() - 0.5) << angle;
-            if (angle >= 340 || !perspective) EXPECT_GT(right - left, kFrame.width() - 0.5) << angle;
-            else EXPECT_GT(right - left, kFrame.width() * 0.6) << angle;
+            if (angle >= 340 || !perspective)
+                EXPECT_GT(right - left, kFrame.width() - 0.5) << angle;
+            else
+                EXPECT_GT(right - left, kFrame.width() * 0.6) << angle;
             const double ratio = (p.box().height / p.box().width) / (kFrame.height() / kFrame.width());
             EXPECT_GE(ratio, 0.7 - kTolerance) << angle;
             EXPECT_LE(ratio, 1 / 0.7 + kTolerance) << angle;
@@ -192,8 +195,8 @@ TEST(BoxProjectionTest, TheEyeSeesTheWallsFromInside) {
         for (int angle = 320; angle <= 360; ++angle) {
             const BoxProjection p = BoxProjection::Fitted(50, {angle, angle}, perspective, kFrame);
             const BoxSize& b = p.box();
-            const BoxPoint backWall{b.width / 2, b.height / 2, b.depth}, leftWall{0, b.height / 2, b.depth / 2},
-                floor{b.width / 2, 0, b.depth / 2};
+            const BoxPoint backWall{b.width / 2, b.height / 2, b.depth},
+                leftWall{0, b.height / 2, b.depth / 2}, floor{b.width / 2, 0, b.depth / 2};
             EXPECT_TRUE(p.faces(backWall, {0, 0, -1})) << angle;
             EXPECT_TRUE(p.faces(leftWall, {1, 0, 0})) << angle;
             EXPECT_TRUE(p.faces(floor, {0, 1, 0})) << angle;

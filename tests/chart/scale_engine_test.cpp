@@ -41,7 +41,8 @@ TEST(NiceStepTest, IsTheSmallestNiceStepWithinTheIntervalCount) {
             for (int intervals : {1, 3, 4, 7, 10, 25}) {
                 const long double width = mantissa * std::pow(10.0L, exponent);
                 const long double step = NiceStep(width, intervals);
-                SCOPED_TRACE(testing::Message() << "width " << static_cast<double>(width) << " intervals " << intervals);
+                SCOPED_TRACE(testing::Message()
+                             << "width " << static_cast<double>(width) << " intervals " << intervals);
                 ASSERT_TRUE(std::isfinite(step));
                 EXPECT_TRUE(IsNice(step)) << static_cast<double>(step);
                 // Up to a rounding hair of the range's ends.
@@ -59,11 +60,21 @@ TEST(NiceStepTest, KnownSteps) {
         long double step;
     };
     const Case cases[] = {
-        {10, 10, 1},   {10, 5, 2},      {10, 4, 5},      {10, 1, 10},  {20, 11, 2},
-        {344, 7, 50},  {1000, 11, 100}, {0.3L, 3, 0.1L}, {7, 1, 10},   {1e-300L, 10, 1e-301L},
+        {10, 10, 1},
+        {10, 5, 2},
+        {10, 4, 5},
+        {10, 1, 10},
+        {20, 11, 2},
+        {344, 7, 50},
+        {1000, 11, 100},
+        {0.3L, 3, 0.1L},
+        {7, 1, 10},
+        {1e-300L, 10, 1e-301L},
         {3.4e308L, 7, 5e307L},
         // An interval count outside what an axis can show is clamped.
-        {10, 0, 10},   {10, -5, 10},    {10, 1000000, 0.2L},
+        {10, 0, 10},
+        {10, -5, 10},
+        {10, 1000000, 0.2L},
     };
     for (const Case& c : cases) {
         const long double step = NiceStep(c.width, c.intervals);
@@ -192,7 +203,8 @@ TEST(DrawableRangeTest, ZeroWidthCentresTheValue) {
         SCOPED_TRACE(v);
         const ScaleRange r = DrawableRange(v, v);
         ASSERT_LT(r.lower, r.upper);
-        EXPECT_NEAR(static_cast<double>((r.lower + r.upper) / 2 - v), 0.0, static_cast<double>((r.upper - r.lower) * 1e-12L));
+        EXPECT_NEAR(static_cast<double>((r.lower + r.upper) / 2 - v), 0.0,
+                    static_cast<double>((r.upper - r.lower) * 1e-12L));
         const ScaleDiv div = DivideScale(r, 8);
         ASSERT_EQ(div.ticks.size() % 2, 1u);
         EXPECT_EQ(div.ticks[div.ticks.size() / 2], static_cast<long double>(v));
@@ -204,7 +216,8 @@ TEST(DrawableRangeTest, NonFiniteEndsGiveAFiniteRange) {
     struct Case {
         double minimum, maximum, centre;
     };
-    const Case cases[] = {{kNaN, kNaN, 0}, {-kInf, kInf, 0}, {kInf, kInf, 0}, {-kInf, 5, 5}, {2, kNaN, 2}, {kNaN, -3, -3}};
+    const Case cases[] = {{kNaN, kNaN, 0}, {-kInf, kInf, 0}, {kInf, kInf, 0},
+                          {-kInf, 5, 5},   {2, kNaN, 2},     {kNaN, -3, -3}};
     for (const Case& c : cases) {
         const ScaleRange r = DrawableRange(c.minimum, c.maximum);
         EXPECT_LT(r.lower, c.centre) << c.minimum << " … " << c.maximum;

@@ -16,11 +16,11 @@ struct MapCase {
 };
 
 const MapCase kMaps[] = {
-    {-7, 13, 40, 490},                 // bottom axis of the sample
-    {-96, 248, 270, 25},               // left axis: values grow upwards
+    {-7, 13, 40, 490},  // bottom axis of the sample
+    {-96, 248, 270, 25},  // left axis: values grow upwards
     {0, 1e-300L, 0, 500},
     {-1e300L, 1e300L, 0, 500},
-    {-1.7e308L, 1.7e308L, 10, 410},    // max - min overflows a double
+    {-1.7e308L, 1.7e308L, 10, 410},  // max - min overflows a double
     {-DBL_MAX, DBL_MAX, 300, 0},
     {1, 1.000000001L, 0, 1000},
 };

@@ -27,7 +27,8 @@ struct CentredRun {
 };
 
 std::string PointsFile(const AccurateCase& c) {
-    const std::string path = ::testing::TempDir() + "zorvell_centred_" + std::to_string(getpid()) + "_" + c.name;
+    const std::string path =
+        ::testing::TempDir() + "zorvell_centred_" + std::to_string(getpid()) + "_" + c.name;
     std::ofstream file(path, std::ios::binary);
     for (int i = 0; i < c.PointCount(); ++i)
         file << c.xTexts[static_cast<size_t>(i)] << ' ' << c.yTexts[static_cast<size_t>(i)] << '\n';
@@ -37,7 +38,7 @@ std::string PointsFile(const AccurateCase& c) {
 CentredRun FitCase(const AccurateCase& c, const std::string& options) {
     const std::string errPath = ::testing::TempDir() + "zorvell_centred_err_" + std::to_string(getpid());
     const std::string command = std::string(ZORVELL_FIT) + " " + options + " --degree " +
-                                std::to_string(c.degree) + " --points " + PointsFile(c) + " 2>" + errPath;
+        std::to_string(c.degree) + " --points " + PointsFile(c) + " 2>" + errPath;
     CentredRun r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -128,8 +129,10 @@ TEST(ZorvellFitCentred, CentredFormAfterTheViewLineAndStandardErrors) {
         const double exactSe = static_cast<double>(c.se[i]);
         EXPECT_NEAR(se[i], exactSe, 1e-10 * exactSe) << "se" << k;
         const double a = static_cast<double>(c.coef[i]);
-        EXPECT_NEAR(low[i], a - kTable975At7 * exactSe, 1e-9 * exactSe + 1e-14 * std::fabs(a)) << "ci95 " << k;
-        EXPECT_NEAR(high[i], a + kTable975At7 * exactSe, 1e-9 * exactSe + 1e-14 * std::fabs(a)) << "ci95 " << k;
+        EXPECT_NEAR(low[i], a - kTable975At7 * exactSe, 1e-9 * exactSe + 1e-14 * std::fabs(a))
+            << "ci95 " << k;
+        EXPECT_NEAR(high[i], a + kTable975At7 * exactSe, 1e-9 * exactSe + 1e-14 * std::fabs(a))
+            << "ci95 " << k;
     }
 }
 

@@ -36,8 +36,8 @@ std::string Slurp(const std::string& path) {
 FitRun Fit(const std::string& args, const std::string& env = "") {
     // ctest runs the tests in parallel processes: each run gets its own file.
     static int runs = 0;
-    const std::string errPath = ::testing::TempDir() + "zorvell_fit_stderr_" +
-                                std::to_string(getpid()) + "_" + std::to_string(++runs) + ".txt";
+    const std::string errPath = ::testing::TempDir() + "zorvell_fit_stderr_" + std::to_string(getpid()) +
+        "_" + std::to_string(++runs) + ".txt";
     const std::string command = env + " " ZORVELL_FIT " " + args + " 2>" + errPath;
     FitRun r;
     FILE* pipe = popen(command.c_str(), "r");
@@ -148,7 +148,10 @@ TEST(ZorvellFit, MarginsMoveTheView) {
 }
 
 TEST(ZorvellFit, BadInputExitsWithTwoAndAMessage) {
-    struct Case { std::string args; std::string inMessage; };
+    struct Case {
+        std::string args;
+        std::string inMessage;
+    };
     const std::vector<Case> cases = {
         {"--degree 0", "--degree"},
         {"--degree 21", "--degree"},
@@ -176,7 +179,10 @@ TEST(ZorvellFit, BadInputExitsWithTwoAndAMessage) {
 TEST(ZorvellFit, LongBadTextIsQuotedCut) {
     const std::string longNumber = "1" + std::string(5'000'000, '2') + "x";
     const std::string japanese = std::string(39, 'a') + "点点点";  // cut after the first 点
-    struct Case { std::string content; std::string message; };
+    struct Case {
+        std::string content;
+        std::string message;
+    };
     const std::vector<Case> cases = {
         {"0 1\n" + longNumber + " 2\n",
          "2 行目: '1" + std::string(39, '2') + "…' は浮動小数点数ではありません"},
@@ -238,7 +244,10 @@ TEST(ZorvellFit, SpecialFilesAreRefusedWithoutBlocking) {
     const std::string fifo = ::testing::TempDir() + "zorvell_fifo_" + std::to_string(getpid());
     std::remove(fifo.c_str());
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-    struct Case { std::string args; std::string inMessage; };
+    struct Case {
+        std::string args;
+        std::string inMessage;
+    };
     const std::vector<Case> cases = {
         {fifo, fifo + " はデータファイルとして開けません"},
         {"/dev/zero", "/dev/zero はデータファイルとして開けません"},
@@ -363,15 +372,19 @@ TEST(ZorvellFit, StatsOfPerfectFlatAndAccurateFits) {
     };
     const std::string wampler1 = std::string(ZORVELL_TEST_DATA) + "/reference-fits/wampler1.txt";
     const Case cases[] = {
-        {"points on a line", "--points " + Temp("stats_line.txt", "0 1\n1 3\n2 5\n3 7\n"),
+        {"points on a line",
+         "--points " + Temp("stats_line.txt", "0 1\n1 3\n2 5\n3 7\n"),
          {"n\t4", "r2\t1", "rms\t0", "max_residual\t0", "max_residual_point\t1", "digits\t15"}},
-        {"every y the same", "--points " + Temp("stats_flat.txt", "0 5\n1 5\n2 5\n"),
+        {"every y the same",
+         "--points " + Temp("stats_flat.txt", "0 5\n1 5\n2 5\n"),
          {"n\t3", "r2\t—", "rms\t3.89170590292821E-7", "max_residual\t4.3097659842891E-7",
           "max_residual_point\t3", "digits\t7"}},
-        {"Wampler1 under the program's arithmetic", "--degree 5 --points " + wampler1,
+        {"Wampler1 under the program's arithmetic",
+         "--degree 5 --points " + wampler1,
          {"n\t21", "r2\t0.999999999184326", "rms\t27.0329137063436", "max_residual\t49.6725942987764",
           "max_residual_point\t1", "digits\t0"}},
-        {"Wampler1 with the accurate solver: no digits line", "--accurate --degree 5 --points " + wampler1,
+        {"Wampler1 with the accurate solver: no digits line",
+         "--accurate --degree 5 --points " + wampler1,
          {"n\t21", "r2\t1", "rms\t0", "max_residual\t0", "max_residual_point\t1"}},
     };
     for (const Case& c : cases) {
@@ -391,7 +404,8 @@ TEST(ZorvellFit, StatsOfPerfectFlatAndAccurateFits) {
 }
 
 TEST(ZorvellFit, AccurateSolverFailuresExitWithOne) {
-    const FitRun dup = Fit("--accurate --degree 3 --points " + Temp("dup_accurate.txt", "0 1\n1 2\n1 3\n1 4\n"));
+    const FitRun dup =
+        Fit("--accurate --degree 3 --points " + Temp("dup_accurate.txt", "0 1\n1 2\n1 3\n1 4\n"));
     EXPECT_EQ(dup.exitCode, 1) << dup.out;
     EXPECT_NE(dup.err.find("0 による浮動小数点数除算"), std::string::npos) << dup.err;
     EXPECT_TRUE(dup.out.empty());
@@ -468,8 +482,8 @@ TEST(ZorvellFit, HelpAndVersion) {
     EXPECT_EQ(Fit("--version").out, "zorvell-fit 1.01\n");
     // The help names every option the usage lists.
     const std::string help = Fit("--help").out;
-    for (const char* option : {"--degree", "--margins", "--curve", "--accurate", "--centred", "--stats", "--points", "--write",
-                               "--help", "--version"})
+    for (const char* option : {"--degree", "--margins", "--curve", "--accurate", "--centred", "--stats",
+                               "--points", "--write", "--help", "--version"})
         EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option;
     // An unknown argument before them is still refused.
     EXPECT_EQ(Fit("--bogus --help").exitCode, 2);
@@ -508,11 +522,13 @@ TEST(ZorvellFitDataFiles, NamesThatAreNoUtf8) {
 
 // A refusal of a file's content names the file and the line.
 TEST(ZorvellFitDataFiles, RefusedContentNamesTheFileAndTheLine) {
-    const std::string path = Temp("count.csv", "[\x8A\xEE\x96\x7B\x8F\xEE\x95\xF1]\r\n\xCA\xDF\xD7\xD2\xB0\xC0\x90\x94=1\r\n");
+    const std::string path =
+        Temp("count.csv", "[\x8A\xEE\x96\x7B\x8F\xEE\x95\xF1]\r\n\xCA\xDF\xD7\xD2\xB0\xC0\x90\x94=1\r\n");
     const FitRun r = Fit(path);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.err, "zorvell-fit: " + path + ": 2 行目: ﾊﾟﾗﾒｰﾀ数=1 は範囲外です (2 ～ 1000)\n");
     const FitRun points = Fit("--points " + Temp("nul.txt", std::string("1 2\n3 4\0\n", 9)));
     EXPECT_EQ(points.exitCode, 2);
-    EXPECT_NE(points.err.find("2 行目: '4\\x00' は浮動小数点数ではありません"), std::string::npos) << points.err;
+    EXPECT_NE(points.err.find("2 行目: '4\\x00' は浮動小数点数ではありません"), std::string::npos)
+        << points.err;
 }

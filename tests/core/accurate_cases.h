@@ -29,10 +29,10 @@
 namespace zorvell::test {
 
 enum class AccurateKind {
-    Determined,          // every nonzero coefficient has 13 digits or more
-    Partial,             // some have fewer, none fewer than 1
+    Determined,  // every nonzero coefficient has 13 digits or more
+    Partial,  // some have fewer, none fewer than 1
     RefuseConditioning,  // the mapped design matrix is too badly conditioned
-    RefuseMapping,       // some power coefficient has no determined digit
+    RefuseMapping,  // some power coefficient has no determined digit
 };
 
 struct AccurateCase {
@@ -56,7 +56,7 @@ struct AccurateCase {
     long double rss = 0, rms = 0;
     long double r2 = 0;
     bool r2Defined = false;  // false when every y is the same
-    int worstPoint = 0;      // 1-based, the first of equal largest residuals
+    int worstPoint = 0;  // 1-based, the first of equal largest residuals
     long double largestResidual = 0, secondResidual = 0;  // absolute values
     std::vector<long double> se;  // standard errors of coef; empty unless n > degree + 1
 
@@ -165,7 +165,8 @@ inline std::vector<AccurateCase> ReadAccurateCases(const std::string& family) {
         auto index = [&](size_t sofar) {
             if (open->degree == 0) Fail(where, record + " before degree");
             const int k = Integer(where, f[1]);
-            if (k != static_cast<int>(sofar) || k > open->degree) Fail(where, record + " " + f[1] + " out of order");
+            if (k != static_cast<int>(sofar) || k > open->degree)
+                Fail(where, record + " " + f[1] + " out of order");
         };
         if (record == "degree") {
             expect(2);
@@ -226,7 +227,8 @@ inline std::vector<AccurateCase> ReadAccurateCases(const std::string& family) {
             if (seen.size() != std::size(singles)) Fail(where, "case " + open->name + " is incomplete");
             const size_t m = static_cast<size_t>(open->degree) + 1;
             if (open->coef.size() != m || open->centredHi.size() != m)
-                Fail(where, "case " + open->name + " needs " + std::to_string(m) + " coef and centred records");
+                Fail(where,
+                     "case " + open->name + " needs " + std::to_string(m) + " coef and centred records");
             if (!open->se.empty() && open->se.size() != m)
                 Fail(where, "case " + open->name + " needs " + std::to_string(m) + " se records or none");
             open = nullptr;

@@ -91,7 +91,8 @@ TEST(AccurateCases, EveryFamilyReads) {
         ASSERT_NO_THROW(cases = ReadAccurateCases(family.name)) << family.name;
         EXPECT_FALSE(cases.empty()) << family.name;
         std::set<std::string> names;
-        for (const AccurateCase& c : cases) EXPECT_TRUE(names.insert(c.name).second) << family.name << " " << c.name;
+        for (const AccurateCase& c : cases)
+            EXPECT_TRUE(names.insert(c.name).second) << family.name << " " << c.name;
     }
 }
 
@@ -122,7 +123,8 @@ TEST(AccurateCases, EveryCaseIsComplete) {
                       c.rss * (1 + 1e-15L));
             EXPECT_NEAR(static_cast<double>(c.rms * c.rms), static_cast<double>(c.rss / n),
                         static_cast<double>(c.rss / n * 1e-15L));
-            EXPECT_EQ(c.r2Defined, std::any_of(ys.begin(), ys.end(), [&](long double y) { return y != ys[0]; }));
+            EXPECT_EQ(c.r2Defined,
+                      std::any_of(ys.begin(), ys.end(), [&](long double y) { return y != ys[0]; }));
             if (c.r2Defined) {
                 EXPECT_LE(c.r2, 1);
             }

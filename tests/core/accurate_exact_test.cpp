@@ -24,8 +24,8 @@ using namespace zorvell::test;
 namespace {
 
 const char* const kFittedFamilies[] = {"high_degree", "offset", "exact", "zero"};
-const char* const kAllFamilies[] = {"high_degree", "offset", "exact", "zero", "refuse_conditioning",
-                                    "refuse_mapping"};
+const char* const kAllFamilies[] = {"high_degree",         "offset",        "exact", "zero",
+                                    "refuse_conditioning", "refuse_mapping"};
 
 // Every coefficient of a case that determines this many digits must have them.
 constexpr int kDeterminedDigits = 13;
@@ -71,8 +71,9 @@ TEST_F(AccurateExact, EveryCoefficientCarriesTheDigitsItsDataDetermine) {
             c.LoadInto(*t);
             AccurateFit fit;
             if (c.kind == AccurateKind::RefuseConditioning || c.kind == AccurateKind::RefuseMapping) {
-                const FitRefusal expected = c.kind == AccurateKind::RefuseConditioning ? FitRefusal::Conditioning
-                                                                                        : FitRefusal::Mapping;
+                const FitRefusal expected = c.kind == AccurateKind::RefuseConditioning
+                    ? FitRefusal::Conditioning
+                    : FitRefusal::Mapping;
                 try {
                     FitAccurately(*t, fit);
                     ADD_FAILURE() << "not refused";
@@ -123,7 +124,8 @@ TEST_F(AccurateExact, AConvergedRefinementIsKept) {
         long double coef[kMaxCoefs];
         ASSERT_NO_THROW(FitAccurately(*t, coef));
         int fewest = kMostSharedDigits;
-        for (int k = 0; k <= c.degree; ++k) fewest = std::min(fewest, Digits(coef[k], c.coef[static_cast<size_t>(k)]));
+        for (int k = 0; k <= c.degree; ++k)
+            fewest = std::min(fewest, Digits(coef[k], c.coef[static_cast<size_t>(k)]));
         EXPECT_GE(fewest, kDeterminedDigits);
     }
     EXPECT_GT(cases, 0) << "the fixture lost its refinement cases";
@@ -146,7 +148,7 @@ TEST_F(AccurateExact, ARefusalForPowersOfXKeepsTheCentredForm) {
             largest = fmaxl(largest, fabsl(static_cast<long double>(c.centredHi[static_cast<size_t>(k)])));
         for (int k = 0; k <= c.degree; ++k) {
             const long double exact = static_cast<long double>(c.centredHi[static_cast<size_t>(k)]) +
-                                      c.centredLo[static_cast<size_t>(k)];
+                c.centredLo[static_cast<size_t>(k)];
             const long double got = fit.basis.b[k].hi + fit.basis.b[k].lo;
             EXPECT_LE(fabsl(got - exact), 1e-12L * largest) << "b" << k;
         }
@@ -179,7 +181,8 @@ TEST_F(AccurateExact, FiguresAndStandardErrorsFromTheSolversBasis) {
             EXPECT_TRUE(WithinRelative(q.largestResidual, c.largestResidual, kFigures, floor))
                 << FormatNumber(q.largestResidual) << " against " << FormatNumber(c.largestResidual);
             if (c.r2Defined) {
-                EXPECT_NEAR(static_cast<double>(q.rSquared), static_cast<double>(c.r2), static_cast<double>(kFigures));
+                EXPECT_NEAR(static_cast<double>(q.rSquared), static_cast<double>(c.r2),
+                            static_cast<double>(kFigures));
             }
             const bool tie = c.largestResidual - c.secondResidual <= kFigures * c.largestResidual;
             if (!tie && c.largestResidual > floor) {
@@ -196,7 +199,8 @@ TEST_F(AccurateExact, FiguresAndStandardErrorsFromTheSolversBasis) {
                 // An exact fit's errors are 0: what is left is rounding, far below the coefficients.
                 const long double seFloor = c.rss == 0 ? 1e-20L * largestCoef : 0;
                 EXPECT_TRUE(WithinRelative(u.standardError[k], exact, kStandardErrors, seFloor))
-                    << "se" << k << " " << FormatNumber(u.standardError[k]) << " against " << FormatNumber(exact);
+                    << "se" << k << " " << FormatNumber(u.standardError[k]) << " against "
+                    << FormatNumber(exact);
             }
         }
     }

@@ -96,7 +96,7 @@ protected:
     std::unique_ptr<PointTable> t;
 };
 
-const char* const kReferenceFits[] = {"pontius", "wampler1", "wampler2", "wampler3",
+const char* const kReferenceFits[] = {"pontius",  "wampler1", "wampler2", "wampler3",
                                       "wampler4", "wampler5", "filip"};
 
 // The NIST StRD polynomial problems: Wampler1 to 5 are degree 5 over x = 0..20
@@ -165,10 +165,12 @@ TEST_F(AccurateFit, SampleDataGivesTheExactLeastSquaresSolution) {
 TEST_F(AccurateFit, ExactPolynomialsComeBackExactly) {
     std::mt19937 rng(15);
     std::uniform_int_distribution<int> coefDist(-9, 9);
-    struct Case { int degree, points, firstK; };
+    struct Case {
+        int degree, points, firstK;
+    };
     // Every power k^degree stays below 2^40.
-    const Case cases[] = {{1, 2, 0},     {1, 9, -4},    {2, 3, 3},     {3, 40, -20},   {4, 1000, -500},
-                          {5, 21, 0},    {6, 100, -50}, {8, 41, -20},  {12, 13, -6}};
+    const Case cases[] = {{1, 2, 0},  {1, 9, -4},    {2, 3, 3},    {3, 40, -20}, {4, 1000, -500},
+                          {5, 21, 0}, {6, 100, -50}, {8, 41, -20}, {12, 13, -6}};
     for (const Case& c : cases) {
         std::vector<long double> a(static_cast<size_t>(c.degree) + 1);
         for (long double& v : a) v = coefDist(rng);
@@ -225,20 +227,32 @@ TEST_F(AccurateFit, FailuresRaiseTheirMessagesAndLeaveCoefficientsCleared) {
     for (int i = 0; i < 1000; ++i) manyTwoValues.push_back(i % 2);
     const FailureCase cases[] = {
         {"all x zero at degree 1", {0, 0, 0}, {1, 2, 3}, 2, FloatingPointFault::InvalidOperation},
-        {"all x equal at degree 3", {2.5L, 2.5L, 2.5L, 2.5L}, {1, 2, 3, 4}, 4,
+        {"all x equal at degree 3",
+         {2.5L, 2.5L, 2.5L, 2.5L},
+         {1, 2, 3, 4},
+         4,
          FloatingPointFault::InvalidOperation},
-        {"duplicate x beyond what the columns span", {0, 1, 1, 1}, {5, 5, 5, 5}, 4,
+        {"duplicate x beyond what the columns span",
+         {0, 1, 1, 1},
+         {5, 5, 5, 5},
+         4,
          FloatingPointFault::DivideByZero},
         {"two x values at degree 2", manyTwoValues, std::vector<long double>(1000, 3), 3,
          FloatingPointFault::DivideByZero},
         {"x beyond the double range", {0, 1, 1e309L}, {1, 2, 3}, 2, FloatingPointFault::Overflow},
         {"y beyond the double range", {0, 1, 2}, {1, -1e309L, 3}, 1, FloatingPointFault::Overflow},
-        {"coefficient beyond the double range", {1e-200L, 2e-200L, 3e-200L}, {1, 3, 2}, 3,
+        {"coefficient beyond the double range",
+         {1e-200L, 2e-200L, 3e-200L},
+         {1, 3, 2},
+         3,
          FloatingPointFault::Overflow},
         {"coefficient beyond the double range at degree 20",
-         {0, 1e-20L, 2e-20L, 3e-20L, 4e-20L, 5e-20L, 6e-20L, 7e-20L, 8e-20L, 9e-20L, 1e-19L,
-          1.1e-19L, 1.2e-19L, 1.3e-19L, 1.4e-19L, 1.5e-19L, 1.6e-19L, 1.7e-19L, 1.8e-19L, 1.9e-19L, 2e-19L},
-         {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1}, 21, FloatingPointFault::Overflow},
+         {0,        1e-20L,   2e-20L,   3e-20L,   4e-20L,   5e-20L,   6e-20L,
+          7e-20L,   8e-20L,   9e-20L,   1e-19L,   1.1e-19L, 1.2e-19L, 1.3e-19L,
+          1.4e-19L, 1.5e-19L, 1.6e-19L, 1.7e-19L, 1.8e-19L, 1.9e-19L, 2e-19L},
+         {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1},
+         21,
+         FloatingPointFault::Overflow},
     };
     for (const FailureCase& c : cases) {
         Load(c.xs, c.ys, c.coefCount);

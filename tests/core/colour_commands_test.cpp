@@ -34,8 +34,7 @@ constexpr Field kFields[] = {
 // A colour none of the start-up colours has.
 constexpr Colour kPicked = 0x123456;
 
-TEST(PickColour, TheSameColourChangesNothing)
-{
+TEST(PickColour, TheSameColourChangesNothing) {
     for (const Field& f : kFields) {
         SCOPED_TRACE(f.name);
         for (bool modifiedBefore : {false, true}) {
@@ -49,8 +48,7 @@ TEST(PickColour, TheSameColourChangesNothing)
     }
 }
 
-TEST(PickColour, AnotherColourChangesOnlyItsTargetAndMarksModified)
-{
+TEST(PickColour, AnotherColourChangesOnlyItsTargetAndMarksModified) {
     for (const Field& f : kFields) {
         SCOPED_TRACE(f.name);
         auto state = std::make_unique<WorkingState>();
@@ -62,26 +60,26 @@ TEST(PickColour, AnotherColourChangesOnlyItsTargetAndMarksModified)
     }
 }
 
-TEST(PickColour, ComparesAllThirtyTwoBits)
-{
+TEST(PickColour, ComparesAllThirtyTwoBits) {
     // Colours that differ only in their top byte are still different values.
     auto state = std::make_unique<WorkingState>();
     EXPECT_TRUE(PickColour(*state, &ChartColours::Title, 0x01000000u | state->Colours.Title));
     EXPECT_TRUE(state->Modified);
 }
 
-TEST(RestoreDefaultColours, EachGroupRestoresItsColoursOnlyAndLeavesModified)
-{
+TEST(RestoreDefaultColours, EachGroupRestoresItsColoursOnlyAndLeavesModified) {
     const struct {
         const char* name;
         ColourGroup group;
         std::vector<ColourField> fields;
     } groups[] = {
         {"gradient", ColourGroup::Gradient, {&ChartColours::GradientStart, &ChartColours::GradientEnd}},
-        {"lettering", ColourGroup::Lettering,
+        {"lettering",
+         ColourGroup::Lettering,
          {&ChartColours::Title, &ChartColours::BottomAxis, &ChartColours::LeftAxis}},
         {"plots", ColourGroup::Plots, {&ChartColours::ActualSeries, &ChartColours::CalculatedSeries}},
-        {"walls", ColourGroup::Walls,
+        {"walls",
+         ColourGroup::Walls,
          {&ChartColours::BackWall, &ChartColours::BottomWall, &ChartColours::LeftWall}},
     };
     const ChartColours startUp;
@@ -89,8 +87,7 @@ TEST(RestoreDefaultColours, EachGroupRestoresItsColoursOnlyAndLeavesModified)
         SCOPED_TRACE(g.name);
         for (bool modifiedBefore : {false, true}) {
             auto state = std::make_unique<WorkingState>();
-            for (const Field& f : kFields)
-                state->Colours.*f.field = kPicked;
+            for (const Field& f : kFields) state->Colours.*f.field = kPicked;
             state->Modified = modifiedBefore;
 
             RestoreDefaultColours(*state, g.group);
@@ -105,10 +102,10 @@ TEST(RestoreDefaultColours, EachGroupRestoresItsColoursOnlyAndLeavesModified)
     }
 }
 
-TEST(RestoreDefaultColours, StartUpColoursAreTheLaidOutOnes)
-{
+TEST(RestoreDefaultColours, StartUpColoursAreTheLaidOutOnes) {
     auto state = std::make_unique<WorkingState>();
-    for (ColourGroup g : {ColourGroup::Gradient, ColourGroup::Lettering, ColourGroup::Plots, ColourGroup::Walls})
+    for (ColourGroup g :
+         {ColourGroup::Gradient, ColourGroup::Lettering, ColourGroup::Plots, ColourGroup::Walls})
         RestoreDefaultColours(*state, g);
     const ChartColours& c = state->Colours;
     EXPECT_EQ(c.GradientStart, 0x00FF00u);

@@ -52,7 +52,8 @@ TEST_F(FitQualityTest, SampleFitAgainstItsResidualsWrittenOut) {
     }
     EXPECT_EQ(q.pointCount, 8);
     ASSERT_TRUE(q.rSquaredDefined);
-    EXPECT_NEAR(static_cast<double>(q.rSquared), static_cast<double>(1 - ssRes / (sumY2 - sumY * sumY / 8)), 1e-15);
+    EXPECT_NEAR(static_cast<double>(q.rSquared), static_cast<double>(1 - ssRes / (sumY2 - sumY * sumY / 8)),
+                1e-15);
     EXPECT_NEAR(static_cast<double>(q.rmsResidual), static_cast<double>(std::sqrt(ssRes / 8)), 1e-13);
     EXPECT_NEAR(static_cast<double>(q.largestResidual), static_cast<double>(largest), 1e-13);
     EXPECT_EQ(q.largestResidualPoint, largestPoint);
@@ -75,7 +76,15 @@ TEST_F(FitQualityTest, KnownFigures) {
         // The constant 2 is the mean: residuals 1, -1, 1, -1, SS_res = SS_tot.
         {"the mean of alternating points", {0, 1, 2, 3}, {3, 1, 3, 1}, {2}, true, 0, 1, 1, 1},
         // Residuals 0, 0, -2: SS_res 4; mean 1/3, SS_tot 2/3.
-        {"one point off the line", {0, 1, 2}, {0, 1, 0}, {0, 1}, true, 1 - 4 / (2.0L / 3), std::sqrt(4.0L / 3), 2, 3},
+        {"one point off the line",
+         {0, 1, 2},
+         {0, 1, 0},
+         {0, 1},
+         true,
+         1 - 4 / (2.0L / 3),
+         std::sqrt(4.0L / 3),
+         2,
+         3},
         // Residuals 1, 0, -1.
         {"every y the same", {0, 1, 2}, {5, 5, 5}, {4, 1}, false, 0, std::sqrt(2.0L / 3), 1, 1},
         // Residuals 1, -1 about 0; mean 0, SS_tot 2.

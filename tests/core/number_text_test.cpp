@@ -19,7 +19,10 @@ using namespace zorvell;
 namespace {
 
 TEST(FormatNumber, GeneralFormatWithFifteenDigits) {
-    struct Case { long double value; const char* text; };
+    struct Case {
+        long double value;
+        const char* text;
+    };
     const Case cases[] = {
         {0, "0"},
         {-0.0L, "0"},
@@ -68,7 +71,8 @@ TEST(FormatNumber, FifteenDigitsAreTheValuesCorrectlyRounded) {
         if (std::isfinite(d)) expectSameDecimal(d);
         // Sixteen-digit integers ending in 5: exactly halfway between two
         // fifteen-digit texts.
-        expectSameDecimal(static_cast<double>(1000000000000005 + 10 * static_cast<std::int64_t>(random() % 800000000000000)));
+        expectSameDecimal(static_cast<double>(1000000000000005 +
+                                              10 * static_cast<std::int64_t>(random() % 800000000000000)));
         // Extended values with all 64 bits of significand in use.
         expectSameDecimal(ldexpl(static_cast<long double>(random() | (std::uint64_t{1} << 63)),
                                  static_cast<int>(random() % 2000) - 1000 - 63));
@@ -103,11 +107,14 @@ TEST(FormatSignificant, RoundsThenWritesTheNumberText) {
 }
 
 TEST(ParseNumber, AcceptsTheNumberGrammar) {
-    struct Case { const char* text; long double value; };
+    struct Case {
+        const char* text;
+        long double value;
+    };
     const Case cases[] = {
-        {" 1.5E2 ", 150}, {"1.5e2", 150}, {"-10", -10}, {"+7", 7}, {".5", 0.5L}, {"5.", 5},
-        {"0", 0}, {"1e-5", 1e-5L}, {"1E+3", 1000}, {"  -0.25", -0.25L}, {"0.1", 0.1L},
-        {"1e-5000", 0},  // below the extended range: zero, as the value rounds to
+        {" 1.5E2 ", 150}, {"1.5e2", 150}, {"-10", -10},    {"+7", 7},      {".5", 0.5L},
+        {"5.", 5},        {"0", 0},       {"1e-5", 1e-5L}, {"1E+3", 1000}, {"  -0.25", -0.25L},
+        {"0.1", 0.1L},    {"1e-5000", 0},  // below the extended range: zero, as the value rounds to
     };
     for (const Case& c : cases) {
         long double v = -999;
@@ -118,8 +125,8 @@ TEST(ParseNumber, AcceptsTheNumberGrammar) {
 }
 
 TEST(ParseNumber, RejectsEverythingElseWithTheConversionMessage) {
-    const char* rejects[] = {"-", "1e", "", "1,5", "inf", "nan", "0x10", ".", "+", "1e+",
-                             "1 5", "1.2.3", "--1", "\t1", "1e99999", "５", "1d5", "e5"};
+    const char* rejects[] = {"-",   "1e",  "",      "1,5", "inf", "nan",     "0x10", ".",   "+",
+                             "1e+", "1 5", "1.2.3", "--1", "\t1", "1e99999", "５",   "1d5", "e5"};
     for (const char* text : rejects) {
         long double v = 0;
         EXPECT_FALSE(TryParseNumber(text, v)) << "'" << text << "'";

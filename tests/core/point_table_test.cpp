@@ -88,7 +88,11 @@ TEST_F(PointTableTest, ResetLeavesTwoZeroPointsAndZerosBeyond) {
 }
 
 TEST(DegreeRules, CoefLimitCountsPointsThatDifferFromTheFirst) {
-    struct Case { std::vector<long double> xs; int limit; int maxDegree; };
+    struct Case {
+        std::vector<long double> xs;
+        int limit;
+        int maxDegree;
+    };
     std::vector<long double> distinct25;
     for (int i = 0; i < 25; ++i) distinct25.push_back(i);
     const Case cases[] = {
@@ -125,14 +129,12 @@ TEST(DegreeRules, NewPointsKeepTheDegreeTheyAllow) {
     const struct {
         int coefCount, limit, expected;
     } cases[] = {
-        {6, 8, 6},    // the degree fits: kept
-        {6, 4, 4},    // too high for the points: lowered
-        {1, 2, 2},    // after New: a line as soon as the points allow it
-        {1, 21, 2},   // ... never more than a line
-        {1, 1, 1},    // every x the same: only a constant
-        {6, 1, 1},
-        {2, 3, 2},
-        {21, 1000, 21},
+        {6, 8, 6},  // the degree fits: kept
+        {6, 4, 4},  // too high for the points: lowered
+        {1, 2, 2},  // after New: a line as soon as the points allow it
+        {1, 21, 2},  // ... never more than a line
+        {1, 1, 1},  // every x the same: only a constant
+        {6, 1, 1},  {2, 3, 2}, {21, 1000, 21},
     };
     auto t = std::make_unique<PointTable>();
     for (const auto& c : cases) {

@@ -28,8 +28,16 @@ long double SquareAndMultiply(double b, int k) {
 }
 
 TEST_F(PowerTest, ModerateBasesUseRepeatedMultiplication) {
-    struct Case { long double x; int k; };
-    const Case cases[] = {{3, 5}, {1.1L, 6}, {-1.3L, 7}, {0.7L, 20}, {123.456L, 3}, {-2.5L, 16},
+    struct Case {
+        long double x;
+        int k;
+    };
+    const Case cases[] = {{3, 5},
+                          {1.1L, 6},
+                          {-1.3L, 7},
+                          {0.7L, 20},
+                          {123.456L, 3},
+                          {-2.5L, 16},
                           {1.9L * 4294967296.0L / 2, 20}};  // just below 2^32 at degree 20
     for (const Case& c : cases) {
         const double b = static_cast<double>(c.x);
@@ -48,21 +56,25 @@ TEST_F(PowerTest, BaseIsRoundedToDoubleFirst) {
 }
 
 TEST_F(PowerTest, LargeOrTinyBasesUseTheExponentialRoute) {
-    struct Case { double b; int k; };
-    const Case cases[] = {{4294967296.0, 16}, {-4294967296.0 * 3, 17}, {1.0 / 8589934592.0, 20},
-                          {1e200, 1}, {-1e-150, 2}};
+    struct Case {
+        double b;
+        int k;
+    };
+    const Case cases[] = {
+        {4294967296.0, 16}, {-4294967296.0 * 3, 17}, {1.0 / 8589934592.0, 20}, {1e200, 1}, {-1e-150, 2}};
     for (const Case& c : cases) {
         long double expected = expl(c.k * logl(fabsl(static_cast<long double>(c.b))));
         if (c.b < 0 && (c.k & 1)) expected = -expected;
         EXPECT_EQ(Power(c.b, c.k), expected) << c.b << "^" << c.k;
-        EXPECT_NEAR(static_cast<double>(Power(c.b, c.k) / std::pow(static_cast<long double>(c.b), c.k)), 1.0, 1e-14);
+        EXPECT_NEAR(static_cast<double>(Power(c.b, c.k) / std::pow(static_cast<long double>(c.b), c.k)), 1.0,
+                    1e-14);
     }
 }
 
 TEST_F(PowerTest, ResultsBelowTheDoubleRangeAreZero) {
     EXPECT_EQ(Power(0, 3), 0);
-    EXPECT_EQ(Power(1e-310, 1), 0);   // subnormal base
-    EXPECT_EQ(Power(1e-200, 2), 0);   // power below the double range
+    EXPECT_EQ(Power(1e-310, 1), 0);  // subnormal base
+    EXPECT_EQ(Power(1e-200, 2), 0);  // power below the double range
     EXPECT_EQ(Power(-1e-200, 3), 0);
 }
 

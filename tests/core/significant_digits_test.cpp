@@ -28,8 +28,7 @@ TEST(SharedSignificantDigits, SmallestOverTheCoefficients) {
     };
     for (const Case& c : cases) {
         const int count = static_cast<int>(c.shown.size());
-        EXPECT_EQ(SharedSignificantDigits(c.shown.data(), c.reference.data(), count), c.digits)
-            << c.name;
+        EXPECT_EQ(SharedSignificantDigits(c.shown.data(), c.reference.data(), count), c.digits) << c.name;
     }
 }
 

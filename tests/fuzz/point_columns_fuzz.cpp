@@ -27,7 +27,7 @@ constexpr std::size_t kMaxRows = 50;
 
 struct Outcome {
     std::optional<PointColumns> block;
-    int line = -1;        // of a refusal
+    int line = -1;  // of a refusal
     std::string message;  // of a refusal
 };
 
@@ -64,11 +64,11 @@ std::u16string Utf16(std::string_view utf8) {
 
 bool SameBlock(const PointColumns& a, const PointColumns& b) {
     return a.columns == b.columns && a.hasHeader == b.hasHeader && a.rowCount == b.rowCount &&
-           a.first.size() == b.first.size() && a.second.size() == b.second.size() &&
-           std::equal(a.first.begin(), a.first.end(), b.first.begin(),
-                      [](long double x, long double y) { return FormatNumber(x) == FormatNumber(y); }) &&
-           std::equal(a.second.begin(), a.second.end(), b.second.begin(),
-                      [](long double x, long double y) { return FormatNumber(x) == FormatNumber(y); });
+        a.first.size() == b.first.size() && a.second.size() == b.second.size() &&
+        std::equal(a.first.begin(), a.first.end(), b.first.begin(),
+                   [](long double x, long double y) { return FormatNumber(x) == FormatNumber(y); }) &&
+        std::equal(a.second.begin(), a.second.end(), b.second.begin(),
+                   [](long double x, long double y) { return FormatNumber(x) == FormatNumber(y); });
 }
 
 }  // namespace

@@ -13,9 +13,9 @@
 namespace zorvell {
 namespace {
 
+using fuzz::Utf8Of;
 using test::Hex;
 using test::ToHex;
-using fuzz::Utf8Of;
 
 struct KnownText {
     const char* text;
@@ -71,10 +71,10 @@ TEST(Cp932, FileNamesConvertToTheirBytesAndBack) {
 
 TEST(Cp932, TextTheCodePageLacksBecomesQuestionMark) {
     const KnownText cases[] = {
-        {"a😀b", "61 3F 62"},            // outside the code page
-        {"é", "3F"},                      // Latin-1 letter the code page lacks
-        {"a\xC3(b", "61 3F 28 62"},       // broken UTF-8: only the bad byte goes
-        {"\xE3\x81", "3F"},               // UTF-8 cut off at the end
+        {"a😀b", "61 3F 62"},  // outside the code page
+        {"é", "3F"},  // Latin-1 letter the code page lacks
+        {"a\xC3(b", "61 3F 28 62"},  // broken UTF-8: only the bad byte goes
+        {"\xE3\x81", "3F"},  // UTF-8 cut off at the end
         {"\xFF\xFE", "3F 3F"},
         {"№\xC0№", "87 82 3F 87 82"},
     };
@@ -83,7 +83,6 @@ TEST(Cp932, TextTheCodePageLacksBecomesQuestionMark) {
         EXPECT_EQ(ToHex(EncodeCp932(c.text)), ToHex(Hex(c.bytes)));
     }
 }
-
 
 TEST(Cp932, BestFitCharactersBecomeTheirLookAlikes) {
     for (const Cp932BestFit& b : kCp932BestFit) {
@@ -100,8 +99,7 @@ TEST(Cp932, BestFitCharactersBecomeTheirLookAlikes) {
 TEST(Cp932, EveryCharacterComesBackOrIsListed) {
     int lacked = 0;
     for (char32_t c = 0; c <= 0x10FFFF; ++c) {
-        if (c >= 0xD800 && c <= 0xDFFF)
-            continue;  // surrogates are no characters
+        if (c >= 0xD800 && c <= 0xDFFF) continue;  // surrogates are no characters
         const std::string text = Utf8Of(c);
         const std::string bytes = EncodeCp932(text);
         const auto fit = std::find_if(std::begin(kCp932BestFit), std::end(kCp932BestFit),
@@ -126,11 +124,11 @@ TEST(Cp932, BrokenBytesDecodeToReplacementCharacters) {
     };
     using namespace std::string_view_literals;
     const Case cases[] = {
-        {"81", "\uFFFD"},                  // lone lead byte at the end
+        {"81", "\uFFFD"},  // lone lead byte at the end
         {"41 81", "A\uFFFD"},
-        {"81 20 41", "\uFFFD A"},          // a lead byte cannot swallow a blank
-        {"81 7F", "\uFFFD\x7F"},           // nor a byte that cannot end a pair
-        {"85 40", "\uFFFD"},               // unassigned pair: one character
+        {"81 20 41", "\uFFFD A"},  // a lead byte cannot swallow a blank
+        {"81 7F", "\uFFFD\x7F"},  // nor a byte that cannot end a pair
+        {"85 40", "\uFFFD"},  // unassigned pair: one character
         {"80", "\uFFFD"},
         {"A0", "\uFFFD"},
         {"FD FE FF", "\uFFFD\uFFFD\uFFFD"},
@@ -150,8 +148,7 @@ TEST(Cp932, EveryByteSequenceDecodesToValidUtf8) {
     for (int a = 0; a < 256; ++a)
         for (int b = -1; b < 256; ++b) {
             std::string bytes(1, static_cast<char>(a));
-            if (b >= 0)
-                bytes.push_back(static_cast<char>(b));
+            if (b >= 0) bytes.push_back(static_cast<char>(b));
             const std::string text = DecodeCp932(bytes);
             ASSERT_FALSE(text.empty()) << ToHex(bytes);
             const QString q = QString::fromUtf8(text);
@@ -167,13 +164,11 @@ TEST(Cp932, PrefixNeverEndsInsideADoubleByteCharacter) {
         std::size_t length;
     };
     const Case cases[] = {
-        {"61 62 63", 2, 2},
-        {"61 62 63", 5, 3},
-        {"61 82 A0", 2, 1},     // "aあ" cut inside "あ": the lead byte goes
-        {"61 82 A0", 3, 3},
-        {"82 A0 82 A2", 3, 2},
-        {"B1 B2 B3", 2, 2},     // half-width katakana are single bytes
-        {"81 20 41", 1, 1},     // a lead byte without its pair is one character
+        {"61 62 63", 2, 2},    {"61 62 63", 5, 3},
+        {"61 82 A0", 2, 1},  // "aあ" cut inside "あ": the lead byte goes
+        {"61 82 A0", 3, 3},    {"82 A0 82 A2", 3, 2},
+        {"B1 B2 B3", 2, 2},  // half-width katakana are single bytes
+        {"81 20 41", 1, 1},  // a lead byte without its pair is one character
         {"87 82 87 82", 0, 0},
     };
     for (const Case& c : cases) {

@@ -20,8 +20,8 @@ using test::Cp932Lines;
 using test::FileSizeLimit;
 using test::FixturePath;
 using test::Hex;
-using test::ReadOnlyPath;
 using test::ReadBytes;
+using test::ReadOnlyPath;
 using test::TempFolder;
 using test::ToHex;
 using test::WriteBytes;
@@ -63,9 +63,7 @@ ProfileFile FromBytes(std::string_view bytes) {
     return file;
 }
 
-DataFileContent ReadBytesAsDataFile(std::string_view bytes) {
-    return ReadDataFile(FromBytes(bytes));
-}
+DataFileContent ReadBytesAsDataFile(std::string_view bytes) { return ReadDataFile(FromBytes(bytes)); }
 
 void ExpectSameContent(const DataFileContent& a, const DataFileContent& b) {
     EXPECT_EQ(a.ParamCount, b.ParamCount);
@@ -230,7 +228,7 @@ TEST(DataFileWrite, ColoursAreWrittenAsDecimalIntegers) {
 TEST(DataFileWrite, TextThatIsNotANumberStopsTheSaveBeforeTheFileChanges) {
     struct Case {
         const char* name;
-        int row;           // 0: coefficient row 1
+        int row;  // 0: coefficient row 1
         bool y;
         const char* text;
         const char* message;
@@ -249,8 +247,7 @@ TEST(DataFileWrite, TextThatIsNotANumberStopsTheSaveBeforeTheFileChanges) {
         WriteBytes(path, old);
 
         DataFileState s = StartUpState();
-        std::string& cell = c.row == 0 ? s.CoefTexts[0] : c.y ? s.YTexts[c.row - 1]
-                                                             : s.XTexts[c.row - 1];
+        std::string& cell = c.row == 0 ? s.CoefTexts[0] : c.y ? s.YTexts[c.row - 1] : s.XTexts[c.row - 1];
         cell = c.text;
         try {
             WriteDataFile(folder.QPath("data.csv"), s);
@@ -312,8 +309,7 @@ TEST(DataFileWrite, PathThatCannotHoldAFileRaisesTheWriteError) {
     WriteBytes(folder.Path("plain"), "x");
     for (const std::string& path : {folder.Path("plain") + "/data.csv", folder.Root()}) {
         SCOPED_TRACE(path);
-        EXPECT_THROW(WriteDataFile(QString::fromStdString(path), StartUpState()),
-                     FileWriteError);
+        EXPECT_THROW(WriteDataFile(QString::fromStdString(path), StartUpState()), FileWriteError);
     }
 }
 
@@ -384,8 +380,8 @@ TEST(DataFileRead, MissingKeysGiveTheirDefaults) {
     EXPECT_EQ(c.TitleLines, std::vector<std::string>{""});
     EXPECT_EQ(c.BottomAxisTitle, "入力 x");
     EXPECT_EQ(c.LeftAxisTitle, "出力 y");
-    const ChartColours defaults{0x00FF00, 0x00FFFF, 0, 0, 0, 0xFF0000, 0x0000FF,
-                                11862015, 11862015, 11862015};
+    const ChartColours defaults{0x00FF00, 0x00FFFF, 0,        0,        0,
+                                0xFF0000, 0x0000FF, 11862015, 11862015, 11862015};
     EXPECT_EQ(c.Colours, defaults);
     EXPECT_EQ(c.X, (std::vector<long double>{0, 0}));
     EXPECT_EQ(c.Y, (std::vector<long double>{0, 0}));
@@ -433,7 +429,7 @@ TEST(DataFileRead, ValuesInTheirForms) {
     EXPECT_EQ(c.Colours.Title, 255u);
     EXPECT_EQ(c.Colours.BottomAxis, 255u);
     EXPECT_EQ(c.Colours.LeftAxis, 0xFFFFFFFFu);
-    EXPECT_EQ(c.Colours.ActualSeries, 0xFF0000u);     // defaults
+    EXPECT_EQ(c.Colours.ActualSeries, 0xFF0000u);  // defaults
     EXPECT_EQ(c.Colours.CalculatedSeries, 0x0000FFu);
     EXPECT_EQ(c.Colours.BackWall, 11862015u);
     EXPECT_EQ(c.Colours.BottomWall, 11862015u);
@@ -441,8 +437,7 @@ TEST(DataFileRead, ValuesInTheirForms) {
     EXPECT_EQ(c.XTexts, (std::vector<std::string>{"0", "150", "0.1", "-2", "0", "0", "0", "0"}));
     EXPECT_EQ(c.X[2], static_cast<long double>(0.1));  // a double, not 0.1L
     EXPECT_NE(c.X[2], 0.1L);
-    EXPECT_EQ(c.YTexts,
-              (std::vector<std::string>{"7", "0", "0", "0", "0", "0", "-1.2345E-5", "0"}));
+    EXPECT_EQ(c.YTexts, (std::vector<std::string>{"7", "0", "0", "0", "0", "0", "-1.2345E-5", "0"}));
 }
 
 // A file edited by hand often has blanks around a value; they are dropped
@@ -459,9 +454,7 @@ TEST(DataFileRead, BlanksAroundValuesAreDropped) {
     const auto title = [](const DataFileContent& c) { return c.TitleLines.at(0); };
     const auto bottom = [](const DataFileContent& c) { return c.BottomAxisTitle; };
     const auto left = [](const DataFileContent& c) { return c.LeftAxisTitle; };
-    const auto start = [](const DataFileContent& c) {
-        return std::to_string(c.Colours.GradientStart);
-    };
+    const auto start = [](const DataFileContent& c) { return std::to_string(c.Colours.GradientStart); };
     const auto x1 = [](const DataFileContent& c) { return c.XTexts.at(0); };
     const Case cases[] = {
         {"基本情報", "ﾊﾟﾗﾒｰﾀ数=8 ", params, "8"},
@@ -480,8 +473,7 @@ TEST(DataFileRead, BlanksAroundValuesAreDropped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         std::string bytes = Cp932Lines({std::string("[") + c.section + "]", c.line});
-        if (std::string_view(c.section) != "基本情報")
-            bytes += Cp932Lines({"[基本情報]"});
+        if (std::string_view(c.section) != "基本情報") bytes += Cp932Lines({"[基本情報]"});
         bytes += Cp932Lines({"ﾊﾟﾗﾒｰﾀ数=2", "主題行数=1"});
         EXPECT_EQ(c.field(ReadBytesAsDataFile(bytes)), c.expected);
     }
@@ -489,8 +481,7 @@ TEST(DataFileRead, BlanksAroundValuesAreDropped) {
 
 TEST(DataFileRead, LongTitleLineComesBackCut) {
     std::string kana;
-    for (int i = 0; i < 1024; ++i)
-        kana += "あ";  // 2048 bytes in the file
+    for (int i = 0; i < 1024; ++i) kana += "あ";  // 2048 bytes in the file
     const DataFileContent c = ReadBytesAsDataFile(Cp932Lines({
         "[基本情報]",
         "ﾊﾟﾗﾒｰﾀ数=2",
@@ -524,7 +515,7 @@ TEST(DataFileRead, VersionKeyDoesNotMatter) {
 TEST(DataFileRead, CountsOutsideTheLimitsRefuseTheFile) {
     struct Case {
         std::vector<std::string> basic;  // lines of "基本情報"
-        const char* refusal;             // "" when the file is read
+        const char* refusal;  // "" when the file is read
     };
     const Case cases[] = {
         {{"ﾊﾟﾗﾒｰﾀ数=2"}, ""},
@@ -545,7 +536,8 @@ TEST(DataFileRead, CountsOutsideTheLimitsRefuseTheFile) {
         {{"ﾊﾟﾗﾒｰﾀ数=2", "次数=20"}, ""},
         {{"ﾊﾟﾗﾒｰﾀ数=2", "次数=21"}, "memory.csv: 3 行目: 次数=21 は範囲外です (0 ～ 20)"},
         {{"ﾊﾟﾗﾒｰﾀ数=2", "次数=-1"}, "memory.csv: 3 行目: 次数=-1 は範囲外です (0 ～ 20)"},
-        {{"ﾊﾟﾗﾒｰﾀ数=0", "次数=99"}, "memory.csv: 2 行目: ﾊﾟﾗﾒｰﾀ数=0 は範囲外です (2 ～ 1000)"},  // first key first
+        {{"ﾊﾟﾗﾒｰﾀ数=0", "次数=99"},
+         "memory.csv: 2 行目: ﾊﾟﾗﾒｰﾀ数=0 は範囲外です (2 ～ 1000)"},  // first key first
         {{"ﾊﾟﾗﾒｰﾀ数=2", "主題行数=10000"}, ""},
         {{"ﾊﾟﾗﾒｰﾀ数=2", "主題行数=10001"}, "memory.csv: 3 行目: 主題行数=10001 は範囲外です (10000 以下)"},
         {{"ﾊﾟﾗﾒｰﾀ数=2", "主題行数=2147483647"},
@@ -555,8 +547,7 @@ TEST(DataFileRead, CountsOutsideTheLimitsRefuseTheFile) {
     };
     for (const Case& c : cases) {
         std::string bytes = Cp932Lines({"[基本情報]"});
-        for (const std::string& line : c.basic)
-            bytes += EncodeCp932(line) + "\r\n";
+        for (const std::string& line : c.basic) bytes += EncodeCp932(line) + "\r\n";
         SCOPED_TRACE(DecodeCp932(bytes));
         EXPECT_EQ(RefusalOf(bytes), c.refusal);
     }
@@ -569,8 +560,8 @@ TEST(DataFileRead, TitleCountDecidesTheLines) {
     };
     for (const Case& c : {Case{"0", 0}, Case{"-3", 0}, Case{"2", 2}, Case{"10000", 10000}}) {
         SCOPED_TRACE(c.count);
-        const DataFileContent content = ReadBytesAsDataFile(Cp932Lines({
-            "[基本情報]", "ﾊﾟﾗﾒｰﾀ数=2", std::string("主題行数=") + c.count, "主題1=second"}));
+        const DataFileContent content = ReadBytesAsDataFile(
+            Cp932Lines({"[基本情報]", "ﾊﾟﾗﾒｰﾀ数=2", std::string("主題行数=") + c.count, "主題1=second"}));
         ASSERT_EQ(content.TitleLines.size(), c.lines);
         if (c.lines >= 2) {
             EXPECT_EQ(content.TitleLines[1], "second");
@@ -590,7 +581,8 @@ TEST(DataFileRead, FileWithoutTheBasicSectionIsNoDataFile) {
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(RefusalOf(bytes), "memory.csv: このプログラムのデータファイルではありません ([基本情報] がありません)");
+        EXPECT_EQ(RefusalOf(bytes),
+                  "memory.csv: このプログラムのデータファイルではありません ([基本情報] がありません)");
     }
 }
 
@@ -625,16 +617,14 @@ TEST(DataFileRoundTrip, ThousandPointsComeBackAsTheSameDoublesAndTexts) {
     s.CoefTexts.clear();
     // What the table shows: number texts of up to 15 significant digits.
     auto text = [&](int i) {
-        if (i % 50 == 0)
-            return std::string(i % 100 == 0 ? "0" : "-1");
+        if (i % 50 == 0) return std::string(i % 100 == 0 ? "0" : "-1");
         return FormatNumber(mantissa(random) * std::pow(10.0, exponent(random)));
     };
     for (int i = 0; i < 1000; ++i) {
         s.XTexts.push_back(text(i));
         s.YTexts.push_back(text(i + 1));
     }
-    for (int k = 0; k < 21; ++k)
-        s.CoefTexts.push_back(text(k + 1));
+    for (int k = 0; k < 21; ++k) s.CoefTexts.push_back(text(k + 1));
 
     TempFolder folder;
     WriteDataFile(folder.QPath("big.csv"), s);
@@ -672,8 +662,7 @@ void ExpectReadOrRefused(std::string_view bytes) {
         ASSERT_LE(c.TitleLines.size(), 10000u);
         ASSERT_EQ(c.X.size(), static_cast<std::size_t>(c.ParamCount));
         ASSERT_EQ(c.YTexts.size(), static_cast<std::size_t>(c.ParamCount));
-        for (long double x : c.X)
-            ASSERT_TRUE(std::isfinite(x));
+        for (long double x : c.X) ASSERT_TRUE(std::isfinite(x));
     } catch (const DataFileError&) {
     }
 }
@@ -681,8 +670,7 @@ void ExpectReadOrRefused(std::string_view bytes) {
 TEST(DataFileContentAny, NastyFilesAreReadOrRefusedWithoutHarm) {
     std::mt19937 random(31);
     std::string binary(1 << 16, '\0');
-    for (char& c : binary)
-        c = static_cast<char>(random());
+    for (char& c : binary) c = static_cast<char>(random());
     const std::string basic = EncodeCp932("[基本情報]\r\nﾊﾟﾗﾒｰﾀ数=3\r\n");
 
     struct Case {
@@ -695,8 +683,7 @@ TEST(DataFileContentAny, NastyFilesAreReadOrRefusedWithoutHarm) {
         {"lone lead byte at the end", basic + EncodeCp932("主題行数=1\r\n主題0=") + "\x81", 3},
         {"[ without ]", "[" + basic, 0},
         {"= lines before any section", "=\r\n==\r\n" + EncodeCp932("ﾊﾟﾗﾒｰﾀ数=5\r\n") + basic, 3},
-        {"megabyte line", basic + EncodeCp932("主題行数=1\r\n主題0=") + std::string(1 << 20, 'M'),
-         3},
+        {"megabyte line", basic + EncodeCp932("主題行数=1\r\n主題0=") + std::string(1 << 20, 'M'), 3},
         {"megabyte garbage line", std::string(1 << 20, '\x81') + "\r\n" + basic, 3},
         {"duplicate sections", basic + EncodeCp932("[基本情報]\r\nﾊﾟﾗﾒｰﾀ数=9\r\n"), 3},
         {"duplicate keys", basic + EncodeCp932("ﾊﾟﾗﾒｰﾀ数=9\r\n"), 3},
@@ -728,8 +715,7 @@ TEST(DataFileContentAny, EveryCutAndDamageOfAFileIsReadOrRefused) {
     std::mt19937 random(932);
     for (int round = 0; round < 2000; ++round) {
         std::string damaged = file;
-        for (int k = 0; k < 4; ++k)
-            damaged[random() % damaged.size()] = static_cast<char>(random());
+        for (int k = 0; k < 4; ++k) damaged[random() % damaged.size()] = static_cast<char>(random());
         SCOPED_TRACE(ToHex(damaged));
         ExpectReadOrRefused(damaged);
     }

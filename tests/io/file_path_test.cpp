@@ -94,7 +94,7 @@ TEST(FilePath, RefusalsShowTheBytesOfTheName) {
     const std::string root = folder.Root();
     struct Case {
         const char* name;
-        std::string bytes;       // the file's content; empty: no file
+        std::string bytes;  // the file's content; empty: no file
         std::string message;
     };
     const Case cases[] = {

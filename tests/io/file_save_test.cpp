@@ -135,8 +135,7 @@ TEST(FileSave, OwnerAndGroupAreKept) {
 // set up a file of another user, so only root runs this; it saves as
 // "nobody" in a child process.
 TEST(FileSave, AnotherUsersFileStaysTheirs) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "a file of another user needs root to set up";
+    if (::geteuid() != 0) GTEST_SKIP() << "a file of another user needs root to set up";
     TempFolder folder;
     ASSERT_EQ(::chmod(folder.Root().c_str(), 0777), 0);
     const std::string path = folder.Path("data.csv");
@@ -147,8 +146,7 @@ TEST(FileSave, AnotherUsersFileStaysTheirs) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        const bool nobody = ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 &&
-                            ::setuid(65534) == 0;
+        const bool nobody = ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
         ::_exit(nobody && SaveNew(path).empty() ? 0 : 1);
     }
     int status = 0;
@@ -262,8 +260,7 @@ TEST(FileSave, DataFileOverAReadOnlyOrLinkedFile) {
 
     ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
     WriteDataFile(QString::fromStdString(path), state);
-    EXPECT_EQ(ReadDataFile(QString::fromStdString(other)).XTexts,
-              (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(ReadDataFile(QString::fromStdString(other)).XTexts, (std::vector<std::string>{"1", "2"}));
 }
 
 }  // namespace

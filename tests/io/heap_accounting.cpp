@@ -22,22 +22,18 @@ void Count(void* p) {
 
 void* operator new(std::size_t n) {
     void* p = std::malloc(n == 0 ? 1 : n);
-    if (p == nullptr)
-        throw std::bad_alloc();
+    if (p == nullptr) throw std::bad_alloc();
     Count(p);
     return p;
 }
 
 void operator delete(void* p) noexcept {
-    if (p == nullptr)
-        return;
+    if (p == nullptr) return;
     g_liveBytes -= malloc_usable_size(p);
     std::free(p);
 }
 
-void operator delete(void* p, std::size_t) noexcept {
-    operator delete(p);
-}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace zorvell {
 

@@ -41,8 +41,7 @@ inline std::string Hex(std::string_view text) {
     std::string bytes;
     std::istringstream in{std::string(text)};
     unsigned value;
-    while (in >> std::hex >> value)
-        bytes.push_back(static_cast<char>(value));
+    while (in >> std::hex >> value) bytes.push_back(static_cast<char>(value));
     return bytes;
 }
 
@@ -54,8 +53,7 @@ inline std::string ToHex(std::string_view bytes) {
         std::snprintf(cell, sizeof cell, "%02X ", b);
         text += cell;
     }
-    if (!text.empty())
-        text.pop_back();
+    if (!text.empty()) text.pop_back();
     return text;
 }
 
@@ -112,13 +110,13 @@ public:
     explicit ReadOnlyPath(std::string path) : path_(std::move(path)) {
         if (geteuid() == 0) {
             mounted_ = mount(path_.c_str(), path_.c_str(), nullptr, MS_BIND, nullptr) == 0;
-            if (mounted_)
-                mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr);
+            if (mounted_) mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr);
         } else {
             old_ = std::filesystem::status(path_).permissions();
-            std::filesystem::permissions(path_, std::filesystem::perms::owner_write |
-                                                    std::filesystem::perms::group_write |
-                                                    std::filesystem::perms::others_write,
+            std::filesystem::permissions(path_,
+                                         std::filesystem::perms::owner_write |
+                                             std::filesystem::perms::group_write |
+                                             std::filesystem::perms::others_write,
                                          std::filesystem::perm_options::remove);
         }
     }

@@ -18,8 +18,7 @@ namespace {
 std::string Repeat(std::string_view line, std::size_t totalBytes) {
     std::string bytes;
     bytes.reserve(totalBytes + line.size());
-    while (bytes.size() < totalBytes)
-        bytes += line;
+    while (bytes.size() < totalBytes) bytes += line;
     return bytes;
 }
 

@@ -23,14 +23,15 @@ constexpr std::size_t kMaxHeapBeyondText = 1 << 20;
 struct LargeCase {
     const char* name;
     std::function<std::string()> text;
-    std::size_t rowCount;      // 0: refused
+    std::size_t rowCount;  // 0: refused
     int columns;
 };
 
 std::string ManyShortRows() {
     std::string text = "time,value\n";
     text.reserve(kTextBytes + 32);
-    for (long i = 1; text.size() < kTextBytes; ++i) text += std::to_string(i) + "," + std::to_string(2 * i) + "\n";
+    for (long i = 1; text.size() < kTextBytes; ++i)
+        text += std::to_string(i) + "," + std::to_string(2 * i) + "\n";
     return text;
 }
 
@@ -77,7 +78,8 @@ TEST(PointColumnsLargeText, ToolkitTextIsReadWhereItLies) {
     const std::string rows = ManyShortRows();
     const std::u16string text(rows.begin(), rows.end());  // ASCII: one unit a byte
     PointColumns block;
-    const std::size_t heap = PeakHeapBytesOf([&] { block = ReadPointColumns(std::u16string_view(text), 1000); });
+    const std::size_t heap =
+        PeakHeapBytesOf([&] { block = ReadPointColumns(std::u16string_view(text), 1000); });
     EXPECT_LT(heap, kMaxHeapBeyondText);
     EXPECT_EQ(block.rowCount, ReadPointColumns(rows, 1000).rowCount);
     ASSERT_EQ(block.first.size(), 1000u);

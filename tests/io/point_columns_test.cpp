@@ -43,8 +43,20 @@ std::vector<BlockCase> BlockCases() {
         {"tab text keeps a comma inside a cell out of it", "a,b\tc\n1\t2\n", 2, true, {1}, {2}},
         {"trailing tab does not widen", "1\t\n2\t\n", 1, false, {1, 2}, {}},
         {"trailing blank lines", "1\t2\n3\t4\n\n  \n", 2, false, {1, 3}, {2, 4}},
-        {"byte-order mark before a number", "\xEF\xBB\xBF" "1,2\n3,4\n", 2, false, {1, 3}, {2, 4}},
-        {"byte-order mark before a header", "\xEF\xBB\xBF" "x,y\n3,4\n", 2, true, {3}, {4}},
+        {"byte-order mark before a number",
+         "\xEF\xBB\xBF"
+         "1,2\n3,4\n",
+         2,
+         false,
+         {1, 3},
+         {2, 4}},
+        {"byte-order mark before a header",
+         "\xEF\xBB\xBF"
+         "x,y\n3,4\n",
+         2,
+         true,
+         {3},
+         {4}},
         {"code page 932 header", "\x93\xFC\x97\xCD\x78,\x8F\x6F\x97\xCD\x79\n5,6\n", 2, true, {5}, {6}},
         // An empty row of a spreadsheet holds no point.
         {"empty line between pairs", "1\t10\n\n2\t20\n", 2, false, {1, 2}, {10, 20}},
@@ -131,7 +143,8 @@ TEST(PointColumns, ReadsNoMoreRowsThanAskedAndCountsTheRest) {
 // block and every refusal comes out as from its UTF-8 form.
 std::u16string Utf16(const std::string& utf8) {
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
+                          static_cast<std::size_t>(text.size()));
 }
 
 TEST(PointColumns, ReadsUtf16TextAsItsUtf8Form) {
@@ -175,7 +188,8 @@ TEST(PointColumns, NamedRefusalSaysWhereTheTextCameFrom) {
         ReadPointColumns("1\t2\n3\tq\n", 10);
         ADD_FAILURE() << "taken";
     } catch (const PointColumnsError& e) {
-        EXPECT_EQ(std::string(e.Named("貼り付け").what()), "貼り付け: 2 行目: 'q' は浮動小数点数ではありません");
+        EXPECT_EQ(std::string(e.Named("貼り付け").what()),
+                  "貼り付け: 2 行目: 'q' は浮動小数点数ではありません");
         EXPECT_EQ(std::string(e.Named("/tmp/\x82\xA0.csv").what()),
                   "/tmp/\\x82\\xA0.csv: 2 行目: 'q' は浮動小数点数ではありません");
         EXPECT_EQ(e.Named("x").line(), 2);
@@ -188,7 +202,11 @@ TEST(PointColumns, Utf8LengthOfToolkitText) {
         std::size_t bytes;
     };
     const Case cases[] = {
-        {u"", 0}, {u"1,2\n", 4}, {u"\u00E9", 2}, {u"測定", 6}, {u"\U0001F600", 4},
+        {u"", 0},
+        {u"1,2\n", 4},
+        {u"\u00E9", 2},
+        {u"測定", 6},
+        {u"\U0001F600", 4},
         {std::u16string(1, u'\xD800'), 3},  // a lone surrogate, written as its replacement
     };
     for (const Case& c : cases) EXPECT_EQ(Utf8Length(c.text), c.bytes);
@@ -200,7 +218,8 @@ TEST(PointColumns, ACellLongerThanATableCellIsNoNumber) {
     EXPECT_EQ(ReadPointColumns("0\t" + longest + "\n", 10).second, (Values{1}));
     EXPECT_EQ(ReadPointColumns(std::u16string_view(Utf16("0\t" + longest + "\n")), 10).second, (Values{1}));
     EXPECT_THROW(ReadPointColumns("0\t0" + longest + "\n", 10), PointColumnsError);
-    EXPECT_THROW(ReadPointColumns(std::u16string_view(Utf16("0\t0" + longest + "\n")), 10), PointColumnsError);
+    EXPECT_THROW(ReadPointColumns(std::u16string_view(Utf16("0\t0" + longest + "\n")), 10),
+                 PointColumnsError);
 }
 
 TEST(PointColumns, QuotesALongCellShortened) {
@@ -209,7 +228,8 @@ TEST(PointColumns, QuotesALongCellShortened) {
         ReadPointColumns("1\t" + cell + "\n", 10);
         ADD_FAILURE() << "taken";
     } catch (const PointColumnsError& e) {
-        EXPECT_EQ(std::string(e.what()), "1 行目: '" + std::string(40, 'a') + "…' は浮動小数点数ではありません");
+        EXPECT_EQ(std::string(e.what()),
+                  "1 行目: '" + std::string(40, 'a') + "…' は浮動小数点数ではありません");
     }
 }
 

@@ -34,34 +34,33 @@ ProfileFile FromBytes(std::string_view bytes) {
 // ---------------------------------------------------------------- reading
 
 TEST(ProfileFileRead, FindsKeysByTheProfileRules) {
-    const std::string bytes =
-        Cp932Lines({
-            "k0=before any section",
-            "[Sect]",
-            "Key=value",
-            "a=b=c",
-            "empty=",
-            " spaced = v ",
-            "dq=\"quoted\"",
-            "sq='single'",
-            "mixed=\"abc'",
-            "lonequote=\"",
-            "two=\"\"",
-            "inner=a\"b\"",
-            "dup=first",
-            "dup=second",
-            "ア=full-width a",  // 83 41: its second byte is a Latin "A"
-            "no equals sign here",
-            "[ゾ]",  // 83 5D: its second byte is "]"
-            "k=zo",
-            "[broken header",
-            "k2=after the broken header",
-            "[sect]",
-            "Key=second section",
-            "late=only in the second section",
-            "[ 空白 ]",
-            "k=blank around the name",
-        });
+    const std::string bytes = Cp932Lines({
+        "k0=before any section",
+        "[Sect]",
+        "Key=value",
+        "a=b=c",
+        "empty=",
+        " spaced = v ",
+        "dq=\"quoted\"",
+        "sq='single'",
+        "mixed=\"abc'",
+        "lonequote=\"",
+        "two=\"\"",
+        "inner=a\"b\"",
+        "dup=first",
+        "dup=second",
+        "ア=full-width a",  // 83 41: its second byte is a Latin "A"
+        "no equals sign here",
+        "[ゾ]",  // 83 5D: its second byte is "]"
+        "k=zo",
+        "[broken header",
+        "k2=after the broken header",
+        "[sect]",
+        "Key=second section",
+        "late=only in the second section",
+        "[ 空白 ]",
+        "k=blank around the name",
+    });
     const ProfileFile file = FromBytes(bytes);
 
     struct Case {
@@ -73,9 +72,9 @@ TEST(ProfileFileRead, FindsKeysByTheProfileRules) {
         {"Sect", "Key", "value"},
         {"SECT", "key", "value"},  // Latin letters match in either case
         {"sect", "KEY", "value"},
-        {"Sect", "a", "b=c"},      // everything after the first "="
-        {"Sect", "empty", ""},     // present but empty: not the default
-        {"Sect", "spaced", "v"},   // blanks around the value go
+        {"Sect", "a", "b=c"},  // everything after the first "="
+        {"Sect", "empty", ""},  // present but empty: not the default
+        {"Sect", "spaced", "v"},  // blanks around the value go
         {"Sect", "dq", "quoted"},
         {"Sect", "sq", "single"},
         {"Sect", "mixed", "\"abc'"},
@@ -110,10 +109,10 @@ TEST(ProfileFileRead, ValueIsCutToItsFirst2047BytesWithoutABrokenCharacter) {
         {std::string(2047, 'a'), std::string(2047, 'a')},
         {std::string(2048, 'a'), std::string(2047, 'a')},
         {std::string(1 << 20, 'b'), std::string(2047, 'b')},
-        {a2045 + Hex("82 A0"), a2045 + "あ"},               // ends exactly at 2047
-        {a2045 + "a" + Hex("82 A0"), a2045 + "a"},          // "あ" split: dropped whole
+        {a2045 + Hex("82 A0"), a2045 + "あ"},  // ends exactly at 2047
+        {a2045 + "a" + Hex("82 A0"), a2045 + "a"},  // "あ" split: dropped whole
         {"\"" + std::string(2100, 'q') + "\"", std::string(2047, 'q')},
-        {std::string("ab\0cd", 5), "ab"},                   // a NUL ends the text
+        {std::string("ab\0cd", 5), "ab"},  // a NUL ends the text
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value.size());
@@ -152,7 +151,7 @@ TEST(ProfileFileRead, IntegerForms) {
         {"12abc", kDefault},
         {"-$FF", kDefault},
         {"+0xFF", kDefault},
-        {"8 ", 8},                  // the value is trimmed before it is read
+        {"8 ", 8},  // the value is trimmed before it is read
         {"1.0", kDefault},
         {"2147483648", kDefault},
         {"-2147483649", kDefault},
@@ -160,13 +159,13 @@ TEST(ProfileFileRead, IntegerForms) {
         {"$", kDefault},
         {"0x", kDefault},
         {"x", kDefault},
-        {"$123456789", kDefault},   // more than eight digits
+        {"$123456789", kDefault},  // more than eight digits
         {"$FG", kDefault},
         {"-", kDefault},
         {"+", kDefault},
         {"", kDefault},
         {"   ", kDefault},
-        {"１２", kDefault},          // full-width digits are not digits
+        {"１２", kDefault},  // full-width digits are not digits
     };
     std::string bytes = "[s]\r\n";
     for (std::size_t i = 0; i < std::size(cases); ++i)
@@ -191,10 +190,21 @@ TEST(ProfileFileRead, IntegersAndNumbersHaveTheSameBlanks) {
         bool read;
     };
     const Case cases[] = {
-        {"8", true},          {" 8", true},          {"   8", true},
-        {"\t8", false},       {" \t8", false},       {"\v8", false},
-        {"\r8", false},       {"\n8", false},        {"\f8", false},
-        {"\xC2\xA0" "8", false}, {"\xE3\x80\x80" "8", false},  // no-break and full-width space
+        {"8", true},
+        {" 8", true},
+        {"   8", true},
+        {"\t8", false},
+        {" \t8", false},
+        {"\v8", false},
+        {"\r8", false},
+        {"\n8", false},
+        {"\f8", false},
+        {"\xC2\xA0"
+         "8",
+         false},
+        {"\xE3\x80\x80"
+         "8",
+         false},  // no-break and full-width space
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ToHex(c.text));
@@ -216,18 +226,12 @@ TEST(ProfileFileRead, NumberForms) {
     };
     constexpr double kDefault = -777.0;
     const Case cases[] = {
-        {"1.5E2", 150.0},
-        {"1.5e-2", 0.015},
-        {" 2.5 ", 2.5},
-        {"-3", -3.0},
-        {"0.1", 0.1},          // read as a double
-        {"\"4\"", 4.0},        // quotes go before the number is read
-        {"1,5", kDefault},     // a decimal comma is no number
-        {"", kDefault},
-        {"abc", kDefault},
-        {"1e400", kDefault},   // beyond a double
-        {"-1e400", kDefault},
-        {"1.5x", kDefault},
+        {"1.5E2", 150.0},     {"1.5e-2", 0.015},  {" 2.5 ", 2.5},
+        {"-3", -3.0},         {"0.1", 0.1},  // read as a double
+        {"\"4\"", 4.0},  // quotes go before the number is read
+        {"1,5", kDefault},  // a decimal comma is no number
+        {"", kDefault},       {"abc", kDefault},  {"1e400", kDefault},  // beyond a double
+        {"-1e400", kDefault}, {"1.5x", kDefault},
     };
     std::string bytes = "[s]\r\n";
     for (std::size_t i = 0; i < std::size(cases); ++i)
@@ -258,46 +262,63 @@ struct WriteCase {
 TEST(ProfileFileWrite, ChangesOnlyWhatItWrites) {
     const WriteCase cases[] = {
         {"a value is replaced in place, the key keeps its spelling",
-         "[s]\r\nKey=1\r\nb=2\r\n", {{"S", "KEY", "9"}}, "[s]\r\nKey=9\r\nb=2\r\n"},
-        {"blanks around the key stay",
-         "[s]\r\n key = 1\r\n", {{"s", "key", "2"}}, "[s]\r\n key =2\r\n"},
+         "[s]\r\nKey=1\r\nb=2\r\n",
+         {{"S", "KEY", "9"}},
+         "[s]\r\nKey=9\r\nb=2\r\n"},
+        {"blanks around the key stay", "[s]\r\n key = 1\r\n", {{"s", "key", "2"}}, "[s]\r\n key =2\r\n"},
         {"untouched and replaced lines keep their line ends",
-         "[s]\na=1\nb=2\n", {{"s", "a", "9"}}, "[s]\na=9\nb=2\n"},
+         "[s]\na=1\nb=2\n",
+         {{"s", "a", "9"}},
+         "[s]\na=9\nb=2\n"},
         {"a new key follows the last key of its section",
-         "[s]\r\na=1\r\n\r\n[t]\r\nc=3\r\n", {{"s", "b", "2"}},
+         "[s]\r\na=1\r\n\r\n[t]\r\nc=3\r\n",
+         {{"s", "b", "2"}},
          "[s]\r\na=1\r\nb=2\r\n\r\n[t]\r\nc=3\r\n"},
         {"lines after the last key stay after it",
-         "[s]\r\na=1\r\n; note\r\n", {{"s", "b", "2"}}, "[s]\r\na=1\r\nb=2\r\n; note\r\n"},
+         "[s]\r\na=1\r\n; note\r\n",
+         {{"s", "b", "2"}},
+         "[s]\r\na=1\r\nb=2\r\n; note\r\n"},
         {"a section without keys gets its first key after the header",
-         "[s]\r\n\r\n[t]\r\n", {{"s", "a", "1"}}, "[s]\r\na=1\r\n\r\n[t]\r\n"},
+         "[s]\r\n\r\n[t]\r\n",
+         {{"s", "a", "1"}},
+         "[s]\r\na=1\r\n\r\n[t]\r\n"},
         {"a new section goes at the end",
-         "[s]\r\na=1\r\n", {{"t", "b", "2"}}, "[s]\r\na=1\r\n[t]\r\nb=2\r\n"},
+         "[s]\r\na=1\r\n",
+         {{"t", "b", "2"}},
+         "[s]\r\na=1\r\n[t]\r\nb=2\r\n"},
         {"a last line without a line break gets one before a new key",
-         "[s]\r\na=1", {{"s", "b", "2"}}, "[s]\r\na=1\r\nb=2\r\n"},
+         "[s]\r\na=1",
+         {{"s", "b", "2"}},
+         "[s]\r\na=1\r\nb=2\r\n"},
         {"a last line without a line break gets one before a new section",
-         "[s]\r\na=1", {{"t", "b", "2"}}, "[s]\r\na=1\r\n[t]\r\nb=2\r\n"},
-        {"a replaced last line keeps having no line break",
-         "[s]\r\na=1", {{"s", "a", "2"}}, "[s]\r\na=2"},
-        {"an empty file gets the section and the key",
-         "", {{"s", "a", "1"}}, "[s]\r\na=1\r\n"},
+         "[s]\r\na=1",
+         {{"t", "b", "2"}},
+         "[s]\r\na=1\r\n[t]\r\nb=2\r\n"},
+        {"a replaced last line keeps having no line break", "[s]\r\na=1", {{"s", "a", "2"}}, "[s]\r\na=2"},
+        {"an empty file gets the section and the key", "", {{"s", "a", "1"}}, "[s]\r\na=1\r\n"},
         {"keys before the first section are never written",
-         "a=0\r\n[s]\r\n", {{"s", "a", "1"}}, "a=0\r\n[s]\r\na=1\r\n"},
+         "a=0\r\n[s]\r\n",
+         {{"s", "a", "1"}},
+         "a=0\r\n[s]\r\na=1\r\n"},
         {"the first of two equal keys is written",
-         "[s]\r\na=1\r\na=2\r\n", {{"s", "a", "9"}}, "[s]\r\na=9\r\na=2\r\n"},
+         "[s]\r\na=1\r\na=2\r\n",
+         {{"s", "a", "9"}},
+         "[s]\r\na=9\r\na=2\r\n"},
         {"the first of two equal sections is written",
-         "[s]\r\na=1\r\n[S]\r\nb=2\r\n", {{"s", "b", "3"}},
+         "[s]\r\na=1\r\n[S]\r\nb=2\r\n",
+         {{"s", "b", "3"}},
          "[s]\r\na=1\r\nb=3\r\n[S]\r\nb=2\r\n"},
-        {"line breaks in a value become blanks",
-         "", {{"s", "a", "x\r\ny\nz"}}, "[s]\r\na=x  y z\r\n"},
-        {"an empty value is written as such",
-         "[s]\r\na=1\r\n", {{"s", "a", ""}}, "[s]\r\na=\r\n"},
+        {"line breaks in a value become blanks", "", {{"s", "a", "x\r\ny\nz"}}, "[s]\r\na=x  y z\r\n"},
+        {"an empty value is written as such", "[s]\r\na=1\r\n", {{"s", "a", ""}}, "[s]\r\na=\r\n"},
         {"alternating writes still group keys by section",
-         "", {{"s", "a", "1"}, {"t", "a", "2"}, {"s", "b", "3"}, {"t", "b", "4"}},
+         "",
+         {{"s", "a", "1"}, {"t", "a", "2"}, {"s", "b", "3"}, {"t", "b", "4"}},
          "[s]\r\na=1\r\nb=3\r\n[t]\r\na=2\r\nb=4\r\n"},
         {"a key written twice ends with the second value",
-         "", {{"s", "a", "1"}, {"s", "A", "2"}}, "[s]\r\na=2\r\n"},
-        {"lone CR line ends count as line ends",
-         "[s]\ra=1\r", {{"s", "b", "2"}}, "[s]\ra=1\rb=2\r\n"},
+         "",
+         {{"s", "a", "1"}, {"s", "A", "2"}},
+         "[s]\r\na=2\r\n"},
+        {"lone CR line ends count as line ends", "[s]\ra=1\r", {{"s", "b", "2"}}, "[s]\ra=1\rb=2\r\n"},
         {"names and values are stored in code page 932",
          Cp932Lines({"[入力x]", "№1=5"}),
          {{"入力X", "№1", "6"}, {"入力x", "№2", "ﾃｽﾄ"}, {"主題", "X軸", "最小"}},
@@ -306,8 +327,7 @@ TEST(ProfileFileWrite, ChangesOnlyWhatItWrites) {
     for (const WriteCase& c : cases) {
         SCOPED_TRACE(c.name);
         ProfileFile file = FromBytes(c.before);
-        for (const Write& w : c.writes)
-            file.WriteString(w.section, w.key, w.value);
+        for (const Write& w : c.writes) file.WriteString(w.section, w.key, w.value);
         EXPECT_EQ(ToHex(file.Bytes()), ToHex(c.after));
         EXPECT_EQ(file.Bytes(), c.after);
     }
@@ -335,8 +355,7 @@ TEST(ProfileFileWrite, WrittenValuesReadBack) {
 TEST(ProfileFileContent, AnyBytesParseAndSurviveWrites) {
     std::mt19937 random(932);
     std::string binary(1 << 16, '\0');
-    for (char& c : binary)
-        c = static_cast<char>(random());
+    for (char& c : binary) c = static_cast<char>(random());
 
     const std::pair<const char*, std::string> cases[] = {
         {"binary", binary},
@@ -375,9 +394,9 @@ TEST(ProfileFileContent, AnyBytesParseAndSurviveWrites) {
 // held and whatever was written, the profile reads as the saved bytes would
 // read when opened again, and saving those again changes nothing.
 TEST(ProfileFileContent, AfterWritesItReadsAsItsSavedBytesWould) {
-    const char* const lines[] = {"[s]", "[S]", " [ s ] ", "[t]", "[ア]", "[ゾ]", "a=1", "A=2",
-                                 "b=", "b = x ", "=v", "[broken", "x", "", "ア=z", "ｱ=k",
-                                 "c='q'", "\x81", "[s]junk", "e==", "\t f\t=\tg"};
+    const char* const lines[] = {"[s]",  "[S]", " [ s ] ", "[t]",  "[ア]",    "[ゾ]", "a=1",
+                                 "A=2",  "b=",  "b = x ",  "=v",   "[broken", "x",    "",
+                                 "ア=z", "ｱ=k", "c='q'",   "\x81", "[s]junk", "e==",  "\t f\t=\tg"};
     const char* const eols[] = {"\r\n", "\n", "\r", ""};
     const char* const sections[] = {"s", "S", "t", "ア", "ゾ", "new", "New", ""};
     const char* const keys[] = {"a", "A", "b", "c", "e", "f", "ア", "ｱ", "z"};
@@ -430,8 +449,7 @@ TEST(ProfileFileDisk, SaveKeepsThePermissionsOfTheFile) {
     const std::string path = folder.Path("data.ini");
     WriteBytes(path, "[s]\r\nk=1\r\n");
     namespace fs = std::filesystem;
-    const auto permissions = fs::perms::owner_read | fs::perms::owner_write |
-                             fs::perms::group_read;
+    const auto permissions = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
     fs::permissions(path, permissions);
 
     ProfileFile file(folder.QPath("data.ini"));
@@ -465,8 +483,8 @@ TEST(ProfileFileDisk, SaveThatCannotWriteRaisesTheWriteError) {
     TempFolder folder;
     WriteBytes(folder.Path("plain"), "not a folder");
     const std::string paths[] = {
-        folder.Path("plain") + "/data.ini",    // a regular file as the folder
-        folder.Root(),                          // the folder itself
+        folder.Path("plain") + "/data.ini",  // a regular file as the folder
+        folder.Root(),  // the folder itself
         folder.Path("missing") + "/data.ini",  // a folder that does not exist
     };
     for (const std::string& path : paths) {

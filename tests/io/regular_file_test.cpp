@@ -78,8 +78,7 @@ TEST(RegularFile, StreamIsReadUpToTheLimit) {
         const char* path;
         FileStatus status;
     };
-    for (const Case& c : {Case{"/dev/null", FileStatus::Loaded},
-                          Case{"/dev/zero", FileStatus::TooLarge},
+    for (const Case& c : {Case{"/dev/null", FileStatus::Loaded}, Case{"/dev/zero", FileStatus::TooLarge},
                           Case{"/dev/urandom", FileStatus::TooLarge}}) {
         SCOPED_TRACE(c.path);
         const int fd = ::open(c.path, O_RDONLY | O_CLOEXEC);
@@ -135,8 +134,8 @@ TEST(RegularFile, DataFileOpenAndSaveRefuseWhatIsNotARegularFile) {
         {folder.Path("fifo.csv"), folder.Path("fifo.csv") + " はデータファイルとして開けません"},
         {"/dev/zero", "/dev/zero はデータファイルとして開けません"},
         {folder.Root(), folder.Root() + " はデータファイルとして開けません"},
-        {folder.Path("huge.csv"), folder.Path("huge.csv") + " は 33554433 バイトあり、上限の " +
-                                      "33554432 バイトを超えています"},
+        {folder.Path("huge.csv"),
+         folder.Path("huge.csv") + " は 33554433 バイトあり、上限の " + "33554432 バイトを超えています"},
         {folder.Path("missing.csv"), folder.Path("missing.csv") + " を開けません"},
     };
     for (const Case& c : cases) {

@@ -11,11 +11,9 @@
 
 namespace zorvell::ui::testing {
 
-inline QByteArray Inflate(const QByteArray& data)
-{
+inline QByteArray Inflate(const QByteArray& data) {
     z_stream z{};
-    if (inflateInit(&z) != Z_OK)
-        return {};
+    if (inflateInit(&z) != Z_OK) return {};
     QByteArray out;
     char buffer[16384];
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
@@ -34,11 +32,10 @@ inline QByteArray Inflate(const QByteArray& data)
 // A PDF file as far as these tests read it: its objects' dictionaries and the
 // drawing operators of its streams, unpacked.
 struct Pdf {
-    QByteArray text;       // the file with every stream left out
-    QByteArray drawing;    // the unpacked streams
+    QByteArray text;  // the file with every stream left out
+    QByteArray drawing;  // the unpacked streams
 
-    explicit Pdf(const QByteArray& file)
-    {
+    explicit Pdf(const QByteArray& file) {
         qsizetype at = 0;
         while (true) {
             const qsizetype start = file.indexOf("stream\n", at);
@@ -56,14 +53,14 @@ struct Pdf {
         }
     }
 
-    int pages() const
-    {
-        return static_cast<int>(QString::fromLatin1(text).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
+    int pages() const {
+        return static_cast<int>(
+            QString::fromLatin1(text).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
     }
-    QSizeF mediaBox() const
-    {
-        const auto m = QRegularExpression(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([\\d.]+)\\s+([\\d.]+)\\s*\\]"))
-                           .match(QString::fromLatin1(text));
+    QSizeF mediaBox() const {
+        const auto m =
+            QRegularExpression(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([\\d.]+)\\s+([\\d.]+)\\s*\\]"))
+                .match(QString::fromLatin1(text));
         return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
     }
 };

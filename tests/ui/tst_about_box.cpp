@@ -22,14 +22,13 @@ namespace {
 QLabel* Label(QWidget* box, const char* name) { return Child<QLabel>(box, name); }
 
 // Pixels of `image` close to `colour` (each channel within 40).
-int PixelsNear(const QImage& image, QColor colour)
-{
+int PixelsNear(const QImage& image, QColor colour) {
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
             n += std::abs(c.red() - colour.red()) < 40 && std::abs(c.green() - colour.green()) < 40 &&
-                 std::abs(c.blue() - colour.blue()) < 40;
+                std::abs(c.blue() - colour.blue()) < 40;
         }
     return n;
 }
@@ -58,29 +57,25 @@ private:
     ErrorRecorder errors_;
 };
 
-void TstAboutBox::initTestCase()
-{
+void TstAboutBox::initTestCase() {
     SetupFloatingPointEnvironment();
     QuietenOffscreenPlatform();
 }
 
-void TstAboutBox::init()
-{
+void TstAboutBox::init() {
     errors_.install();
     form_ = NewShownForm();
     AboutBox->show();
     QVERIFY(QTest::qWaitForWindowExposed(AboutBox));
 }
 
-void TstAboutBox::cleanup()
-{
+void TstAboutBox::cleanup() {
     form_.reset();
     QVERIFY(errors_.messages.isEmpty());
     ErrorRecorder::uninstall();
 }
 
-void TstAboutBox::showsProductNameAndVersion()
-{
+void TstAboutBox::showsProductNameAndVersion() {
     QCOMPARE(AboutBox->windowTitle(), QStringLiteral("バージョン情報"));
     QCOMPARE(Label(AboutBox, "ProductName")->text(), QStringLiteral("Zorvell"));
     QCOMPARE(Label(AboutBox, "Version")->text(), QStringLiteral("Version 1.01"));
@@ -94,8 +89,7 @@ void TstAboutBox::showsProductNameAndVersion()
     QVERIFY(Label(AboutBox, "Comments")->text().contains(QStringLiteral("著作権")));
 }
 
-void TstAboutBox::fontsAndColours_data()
-{
+void TstAboutBox::fontsAndColours_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("bold");
     QTest::addColumn<bool>("italic");
@@ -108,8 +102,7 @@ void TstAboutBox::fontsAndColours_data()
     QTest::newRow("legal notice") << "Comments" << false << false << 12 << false;
 }
 
-void TstAboutBox::fontsAndColours()
-{
+void TstAboutBox::fontsAndColours() {
     QFETCH(QString, name);
     QFETCH(bool, bold);
     QFETCH(bool, italic);
@@ -131,8 +124,7 @@ void TstAboutBox::fontsAndColours()
     QVERIFY(PixelsNear(shown, navy ? chart::ToQColor(clNavy) : QColor(Qt::black)) > 10);
 }
 
-void TstAboutBox::everyTextFitsInsideThePanel()
-{
+void TstAboutBox::everyTextFitsInsideThePanel() {
     auto* panel = Child<QFrame>(AboutBox, "Panel1");
     const QRect inside = panel->contentsRect();
     QList<QLabel*> labels;
@@ -154,21 +146,19 @@ void TstAboutBox::everyTextFitsInsideThePanel()
     QVERIFY(Child<QPushButton>(AboutBox, "OKButton")->geometry().top() > panel->geometry().bottom());
 }
 
-void TstAboutBox::legalNoticeWrapsIntoThreeLines()
-{
+void TstAboutBox::legalNoticeWrapsIntoThreeLines() {
     QLabel* notice = Label(AboutBox, "Comments");
     QVERIFY(notice->wordWrap());
     QCOMPARE(notice->width(), 285);
     const QRect wrapped = notice->fontMetrics().boundingRect(QRect(0, 0, notice->width(), 1000),
-                                                              Qt::TextWordWrap, notice->text());
-    const int lines = (wrapped.height() + notice->fontMetrics().lineSpacing() / 2) /
-                      notice->fontMetrics().lineSpacing();
+                                                             Qt::TextWordWrap, notice->text());
+    const int lines =
+        (wrapped.height() + notice->fontMetrics().lineSpacing() / 2) / notice->fontMetrics().lineSpacing();
     QCOMPARE(lines, 3);
     QVERIFY(notice->height() >= wrapped.height());
 }
 
-void TstAboutBox::showsOurLogo()
-{
+void TstAboutBox::showsOurLogo() {
     QLabel* icon = Label(AboutBox, "ProgramIcon");
     QCOMPARE(icon->geometry(), QRect(8, 8, 80, 80));
     QVERIFY(!icon->pixmap().isNull());
@@ -179,8 +169,7 @@ void TstAboutBox::showsOurLogo()
     QVERIFY(PixelsNear(shown, QColor(0xff, 0xff, 0xb4)) > 300);
 }
 
-void TstAboutBox::okEnterAndCloseBoxCloseIt()
-{
+void TstAboutBox::okEnterAndCloseBoxCloseIt() {
     AboutBox->hide();
     const std::function<void(QDialog*)> closers[] = {
         [](QDialog* d) { QTest::mouseClick(Child<QPushButton>(d, "OKButton"), Qt::LeftButton); },
@@ -200,8 +189,7 @@ void TstAboutBox::okEnterAndCloseBoxCloseIt()
     }
 }
 
-void TstAboutBox::centredWheneverShown()
-{
+void TstAboutBox::centredWheneverShown() {
     AboutBox->move(0, 0);
     AboutBox->hide();
     AboutBox->show();

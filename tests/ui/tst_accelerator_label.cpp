@@ -22,8 +22,7 @@ std::pair<int, int> InkColumns(const QImage& image) {
     for (int x = 0; x < image.width(); ++x)
         for (int y = 0; y < image.height(); ++y)
             if (IsInk(image.pixel(x, y))) {
-                if (first < 0)
-                    first = x;
+                if (first < 0) first = x;
                 last = x;
                 break;
             }
@@ -49,13 +48,21 @@ void TstAcceleratorLabel::initTestCase() {
 void TstAcceleratorLabel::showsTheCaptionWithTheAcceleratorUnderlined_data() {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("shown");   // the caption without the "&"
-    QTest::addColumn<int>("accelerator");   // index of the underlined letter in `shown`
+    QTest::addColumn<QString>("shown");  // the caption without the "&"
+    QTest::addColumn<int>("accelerator");  // index of the underlined letter in `shown`
 
-    QTest::newRow("main window, degree") << "MainForm" << "Label2" << "次数(D)：" << 3;
-    QTest::newRow("title dialog, main title") << "TitleDlg" << "Label1" << "主題(M)" << 3;
-    QTest::newRow("title dialog, x title") << "TitleDlg" << "Label2" << "X軸ﾀｲﾄﾙ(X)" << 7;
-    QTest::newRow("title dialog, y title") << "TitleDlg" << "Label3" << "Y軸ﾀｲﾄﾙ(Y)" << 7;
+    QTest::newRow("main window, degree") << "MainForm"
+                                         << "Label2"
+                                         << "次数(D)：" << 3;
+    QTest::newRow("title dialog, main title") << "TitleDlg"
+                                              << "Label1"
+                                              << "主題(M)" << 3;
+    QTest::newRow("title dialog, x title") << "TitleDlg"
+                                           << "Label2"
+                                           << "X軸ﾀｲﾄﾙ(X)" << 7;
+    QTest::newRow("title dialog, y title") << "TitleDlg"
+                                           << "Label3"
+                                           << "Y軸ﾀｲﾄﾙ(Y)" << 7;
 }
 
 void TstAcceleratorLabel::showsTheCaptionWithTheAcceleratorUnderlined() {
@@ -87,8 +94,9 @@ void TstAcceleratorLabel::showsTheCaptionWithTheAcceleratorUnderlined() {
     QVERIFY2(last < label->width() - 1 || label->width() > shownWidth,
              "the ink reaches the label's right edge: the caption is cut");
     // A literal "&" would push the ink one ampersand further right.
-    QVERIFY2(last - first < shownWidth,
-             qPrintable(QStringLiteral("ink %1 ... %2, caption %3 wide").arg(first).arg(last).arg(shownWidth)));
+    QVERIFY2(
+        last - first < shownWidth,
+        qPrintable(QStringLiteral("ink %1 ... %2, caption %3 wide").arg(first).arg(last).arg(shownWidth)));
 
     // The accelerator letter is underlined: a row under the baseline is inked
     // across most of that letter and nowhere under the letters before it.
@@ -97,10 +105,8 @@ void TstAcceleratorLabel::showsTheCaptionWithTheAcceleratorUnderlined() {
     bool underlined = false;
     for (int y = fm.ascent(); y < image.height() && !underlined; ++y) {
         int under = 0, before = 0;
-        for (int x = from; x < to; ++x)
-            under += IsInk(image.pixel(x, y));
-        for (int x = 0; x < from; ++x)
-            before += IsInk(image.pixel(x, y));
+        for (int x = from; x < to; ++x) under += IsInk(image.pixel(x, y));
+        for (int x = 0; x < from; ++x) before += IsInk(image.pixel(x, y));
         underlined = under >= (to - from) * 2 / 3 && before < from / 3;
     }
     QVERIFY2(underlined, "no underline under the accelerator letter");

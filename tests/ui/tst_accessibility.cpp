@@ -22,18 +22,14 @@ using namespace zorvell::ui::testing;
 namespace {
 
 // Every interface below `root`, depth first.
-void Walk(QAccessibleInterface* root, QList<QAccessibleInterface*>& all, int depth = 0)
-{
+void Walk(QAccessibleInterface* root, QList<QAccessibleInterface*>& all, int depth = 0) {
     all << root;
-    if (depth > 40)
-        return;
+    if (depth > 40) return;
     for (int i = 0; i < root->childCount(); ++i)
-        if (QAccessibleInterface* child = root->child(i))
-            Walk(child, all, depth + 1);
+        if (QAccessibleInterface* child = root->child(i)) Walk(child, all, depth + 1);
 }
 
-QList<QAccessibleInterface*> Tree(QObject* top)
-{
+QList<QAccessibleInterface*> Tree(QObject* top) {
     QList<QAccessibleInterface*> all;
     Walk(QAccessible::queryAccessibleInterface(top), all);
     return all;
@@ -67,21 +63,18 @@ private:
     ErrorRecorder errors_;
 };
 
-void TstAccessibility::initTestCase()
-{
+void TstAccessibility::initTestCase() {
     SetupFloatingPointEnvironment();
     QuietenOffscreenPlatform();
 }
 
-void TstAccessibility::init()
-{
+void TstAccessibility::init() {
     errors_.install();
     SetRecentFilesSetting({});
     form_ = NewShownForm();
 }
 
-void TstAccessibility::cleanup()
-{
+void TstAccessibility::cleanup() {
     form_.reset();
     QVERIFY2(errors_.messages.isEmpty(), qPrintable(errors_.messages.join('\n')));
     ErrorRecorder::uninstall();
@@ -89,31 +82,30 @@ void TstAccessibility::cleanup()
 
 // What Tab or Ctrl+Tab can reach, and every tool button, has a name without
 // accelerator marks, and the walk from the window finds it.
-void TstAccessibility::everyFocusableControlHasAName()
-{
+void TstAccessibility::everyFocusableControlHasAName() {
     for (bool threeD : {false, true}) {
         Child<QCheckBox>(form_.get(), "chk3D")->setChecked(threeD);
         const QList<QAccessibleInterface*> tree = Tree(form_.get());
         QSet<QObject*> inTree;
-        for (QAccessibleInterface* node : tree)
-            inTree.insert(node->object());
+        for (QAccessibleInterface* node : tree) inTree.insert(node->object());
         int checked = 0;
         for (QWidget* w : form_->findChildren<QWidget*>()) {
-            if (!w->isVisible() || w->window() != form_.get())
-                continue;
+            if (!w->isVisible() || w->window() != form_.get()) continue;
             const bool focusable = (w->focusPolicy() & Qt::TabFocus) != 0;
             const bool toolButton = w->inherits("QToolButton") && w->parent() &&
-                                    w->parent()->objectName() == QLatin1String("ToolBar1");
-            if (!focusable && !toolButton)
-                continue;
+                w->parent()->objectName() == QLatin1String("ToolBar1");
+            if (!focusable && !toolButton) continue;
             // The editor inside a table belongs to its cell.
-            if (w->parentWidget() && w->parentWidget()->objectName() == QLatin1String("qt_scrollarea_viewport"))
+            if (w->parentWidget() &&
+                w->parentWidget()->objectName() == QLatin1String("qt_scrollarea_viewport"))
                 continue;
             QAccessibleInterface* node = Of(w);
             QVERIFY2(node, qPrintable(w->objectName()));
             const QString name = node->text(QAccessible::Name);
-            QVERIFY2(!name.trimmed().isEmpty(), qPrintable(QStringLiteral("no name: %1 (%2)")
-                                                               .arg(w->objectName(), w->metaObject()->className())));
+            QVERIFY2(
+                !name.trimmed().isEmpty(),
+                qPrintable(
+                    QStringLiteral("no name: %1 (%2)").arg(w->objectName(), w->metaObject()->className())));
             QVERIFY2(!name.contains(QLatin1Char('&')), qPrintable(name));
             QVERIFY2(inTree.contains(w), qPrintable(w->objectName()));
             ++checked;
@@ -124,27 +116,36 @@ void TstAccessibility::everyFocusableControlHasAName()
     }
 }
 
-void TstAccessibility::controlsAreNamedByTheirHints_data()
-{
+void TstAccessibility::controlsAreNamedByTheirHints_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("role");
-    QTest::newRow("parameter table") << "stgActual" << "パラメータテーブル" << int(QAccessible::Table);
-    QTest::newRow("result table") << "stgResolved" << "計算結果テーブル" << int(QAccessible::Table);
-    QTest::newRow("y maximum") << "udYMax" << "Y軸の最大値" << int(QAccessible::SpinBox);
-    QTest::newRow("y minimum") << "udYMin" << "Y軸の最小値" << int(QAccessible::SpinBox);
-    QTest::newRow("x minimum") << "udXMin" << "X軸の最小値" << int(QAccessible::SpinBox);
-    QTest::newRow("x maximum") << "udXMax" << "X軸の最大値" << int(QAccessible::SpinBox);
-    QTest::newRow("slider") << "trb3D" << "3次元表示の俯瞰角度" << int(QAccessible::Slider);
-    QTest::newRow("degree box") << "cmbDim" << "次数選択リスト" << int(QAccessible::ComboBox);
-    QTest::newRow("chart") << "Chart1" << "メイン画面" << int(QAccessible::Chart);
-    QTest::newRow("check box") << "chk3D" << "3次元表示(A)" << int(QAccessible::CheckBox);
+    QTest::newRow("parameter table") << "stgActual"
+                                     << "パラメータテーブル" << int(QAccessible::Table);
+    QTest::newRow("result table") << "stgResolved"
+                                  << "計算結果テーブル" << int(QAccessible::Table);
+    QTest::newRow("y maximum") << "udYMax"
+                               << "Y軸の最大値" << int(QAccessible::SpinBox);
+    QTest::newRow("y minimum") << "udYMin"
+                               << "Y軸の最小値" << int(QAccessible::SpinBox);
+    QTest::newRow("x minimum") << "udXMin"
+                               << "X軸の最小値" << int(QAccessible::SpinBox);
+    QTest::newRow("x maximum") << "udXMax"
+                               << "X軸の最大値" << int(QAccessible::SpinBox);
+    QTest::newRow("slider") << "trb3D"
+                            << "3次元表示の俯瞰角度" << int(QAccessible::Slider);
+    QTest::newRow("degree box") << "cmbDim"
+                                << "次数選択リスト" << int(QAccessible::ComboBox);
+    QTest::newRow("chart") << "Chart1"
+                           << "メイン画面" << int(QAccessible::Chart);
+    QTest::newRow("check box") << "chk3D"
+                               << "3次元表示(A)" << int(QAccessible::CheckBox);
     // The degree label's accelerator mark is no part of what is read.
-    QTest::newRow("degree label") << "Label2" << "次数(D)：" << int(QAccessible::StaticText);
+    QTest::newRow("degree label") << "Label2"
+                                  << "次数(D)：" << int(QAccessible::StaticText);
 }
 
-void TstAccessibility::controlsAreNamedByTheirHints()
-{
+void TstAccessibility::controlsAreNamedByTheirHints() {
     QFETCH(QString, control);
     QFETCH(QString, name);
     QFETCH(int, role);
@@ -154,8 +155,7 @@ void TstAccessibility::controlsAreNamedByTheirHints()
     QCOMPARE(int(node->role()), role);
 }
 
-void TstAccessibility::upDownsAreSpinButtonsWithTheirPosition()
-{
+void TstAccessibility::upDownsAreSpinButtonsWithTheirPosition() {
     QAccessibleInterface* node = Of(Child<QWidget>(form_.get(), "udYMax"));
     QAccessibleValueInterface* value = node->valueInterface();
     QVERIFY(value);
@@ -181,8 +181,7 @@ void TstAccessibility::upDownsAreSpinButtonsWithTheirPosition()
     QVERIFY(!form_->modified());
 }
 
-void TstAccessibility::sliderHasItsAngle()
-{
+void TstAccessibility::sliderHasItsAngle() {
     Child<QCheckBox>(form_.get(), "chk3D")->setChecked(true);
     QAccessibleInterface* node = Of(Child<QSlider>(form_.get(), "trb3D"));
     QVERIFY(node->valueInterface());
@@ -191,22 +190,22 @@ void TstAccessibility::sliderHasItsAngle()
 }
 
 // The four recent-file items that have no file are not listed as empty items.
-void TstAccessibility::hiddenRecentFileItemsStayOutOfTheTree()
-{
+void TstAccessibility::hiddenRecentFileItemsStayOutOfTheTree() {
     auto* mnuFile = Child<QMenu>(form_.get(), "mnuFile");
     const auto itemNames = [&] {
         QStringList names;
         QAccessibleInterface* menu = Of(mnuFile);
         for (int i = 0; i < menu->childCount(); ++i) {
             QAccessibleInterface* item = menu->child(i);
-            if (item->role() != QAccessible::Separator)
-                names << item->text(QAccessible::Name);
+            if (item->role() != QAccessible::Separator) names << item->text(QAccessible::Name);
         }
         return names;
     };
-    const QStringList withoutFiles{QStringLiteral("新規作成(N)"), QStringLiteral("開く(O)..."),
+    const QStringList withoutFiles{QStringLiteral("新規作成(N)"),
+                                   QStringLiteral("開く(O)..."),
                                    QStringLiteral("名前を付けて保存(A)..."),
-                                   QStringLiteral("図をファイルに出力(E)..."), QStringLiteral("印刷(P)"),
+                                   QStringLiteral("図をファイルに出力(E)..."),
+                                   QStringLiteral("印刷(P)"),
                                    QStringLiteral("終了(X)")};
     QCOMPARE(itemNames(), withoutFiles);
 
@@ -224,8 +223,7 @@ void TstAccessibility::hiddenRecentFileItemsStayOutOfTheTree()
     SetRecentFilesSetting({});
 }
 
-void TstAccessibility::chartDescribesWhatItShows()
-{
+void TstAccessibility::chartDescribesWhatItShows() {
     QAccessibleInterface* chart = Of(Child<QWidget>(form_.get(), "Chart1"));
     QCOMPARE(chart->text(QAccessible::Description), kSampleDescription);
 
@@ -235,7 +233,8 @@ void TstAccessibility::chartDescribesWhatItShows()
              QStringLiteral("実測値 8 点、5 次の近似曲線、x \u22127 ～ 13、y \u221296 ～ 248、3次元表示"));
     Action(form_.get(), "mnu3D")->trigger();
     Action(form_.get(), "mnuDim2")->trigger();
-    QVERIFY2(chart->text(QAccessible::Description).startsWith(QStringLiteral("実測値 8 点、2 次の近似曲線、x \u22127 ～ 13、")),
+    QVERIFY2(chart->text(QAccessible::Description)
+                 .startsWith(QStringLiteral("実測値 8 点、2 次の近似曲線、x \u22127 ～ 13、")),
              qPrintable(chart->text(QAccessible::Description)));
     Action(form_.get(), "mnuMax")->trigger();
     const QString widest = chart->text(QAccessible::Description);

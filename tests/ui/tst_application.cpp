@@ -44,14 +44,12 @@ private slots:
     void figuresTakeNothingFromTheLocale();
 };
 
-void TstApplication::initTestCase()
-{
+void TstApplication::initTestCase() {
     SetupFloatingPointEnvironment();
     QuietenOffscreenPlatform();
 }
 
-void TstApplication::toolkitOptionsOnTheCommandLineAreNotTaken()
-{
+void TstApplication::toolkitOptionsOnTheCommandLineAreNotTaken() {
     // main() below started the application with "-reverse", "-qwindowtitle"
     // and "-style": none of them has an effect.
     QCOMPARE(QApplication::arguments(), QStringList{QStringLiteral("zorvell")});
@@ -67,19 +65,22 @@ void TstApplication::toolkitOptionsOnTheCommandLineAreNotTaken()
     QCOMPARE(QApplication::applicationName(), QStringLiteral("Zorvell"));
 }
 
-void TstApplication::toolkitTextsAreJapanese_data()
-{
+void TstApplication::toolkitTextsAreJapanese_data() {
     QTest::addColumn<QString>("english");
     QTest::addColumn<QString>("japanese");
-    QTest::newRow("undo") << "&Undo" << "元に戻す(&U)";
-    QTest::newRow("cut") << "Cu&t" << "切り取り(&T)";
-    QTest::newRow("copy") << "&Copy" << "コピー(&C)";
-    QTest::newRow("paste") << "&Paste" << "貼り付け(&P)";
-    QTest::newRow("select all") << "Select All" << "すべてを選択";
+    QTest::newRow("undo") << "&Undo"
+                          << "元に戻す(&U)";
+    QTest::newRow("cut") << "Cu&t"
+                         << "切り取り(&T)";
+    QTest::newRow("copy") << "&Copy"
+                          << "コピー(&C)";
+    QTest::newRow("paste") << "&Paste"
+                           << "貼り付け(&P)";
+    QTest::newRow("select all") << "Select All"
+                                << "すべてを選択";
 }
 
-void TstApplication::toolkitTextsAreJapanese()
-{
+void TstApplication::toolkitTextsAreJapanese() {
     QFETCH(QString, english);
     QFETCH(QString, japanese);
 
@@ -88,8 +89,7 @@ void TstApplication::toolkitTextsAreJapanese()
     editor.setText(QStringLiteral("12.5"));
     const std::unique_ptr<QMenu> menu(editor.createStandardContextMenu());
     QStringList captions;
-    for (const QAction* action : menu->actions())
-        captions << action->text().section(QLatin1Char('\t'), 0, 0);
+    for (const QAction* action : menu->actions()) captions << action->text().section(QLatin1Char('\t'), 0, 0);
     QVERIFY2(captions.contains(japanese), qPrintable(captions.join(QLatin1Char('|'))));
     QVERIFY(!captions.contains(english));
 
@@ -98,8 +98,7 @@ void TstApplication::toolkitTextsAreJapanese()
     QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
 }
 
-void TstApplication::missingTranslationIsNoError()
-{
+void TstApplication::missingTranslationIsNoError() {
     QTemporaryDir empty;
     QVERIFY(empty.isValid());
     // Whatever the toolkit would say about it is recorded here.
@@ -119,8 +118,7 @@ void TstApplication::missingTranslationIsNoError()
     QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
 }
 
-void TstApplication::fileListIsJapaneseAndUncut()
-{
+void TstApplication::fileListIsJapaneseAndUncut() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("measured.csv"));
@@ -131,8 +129,9 @@ void TstApplication::fileListIsJapaneseAndUncut()
     }
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("older")));
 
-    std::unique_ptr<QFileDialog> dialog(
-        NewFileDialog(nullptr, "OpenDialog1", QStringLiteral("t"), QString::fromUtf8(kDataFileFilter), QStringLiteral("csv")));
+    std::unique_ptr<QFileDialog> dialog(NewFileDialog(nullptr, "OpenDialog1", QStringLiteral("t"),
+                                                      QString::fromUtf8(kDataFileFilter),
+                                                      QStringLiteral("csv")));
     dialog->setViewMode(QFileDialog::Detail);
     dialog->setDirectory(dir.path());
     dialog->show();
@@ -141,10 +140,10 @@ void TstApplication::fileListIsJapaneseAndUncut()
     QVERIFY(view && view->isVisible());
     // The folder is listed in the background.
     QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 2);
-    QTest::qWait(50);   // and the columns sized to what it found
+    QTest::qWait(50);  // and the columns sized to what it found
 
     const QLocale japanese(QLocale::Japanese, QLocale::Japan);
-    QMap<QString, QStringList> rows;   // name -> size, type, date as shown
+    QMap<QString, QStringList> rows;  // name -> size, type, date as shown
     for (int row = 0; row < 2; ++row) {
         const QString name = view->model()->index(row, 0, view->rootIndex()).data().toString();
         for (int col = 1; col <= 3; ++col) {
@@ -152,7 +151,8 @@ void TstApplication::fileListIsJapaneseAndUncut()
             rows[name] << text;
             // Nothing cut off: the column holds the text and the margins the
             // style draws beside it.
-            const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+            const int margins =
+                2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
             QVERIFY2(view->fontMetrics().horizontalAdvance(text) + margins <= view->columnWidth(col),
                      qPrintable(QStringLiteral("%1 in %2 pixels").arg(text).arg(view->columnWidth(col))));
         }
@@ -161,25 +161,27 @@ void TstApplication::fileListIsJapaneseAndUncut()
     QCOMPARE(measured.value(0), QStringLiteral("407 バイト"));
     QVERIFY2(measured.value(1).contains(QStringLiteral("ドキュメント")), qPrintable(measured.value(1)));
     QCOMPARE(measured.value(2), japanese.toString(QFileInfo(file).lastModified(), QLocale::ShortFormat));
-    QVERIFY2(measured.value(2).contains(QLatin1Char('/')), qPrintable(measured.value(2)));   // "2024/12/16 9:05"
+    QVERIFY2(measured.value(2).contains(QLatin1Char('/')),
+             qPrintable(measured.value(2)));  // "2024/12/16 9:05"
     QCOMPARE(rows.value(QStringLiteral("older")).value(1), QStringLiteral("フォルダー"));
     for (const QStringList& texts : rows)
         for (const QString& text : texts)
-            QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("bytes|Folder|document|[A-Z][a-z][a-z] "))),
-                     qPrintable(text));
+            QVERIFY2(
+                !text.contains(QRegularExpression(QStringLiteral("bytes|Folder|document|[A-Z][a-z][a-z] "))),
+                qPrintable(text));
 }
 
 // The program's default locale is Japanese, which groups digits in its own
 // number texts ("1,234,567.5"); the figures the window shows take nothing
 // from it.
-void TstApplication::figuresTakeNothingFromTheLocale()
-{
+void TstApplication::figuresTakeNothingFromTheLocale() {
     QCOMPARE(QLocale().language(), QLocale::Japanese);
     QCOMPARE(QLocale().toString(1234567), QStringLiteral("1,234,567"));
 
     const std::unique_ptr<TMainForm> form = NewShownForm();
-    SetPoints(*form, 6, [](int i) { return 1234.5 * i; }, [](int i) { return -2500000.25 * i + i * i; });
-    form->points().CoefCount = 2;   // a line: the single-precision sums of higher powers would overflow
+    SetPoints(
+        *form, 6, [](int i) { return 1234.5 * i; }, [](int i) { return -2500000.25 * i + i * i; });
+    form->points().CoefCount = 2;  // a line: the single-precision sums of higher powers would overflow
     form->Recalculate();
     QStringList figures;
     for (int row = 1; row <= 6; ++row)
@@ -194,13 +196,11 @@ void TstApplication::figuresTakeNothingFromTheLocale()
         QVERIFY2(!figure.contains(QLatin1Char(',')) && !figure.contains(QChar(0x3001)), qPrintable(figure));
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // As on a server or from a launcher without a Japanese locale.
     for (const char* variable : {"LANG", "LC_ALL", "LC_MESSAGES", "LC_TIME", "LC_NUMERIC", "LANGUAGE"})
         qunsetenv(variable);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // The command line a user might type: toolkit options the program must ignore.
     char name[] = "zorvell";
     char reverse[] = "-reverse";

@@ -23,30 +23,33 @@ namespace {
 constexpr Colour kPicked = 0x3C2A91;
 
 // The chart's colours as the chart model holds them, in ChartColours order.
-QList<Colour> ChartModelColours(TMainForm& form)
-{
+QList<Colour> ChartModelColours(TMainForm& form) {
     chart::ChartModel& m = form.chartModel();
-    return {m.gradientStartColour(),          m.gradientEndColour(),
-            m.titleColour(),                  m.bottomAxis().labelsColour(),
-            m.bottomAxis().titleColour(),     m.leftAxis().labelsColour(),
-            m.leftAxis().titleColour(),       form.measuredSeries().colour(),
-            form.calculatedSeries().colour(), m.backWallColour(),
-            m.bottomWallColour(),             m.leftWallColour()};
+    return {m.gradientStartColour(),
+            m.gradientEndColour(),
+            m.titleColour(),
+            m.bottomAxis().labelsColour(),
+            m.bottomAxis().titleColour(),
+            m.leftAxis().labelsColour(),
+            m.leftAxis().titleColour(),
+            form.measuredSeries().colour(),
+            form.calculatedSeries().colour(),
+            m.backWallColour(),
+            m.bottomWallColour(),
+            m.leftWallColour()};
 }
 
-QList<Colour> StateColours(const ChartColours& c)
-{
-    return {c.GradientStart, c.GradientEnd, c.Title, c.BottomAxis, c.BottomAxis, c.LeftAxis,
-            c.LeftAxis, c.ActualSeries, c.CalculatedSeries, c.BackWall, c.BottomWall, c.LeftWall};
+QList<Colour> StateColours(const ChartColours& c) {
+    return {c.GradientStart,    c.GradientEnd, c.Title,      c.BottomAxis,
+            c.BottomAxis,       c.LeftAxis,    c.LeftAxis,   c.ActualSeries,
+            c.CalculatedSeries, c.BackWall,    c.BottomWall, c.LeftWall};
 }
 
-int PixelsOf(const QImage& image, Colour colour)
-{
+int PixelsOf(const QImage& image, Colour colour) {
     const QRgb wanted = chart::ToQColor(colour).rgb();
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += (image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF);
+        for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF);
     return n;
 }
 
@@ -81,8 +84,7 @@ private:
     ErrorRecorder errors_;
 };
 
-void TstColourCommands::initTestCase()
-{
+void TstColourCommands::initTestCase() {
     // The colour dialog keeps its custom colours in the user's settings; the
     // test's own stay in the test area.
     QStandardPaths::setTestModeEnabled(true);
@@ -90,21 +92,18 @@ void TstColourCommands::initTestCase()
     QuietenOffscreenPlatform();
 }
 
-void TstColourCommands::init()
-{
+void TstColourCommands::init() {
     errors_.install();
     form_ = NewShownForm();
 }
 
-void TstColourCommands::cleanup()
-{
+void TstColourCommands::cleanup() {
     form_.reset();
     QVERIFY2(errors_.messages.isEmpty(), qPrintable(errors_.messages.join('\n')));
     ErrorRecorder::uninstall();
 }
 
-Colour TstColourCommands::PickWith(const char* item, Colour colour)
-{
+Colour TstColourCommands::PickWith(const char* item, Colour colour) {
     Colour shown = 0xFFFFFFFF;
     auto ran = WhenModalShows([&](QDialog* dialog) {
         auto* colours = qobject_cast<QColorDialog*>(dialog);
@@ -119,10 +118,9 @@ Colour TstColourCommands::PickWith(const char* item, Colour colour)
     return shown;
 }
 
-void TstColourCommands::pickCommands_data()
-{
+void TstColourCommands::pickCommands_data() {
     QTest::addColumn<QString>("item");
-    QTest::addColumn<QList<int>>("targets");   // indexes into the chart's colour list
+    QTest::addColumn<QList<int>>("targets");  // indexes into the chart's colour list
 
     QTest::newRow("gradient start") << "mnuStartColor" << QList<int>{0};
     QTest::newRow("gradient end") << "mnuEndColor" << QList<int>{1};
@@ -136,8 +134,7 @@ void TstColourCommands::pickCommands_data()
     QTest::newRow("left wall") << "mnuLeftWallColor" << QList<int>{11};
 }
 
-void TstColourCommands::pickCommands()
-{
+void TstColourCommands::pickCommands() {
     QFETCH(QString, item);
     QFETCH(QList<int>, targets);
     const QByteArray name = item.toLatin1();
@@ -152,23 +149,20 @@ void TstColourCommands::pickCommands()
     // nothing else; Modified is set.
     PickWith(name.constData(), kPicked);
     QList<Colour> expected = before;
-    for (int i : targets)
-        expected[i] = kPicked;
+    for (int i : targets) expected[i] = kPicked;
     QCOMPARE(ChartModelColours(*form_), expected);
     QCOMPARE(StateColours(form_->state().Colours), expected);
     QCOMPARE(form_->modified(), true);
 }
 
-void TstColourCommands::axisPickSetsLabelsAndTitle_data()
-{
+void TstColourCommands::axisPickSetsLabelsAndTitle_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<bool>("bottom");
     QTest::newRow("x") << "mnuXColor" << true;
     QTest::newRow("y") << "mnuYColor" << false;
 }
 
-void TstColourCommands::axisPickSetsLabelsAndTitle()
-{
+void TstColourCommands::axisPickSetsLabelsAndTitle() {
     QFETCH(QString, item);
     QFETCH(bool, bottom);
     chart::ChartModel& m = form_->chartModel();
@@ -189,8 +183,7 @@ void TstColourCommands::axisPickSetsLabelsAndTitle()
     QCOMPARE(form_->modified(), true);
 }
 
-void TstColourCommands::cancelChangesNothing()
-{
+void TstColourCommands::cancelChangesNothing() {
     const QList<Colour> before = ChartModelColours(*form_);
     for (bool closeBox : {false, true}) {
         auto ran = WhenModalShows([&](QDialog* dialog) {
@@ -210,46 +203,40 @@ void TstColourCommands::cancelChangesNothing()
     QCOMPARE(PickWith("mnuTitleColor", clBlack), clBlack);
 }
 
-void TstColourCommands::defaultCommandsLeaveModified_data()
-{
+void TstColourCommands::defaultCommandsLeaveModified_data() {
     QTest::addColumn<QString>("restore");
     QTest::addColumn<QList<int>>("restored");
 
-    QTest::newRow("gradient") << "mnuGrdColorDefault"
-                              << QList<int>{0, 1};
+    QTest::newRow("gradient") << "mnuGrdColorDefault" << QList<int>{0, 1};
     QTest::newRow("lettering") << "mnuLblColorDefault" << QList<int>{2, 3, 4, 5, 6};
     QTest::newRow("plots") << "mnuPlotColorDefault" << QList<int>{7, 8};
     QTest::newRow("walls") << "mnuWallColorDefault" << QList<int>{9, 10, 11};
 }
 
-void TstColourCommands::defaultCommandsLeaveModified()
-{
+void TstColourCommands::defaultCommandsLeaveModified() {
     QFETCH(QString, restore);
     QFETCH(QList<int>, restored);
 
     const QList<Colour> startUp = ChartModelColours(*form_);
     // Every colour changed by its pick command.
-    const char* const all[] = {"mnuStartColor", "mnuEndColor", "mnuTitleColor", "mnuXColor",
-                               "mnuYColor", "mnuActualColor", "mnuCalColor", "mnuBackWallColor",
+    const char* const all[] = {"mnuStartColor", "mnuEndColor",     "mnuTitleColor", "mnuXColor",
+                               "mnuYColor",     "mnuActualColor",  "mnuCalColor",   "mnuBackWallColor",
                                "mnuFloorColor", "mnuLeftWallColor"};
-    for (const char* item : all)
-        PickWith(item, kPicked);
+    for (const char* item : all) PickWith(item, kPicked);
     QCOMPARE(ChartModelColours(*form_), QList<Colour>(startUp.size(), kPicked));
 
     for (bool modified : {false, true}) {
-        form_->state().Modified = modified;   // as after a save, or with unsaved edits
+        form_->state().Modified = modified;  // as after a save, or with unsaved edits
         Action(form_.get(), restore.toLatin1().constData())->trigger();
         QList<Colour> expected(startUp.size(), kPicked);
-        for (int i : restored)
-            expected[i] = startUp[i];
+        for (int i : restored) expected[i] = startUp[i];
         QCOMPARE(ChartModelColours(*form_), expected);
         QCOMPARE(StateColours(form_->state().Colours), expected);
         QCOMPARE(form_->modified(), modified);
     }
 }
 
-void TstColourCommands::dialogOpensOnTheColourLastConfirmed()
-{
+void TstColourCommands::dialogOpensOnTheColourLastConfirmed() {
     // Black at first, whatever the colour being edited (the floor is pale yellow).
     QCOMPARE(PickWith("mnuFloorColor", form_->state().Colours.BottomWall), clBlack);
     // Then the colour confirmed last, even when it changed nothing.
@@ -258,8 +245,7 @@ void TstColourCommands::dialogOpensOnTheColourLastConfirmed()
     QCOMPARE(PickWith("mnuActualColor", clRed), clRed);
 }
 
-void TstColourCommands::customColoursStayOnlyWhenConfirmed()
-{
+void TstColourCommands::customColoursStayOnlyWhenConfirmed() {
     const QColor first(0x11, 0x22, 0x33);
     const QColor second(0x44, 0x55, 0x66);
     QColorDialog::setCustomColor(0, first);
@@ -281,8 +267,7 @@ void TstColourCommands::customColoursStayOnlyWhenConfirmed()
     QCOMPARE(QColorDialog::customColor(0), second);
 }
 
-void TstColourCommands::chartRedrawsAtOnce()
-{
+void TstColourCommands::chartRedrawsAtOnce() {
     auto* chart = Child<chart::ChartWidget>(form_.get(), "Chart1");
     QCOMPARE(PixelsOf(chart->grab().toImage(), kPicked), 0);
 
@@ -299,8 +284,7 @@ void TstColourCommands::chartRedrawsAtOnce()
 
 // The dialog opens with the focus on OK every time, also after キャンセル had
 // it when the dialog last closed: Enter confirms.
-void TstColourCommands::okHoldsTheFocusAfterACancel()
-{
+void TstColourCommands::okHoldsTheFocusAfterACancel() {
     bool cancelled = false;
     auto ran = WhenModalShows([&](QDialog* d) {
         auto* buttons = d->findChild<QDialogButtonBox*>();
@@ -324,8 +308,7 @@ void TstColourCommands::okHoldsTheFocusAfterACancel()
             QTest::keyClick(focused, Qt::Key_Return);
             confirmed = !d->isVisible() && d->result() == QDialog::Accepted;
         }();
-        if (d->isVisible())
-            d->reject();   // a failed step above must not leave it open
+        if (d->isVisible()) d->reject();  // a failed step above must not leave it open
     });
     Action(form_.get(), "mnuTitleColor")->trigger();
     QVERIFY(*ran);

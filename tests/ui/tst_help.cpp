@@ -30,11 +30,9 @@ namespace {
 
 const QString kCollection = QStringLiteral(ZORVELL_HELP_COLLECTION);
 
-HelpWindow* Help()
-{
+HelpWindow* Help() {
     HelpWindow* window = CurrentHelpWindow();
-    if (!window)
-        qFatal("no help window");
+    if (!window) qFatal("no help window");
     return window;
 }
 
@@ -45,8 +43,7 @@ QString ShownPage() { return Help()->currentPage().fileName(); }
 QString ShownTitle() { return Browser()->documentTitle(); }
 
 // The index fills itself in the background after the collection opens.
-bool WaitForIndex()
-{
+bool WaitForIndex() {
     return QTest::qWaitFor([] { return Index()->model() && Index()->model()->rowCount() > 20; });
 }
 
@@ -84,23 +81,20 @@ private:
     HandlerRecorder handlers_;
 };
 
-void TstHelp::initTestCase()
-{
+void TstHelp::initTestCase() {
     SetupFloatingPointEnvironment();
     QuietenOffscreenPlatform();
     QVERIFY2(QFileInfo(kCollection).isFile(), qPrintable(kCollection));
 }
 
-void TstHelp::init()
-{
+void TstHelp::init() {
     SetHelpCollectionFile(kCollection);
     errors_.install();
     handlers_.install();
     form_ = NewShownForm();
 }
 
-void TstHelp::cleanup()
-{
+void TstHelp::cleanup() {
     CloseHelpWindow();
     form_.reset();
     ErrorRecorder::uninstall();
@@ -108,8 +102,7 @@ void TstHelp::cleanup()
     SetHelpCollectionFile({});
 }
 
-void TstHelp::contentsCommand()
-{
+void TstHelp::contentsCommand() {
     QVERIFY(!CurrentHelpWindow());
     Action(form_.get(), "mnuHelpIndex")->trigger();
     QVERIFY2(errors_.messages.isEmpty(), qPrintable(errors_.messages.join('\n')));
@@ -144,8 +137,7 @@ void TstHelp::contentsCommand()
     QVERIFY(contents->selectionModel()->isSelected(root));
 }
 
-void TstHelp::keywordCommand()
-{
+void TstHelp::keywordCommand() {
     Action(form_.get(), "mnuHelpIndex")->trigger();
     QVERIFY(WaitForIndex());
     KeywordField()->setText(QStringLiteral("前の検索"));
@@ -159,8 +151,7 @@ void TstHelp::keywordCommand()
     QTRY_VERIFY(Index()->model()->rowCount() > 60);
 }
 
-void TstHelp::numberedTopics_data()
-{
+void TstHelp::numberedTopics_data() {
     QTest::addColumn<int>("context");
     QTest::addColumn<QString>("title");
     QTest::newRow("main screen") << 10003 << "メイン画面";
@@ -169,8 +160,7 @@ void TstHelp::numberedTopics_data()
     QTest::newRow("degree list") << 10023 << "次数の選択";
 }
 
-void TstHelp::numberedTopics()
-{
+void TstHelp::numberedTopics() {
     QFETCH(int, context);
     QFETCH(QString, title);
     ShowHelpTopic(context);
@@ -183,8 +173,7 @@ void TstHelp::numberedTopics()
     QCOMPARE(heading.begin().fragment().charFormat().foreground().color(), QColor(0x00, 0x00, 0x80));
 }
 
-void TstHelp::anUnknownNumberIsReported()
-{
+void TstHelp::anUnknownNumberIsReported() {
     QVERIFY_THROWS_EXCEPTION(HelpUnavailable, ShowHelpTopic(10004));
     try {
         ShowHelpTopic(12345);
@@ -193,21 +182,31 @@ void TstHelp::anUnknownNumberIsReported()
     }
 }
 
-void TstHelp::typingAKeywordFindsItsTopic_data()
-{
+void TstHelp::typingAKeywordFindsItsTopic_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("keyword");
     QTest::addColumn<QString>("page");
-    QTest::newRow("print") << "印" << "印刷" << "printing.html";
-    QTest::newRow("gradient") << "グラデ" << "グラデーション" << "colours.html";
-    QTest::newRow("degree") << "次数選" << "次数選択リスト" << "degree.html";
-    QTest::newRow("3D") << "3次" << "3次元表示" << "view3d.html";
-    QTest::newRow("batch tool") << "zorvell-" << "zorvell-fit" << "batch.html";
-    QTest::newRow("add row") << "行追" << "行追加" << "table.html";
+    QTest::newRow("print") << "印"
+                           << "印刷"
+                           << "printing.html";
+    QTest::newRow("gradient") << "グラデ"
+                              << "グラデーション"
+                              << "colours.html";
+    QTest::newRow("degree") << "次数選"
+                            << "次数選択リスト"
+                            << "degree.html";
+    QTest::newRow("3D") << "3次"
+                        << "3次元表示"
+                        << "view3d.html";
+    QTest::newRow("batch tool") << "zorvell-"
+                                << "zorvell-fit"
+                                << "batch.html";
+    QTest::newRow("add row") << "行追"
+                             << "行追加"
+                             << "table.html";
 }
 
-void TstHelp::typingAKeywordFindsItsTopic()
-{
+void TstHelp::typingAKeywordFindsItsTopic() {
     QFETCH(QString, typed);
     QFETCH(QString, keyword);
     QFETCH(QString, page);
@@ -222,8 +221,7 @@ void TstHelp::typingAKeywordFindsItsTopic()
 
 // The field keeps the entries that hold the typed text anywhere, not only
 // those that begin with it, and the help page says so.
-void TstHelp::keywordFieldKeepsEntriesHoldingTheTextAsThePageSays()
-{
+void TstHelp::keywordFieldKeepsEntriesHoldingTheTextAsThePageSays() {
     ShowHelpKeywordSearch();
     QVERIFY(WaitForIndex());
     TypeText(KeywordField(), QStringLiteral("色"));
@@ -232,8 +230,7 @@ void TstHelp::keywordFieldKeepsEntriesHoldingTheTextAsThePageSays()
         kept << Index()->model()->index(row, 0).data().toString();
     QVERIFY2(kept.contains(QStringLiteral("色の変更")), qPrintable(kept.join(QLatin1Char('|'))));
     QVERIFY2(kept.contains(QStringLiteral("開始色")), qPrintable(kept.join(QLatin1Char('|'))));
-    for (const QString& entry : kept)
-        QVERIFY2(entry.contains(QStringLiteral("色")), qPrintable(entry));
+    for (const QString& entry : kept) QVERIFY2(entry.contains(QStringLiteral("色")), qPrintable(entry));
 
     ShowHelpContents();
     QCOMPARE(ShownPage(), QStringLiteral("index.html"));
@@ -242,8 +239,7 @@ void TstHelp::keywordFieldKeepsEntriesHoldingTheTextAsThePageSays()
     QVERIFY(!page.contains(QStringLiteral("で始まる索引項目")));
 }
 
-void TstHelp::linksBetweenPagesStayInTheHelp()
-{
+void TstHelp::linksBetweenPagesStayInTheHelp() {
     ShowHelpTopic(10003);
     Browser()->setSource(Browser()->source().resolved(QUrl(QStringLiteral("zoom.html"))));
     QCOMPARE(ShownTitle(), QStringLiteral("グラフ表示範囲"));
@@ -251,19 +247,22 @@ void TstHelp::linksBetweenPagesStayInTheHelp()
     QCOMPARE(ShownPage(), QStringLiteral("main_screen.html"));
 }
 
-void TstHelp::f1OpensTheTopicOfTheFocusedControl_data()
-{
+void TstHelp::f1OpensTheTopicOfTheFocusedControl_data() {
     QTest::addColumn<QString>("control");
-    QTest::addColumn<QString>("title");   // empty: no help opens
-    QTest::newRow("degree list") << "cmbDim" << "次数の選択";
-    QTest::newRow("3D check box") << "chk3D" << "3次元表示";
-    QTest::newRow("parameter table") << "stgActual" << "メイン画面";
-    QTest::newRow("result table") << "stgResolved" << "メイン画面";
-    QTest::newRow("up-down, no number") << "udXMin" << "";
+    QTest::addColumn<QString>("title");  // empty: no help opens
+    QTest::newRow("degree list") << "cmbDim"
+                                 << "次数の選択";
+    QTest::newRow("3D check box") << "chk3D"
+                                  << "3次元表示";
+    QTest::newRow("parameter table") << "stgActual"
+                                     << "メイン画面";
+    QTest::newRow("result table") << "stgResolved"
+                                  << "メイン画面";
+    QTest::newRow("up-down, no number") << "udXMin"
+                                        << "";
 }
 
-void TstHelp::f1OpensTheTopicOfTheFocusedControl()
-{
+void TstHelp::f1OpensTheTopicOfTheFocusedControl() {
     QFETCH(QString, control);
     QFETCH(QString, title);
 
@@ -281,8 +280,7 @@ void TstHelp::f1OpensTheTopicOfTheFocusedControl()
     }
 }
 
-void TstHelp::f1OnACellEditorOpensTheTableTopic()
-{
+void TstHelp::f1OnACellEditorOpensTheTableTopic() {
     StringGrid* grid = ParamGrid(form_.get());
     form_->activateWindow();
     TypeIntoCell(grid, 2, 1, QStringLiteral("1"));
@@ -294,8 +292,7 @@ void TstHelp::f1OnACellEditorOpensTheTableTopic()
     QCOMPARE(ShownTitle(), QStringLiteral("メイン画面"));
 }
 
-void TstHelp::mainWindowStaysUsable()
-{
+void TstHelp::mainWindowStaysUsable() {
     Action(form_.get(), "mnuHelpIndex")->trigger();
     QVERIFY(Help()->isVisible());
     QVERIFY(!Help()->parentWidget());
@@ -311,8 +308,7 @@ void TstHelp::mainWindowStaysUsable()
     QCOMPARE(Help(), first);
 }
 
-void TstHelp::titleDialogHelpButton()
-{
+void TstHelp::titleDialogHelpButton() {
     auto ran = WhenModalShows([&](QDialog* dialog) {
         auto* x = Child<QLineEdit>(dialog, "edtXTitle");
         x->setText(QStringLiteral("編集中"));
@@ -336,10 +332,10 @@ void TstHelp::titleDialogHelpButton()
     QVERIFY(*ran);
 }
 
-void TstHelp::collectionLiesBesideTheProgram()
-{
+void TstHelp::collectionLiesBesideTheProgram() {
     const QStringList candidates = HelpCollectionCandidates();
-    QCOMPARE(candidates.first(), QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Vexo.qhc")));
+    QCOMPARE(candidates.first(),
+             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Vexo.qhc")));
     QVERIFY(candidates.contains(QDir::cleanPath(QCoreApplication::applicationDirPath() +
                                                 QStringLiteral("/../share/zorvell/Vexo.qhc"))));
     // The build compiles it next to the program, with its documentation file.
@@ -348,16 +344,16 @@ void TstHelp::collectionLiesBesideTheProgram()
     QVERIFY(QFileInfo(programDir.filePath(QStringLiteral("Vexo.qch"))).isFile());
 }
 
-void TstHelp::aMissingCollectionIsReportedAndTheProgramGoesOn()
-{
+void TstHelp::aMissingCollectionIsReportedAndTheProgramGoesOn() {
     QTemporaryDir empty;
     SetHelpCollectionFile(empty.filePath(QStringLiteral("Vexo.qhc")));
     for (const char* item : {"mnuHelpIndex", "mnuHelpKeyword"}) {
         errors_.messages.clear();
         Action(form_.get(), item)->trigger();
         QCOMPARE(errors_.messages.size(), 1);
-        QVERIFY2(errors_.messages.first().contains(QStringLiteral("ヘルプファイル「Vexo.qhc」が見つからない")),
-                 qPrintable(errors_.messages.first()));
+        QVERIFY2(
+            errors_.messages.first().contains(QStringLiteral("ヘルプファイル「Vexo.qhc」が見つからない")),
+            qPrintable(errors_.messages.first()));
         QVERIFY(errors_.messages.first().contains(empty.path()));
         QVERIFY(!CurrentHelpWindow());
     }
@@ -378,13 +374,14 @@ void TstHelp::aMissingCollectionIsReportedAndTheProgramGoesOn()
     QCOMPARE(ShownPage(), QStringLiteral("index.html"));
 }
 
-void TstHelp::aReadOnlyCollectionOpens()
-{
+void TstHelp::aReadOnlyCollectionOpens() {
     QTemporaryDir dir;
     const QDir built = QFileInfo(kCollection).dir();
     for (const char* name : {"Vexo.qhc", "Vexo.qch"})
-        QVERIFY(QFile::copy(built.filePath(QString::fromLatin1(name)), dir.filePath(QString::fromLatin1(name))));
-    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QVERIFY(
+            QFile::copy(built.filePath(QString::fromLatin1(name)), dir.filePath(QString::fromLatin1(name))));
+    const QStringList before =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     {
         zorvell::test::ReadOnlyPath readOnly(dir.path().toStdString());
         QVERIFY2(readOnly.Holds(), "the folder is still writable");

@@ -23,7 +23,10 @@ namespace {
 
 const QString kMarkup = QStringLiteral("<b>x</b>");
 const QString kImage = QStringLiteral("<img src=\"file:///etc/passwd\">&amp;");
-const QString kControl = QStringLiteral("a\x01" "b\x7f" "c");
+const QString kControl = QStringLiteral(
+    "a\x01"
+    "b\x7f"
+    "c");
 // 2047 bytes in the data file: 1023 two-byte characters and one more byte.
 const QString kLongest = QString(1023, QChar(0x3042)) + QLatin1Char('z');
 
@@ -80,7 +83,8 @@ void TstHostileText::SetTitles(const QString& main, const QString& x, const QStr
 // The titles reach the chart and the header cells unchanged, and come back
 // unchanged from a saved file.
 void TstHostileText::titlesAreShownAsTyped() {
-    SetTitles(kMarkup + QLatin1Char('\n') + kImage + QLatin1Char('\n') + kLongest, kControl + kMarkup, kLongest);
+    SetTitles(kMarkup + QLatin1Char('\n') + kImage + QLatin1Char('\n') + kLongest, kControl + kMarkup,
+              kLongest);
     const QStringList lines{kMarkup, kImage, kLongest};
     QCOMPARE(form_->chartModel().titleLines(), lines);
     QCOMPARE(form_->chartModel().bottomAxis().title(), kControl + kMarkup);

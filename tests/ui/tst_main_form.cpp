@@ -93,7 +93,7 @@ void TstMainForm::cleanup() {
 void TstMainForm::controlsSitWhereLaidOut_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
-    QTest::addColumn<bool>("atLeast");   // true: may be wider than laid out, never narrower
+    QTest::addColumn<bool>("atLeast");  // true: may be wider than laid out, never narrower
 
     // Client-area coordinates below the menu bar.
     QTest::newRow("ToolBar1") << "ToolBar1" << QRect(0, 0, 258, 26) << false;
@@ -135,10 +135,10 @@ void TstMainForm::hintsShowOnEveryControlButTheChart() {
         const char* name;
         const char* hint;
     } hints[] = {
-        {"chk3D", "3次元表示オプション"}, {"cmbDim", "次数選択リスト"},
-        {"trb3D", "3次元表示の俯瞰角度"}, {"udYMax", "Y軸の最大値"},
-        {"udYMin", "Y軸の最小値"},       {"udXMin", "X軸の最小値"},
-        {"udXMax", "X軸の最大値"},       {"stgActual", "パラメータテーブル"},
+        {"chk3D", "3次元表示オプション"},    {"cmbDim", "次数選択リスト"},
+        {"trb3D", "3次元表示の俯瞰角度"},    {"udYMax", "Y軸の最大値"},
+        {"udYMin", "Y軸の最小値"},           {"udXMin", "X軸の最小値"},
+        {"udXMax", "X軸の最大値"},           {"stgActual", "パラメータテーブル"},
         {"stgResolved", "計算結果テーブル"},
     };
     for (const auto& h : hints)
@@ -163,17 +163,23 @@ void TstMainForm::toolBarButtonsAndSeparators() {
     QCOMPARE(bar->iconSize(), QSize(16, 16));
 
     const struct {
-        const char* name;   // nullptr: a separator
+        const char* name;  // nullptr: a separator
         int left;
         int picture;
         const char* hint;
     } layout[] = {
-        {"tbtnNew", 0, 0, "新規作成"},      {"tbtnOpen", 23, 1, "開く"},
-        {"tbtnSave", 46, 2, "名前を付けて保存"}, {"tbtnPrint", 69, 3, "印刷"},
-        {nullptr, 92, -1, nullptr},        {"tbtnLarge", 100, 8, "拡大"},
-        {"tbtnSmall", 123, 9, "縮小"},     {nullptr, 146, -1, nullptr},
-        {"tbtnAdd", 154, 6, "行追加"},     {"tbtnInsert", 177, 4, "行挿入"},
-        {"tbtnDelete", 200, 5, "行削除"},  {nullptr, 223, -1, nullptr},
+        {"tbtnNew", 0, 0, "新規作成"},
+        {"tbtnOpen", 23, 1, "開く"},
+        {"tbtnSave", 46, 2, "名前を付けて保存"},
+        {"tbtnPrint", 69, 3, "印刷"},
+        {nullptr, 92, -1, nullptr},
+        {"tbtnLarge", 100, 8, "拡大"},
+        {"tbtnSmall", 123, 9, "縮小"},
+        {nullptr, 146, -1, nullptr},
+        {"tbtnAdd", 154, 6, "行追加"},
+        {"tbtnInsert", 177, 4, "行挿入"},
+        {"tbtnDelete", 200, 5, "行削除"},
+        {nullptr, 223, -1, nullptr},
         {"tbtnExit", 231, 7, "ﾌﾟﾛｸﾞﾗﾑの終了"},
     };
     const QList<QAction*> actions = bar->actions();
@@ -200,13 +206,12 @@ void TstMainForm::toolBarButtonsAndSeparators() {
         QVERIFY(button);
         QVERIFY(button->autoRaise());
         QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
-        QCOMPARE(action->icon().pixmap(16).toImage(),
-                 ImageListIcon(expected.picture).pixmap(16).toImage());
+        QCOMPARE(action->icon().pixmap(16).toImage(), ImageListIcon(expected.picture).pixmap(16).toImage());
         QVERIFY(action->isEnabled());
     }
 }
 
-using Entries = QStringList;   // item names; "-" for a separator, ">name" for a submenu
+using Entries = QStringList;  // item names; "-" for a separator, ">name" for a submenu
 
 static Entries MenuEntries(const QMenu* menu) {
     Entries entries;
@@ -227,43 +232,48 @@ void TstMainForm::menusHoldTheirItemsInOrder_data() {
     QTest::addColumn<Entries>("entries");
 
     Entries degrees;
-    for (int k = 1; k <= 20; ++k)
-        degrees << QStringLiteral("mnuDim%1").arg(k);
+    for (int k = 1; k <= 20; ++k) degrees << QStringLiteral("mnuDim%1").arg(k);
     degrees << QStringLiteral("-") << QStringLiteral("mnuAccurate");  // the solver switch ends the menu
 
     // No file opened yet: the recent-file items and their separator are not
     // in the menu (tst_main_form_recent and tst_accessibility fill them).
-    QTest::newRow("file") << "mnuFile" << "ﾌｧｲﾙ(&F)"
-                          << Entries{"mnuNew", "mnuOpen", "mnuSaveAs", "mnuExport", "-", "mnuPrint", "-",
-                                     "mnuExit"};
-    QTest::newRow("view") << "mnuView" << "表示(&V)"
-                          << Entries{">N7", "-", ">N12", ">L1", ">P1", ">mnuGraphColor", "-",
-                                     "mnuGrpTitle", "-", "mnu3D"};
-    QTest::newRow("range") << "N7" << "ｸﾞﾗﾌ表示範囲(&A)"
-                           << Entries{"mnuLarge", "mnuSmall", "-", "mnuMax", "mnuMin", "-",
-                                      "mnuSizeDefault"};
-    QTest::newRow("gradation") << "N12" << "ｸﾞﾗﾃﾞｰｼｮﾝ(&G)"
+    QTest::newRow("file") << "mnuFile"
+                          << "ﾌｧｲﾙ(&F)" << Entries{"mnuNew", "mnuOpen",  "mnuSaveAs", "mnuExport",
+                                                   "-",      "mnuPrint", "-",         "mnuExit"};
+    QTest::newRow("view") << "mnuView"
+                          << "表示(&V)"
+                          << Entries{">N7", "-",           ">N12", ">L1",  ">P1", ">mnuGraphColor",
+                                     "-",   "mnuGrpTitle", "-",    "mnu3D"};
+    QTest::newRow("range") << "N7"
+                           << "ｸﾞﾗﾌ表示範囲(&A)"
+                           << Entries{"mnuLarge", "mnuSmall", "-", "mnuMax", "mnuMin", "-", "mnuSizeDefault"};
+    QTest::newRow("gradation") << "N12"
+                               << "ｸﾞﾗﾃﾞｰｼｮﾝ(&G)"
                                << Entries{"mnuStartColor", "mnuEndColor", "-", "mnuGrdColorDefault"};
-    QTest::newRow("labels") << "L1" << "ﾗﾍﾞﾙ色(&L)"
-                            << Entries{"mnuTitleColor", "mnuXColor", "mnuYColor", "-",
-                                       "mnuLblColorDefault"};
-    QTest::newRow("plots") << "P1" << "ﾌﾟﾛｯﾄ色(&P)"
+    QTest::newRow("labels") << "L1"
+                            << "ﾗﾍﾞﾙ色(&L)"
+                            << Entries{"mnuTitleColor", "mnuXColor", "mnuYColor", "-", "mnuLblColorDefault"};
+    QTest::newRow("plots") << "P1"
+                           << "ﾌﾟﾛｯﾄ色(&P)"
                            << Entries{"mnuActualColor", "mnuCalColor", "-", "mnuPlotColorDefault"};
-    QTest::newRow("walls") << "mnuGraphColor" << "ｸﾞﾗﾌ背景色(&B)"
+    QTest::newRow("walls") << "mnuGraphColor"
+                           << "ｸﾞﾗﾌ背景色(&B)"
                            << Entries{"mnuBackWallColor", "mnuFloorColor", "mnuLeftWallColor", "-",
                                       "mnuWallColorDefault"};
-    QTest::newRow("degree") << "mnuDim" << "次数(&D)" << degrees;
-    QTest::newRow("table") << "mnuTable" << "表(&T)"
-                           << Entries{"mnuAddRow", "mnuInsertRow", "mnuDeleteRow"};
-    QTest::newRow("help") << "mnuHelp" << "ﾍﾙﾌﾟ(&H)"
-                          << Entries{"mnuHelpIndex", "mnuHelpKeyword", "-", "mnuAbout"};
-    QTest::newRow("chart pop-up") << "pumSize" << ""
-                                  << Entries{"pumLarge", "pumSmall", "-", "pumMax", "pumMin", "-",
-                                             "pumSizeDefault", "-", "pum3D"};
-    QTest::newRow("table pop-up") << "pumRow" << ""
-                                  << Entries{"pumAddRow", "pumInsertRow", "pumDeleteRow", "-",
-                                             "pumCopyTable", "pumPaste"};
-    QTest::newRow("result pop-up") << "pumResolved" << "" << Entries{"pumCopyCoef", "pumCopyCentred"};
+    QTest::newRow("degree") << "mnuDim"
+                            << "次数(&D)" << degrees;
+    QTest::newRow("table") << "mnuTable"
+                           << "表(&T)" << Entries{"mnuAddRow", "mnuInsertRow", "mnuDeleteRow"};
+    QTest::newRow("help") << "mnuHelp"
+                          << "ﾍﾙﾌﾟ(&H)" << Entries{"mnuHelpIndex", "mnuHelpKeyword", "-", "mnuAbout"};
+    QTest::newRow("chart pop-up") << "pumSize"
+                                  << "" << Entries{"pumLarge", "pumSmall",       "-", "pumMax", "pumMin",
+                                                   "-",        "pumSizeDefault", "-", "pum3D"};
+    QTest::newRow("table pop-up") << "pumRow"
+                                  << "" << Entries{"pumAddRow", "pumInsertRow", "pumDeleteRow",
+                                                   "-",         "pumCopyTable", "pumPaste"};
+    QTest::newRow("result pop-up") << "pumResolved"
+                                   << "" << Entries{"pumCopyCoef", "pumCopyCentred"};
 }
 
 void TstMainForm::menusHoldTheirItemsInOrder() {
@@ -401,8 +411,7 @@ void TstMainForm::everyCommandReachesItsHandler_data() {
         {"pumCopyCoefClick", {"pumCopyCoef"}},
     };
     for (const auto& command : commands)
-        for (const char* item : command.items)
-            QTest::addRow("%s", item) << item << command.handler;
+        for (const char* item : command.items) QTest::addRow("%s", item) << item << command.handler;
 }
 
 void TstMainForm::everyCommandReachesItsHandler() {
@@ -446,16 +455,16 @@ void TstMainForm::everyCommandReachesItsHandler() {
 void TstMainForm::controlEventsReachTheirHandlers() {
     // An arrow click on any up-down.
     for (const char* name : {"udXMin", "udXMax", "udYMin", "udYMax"}) {
-        Action(form_.get(), "mnuGrdColorDefault")->trigger();   // any other handler first
+        Action(form_.get(), "mnuGrdColorDefault")->trigger();  // any other handler first
         auto* upDown = Child<UpDown>(form_.get(), name);
         const int before = upDown->position();
         // The upper half of a vertical, the right half of a horizontal control raises it.
         const QPoint raise = upDown->orientation() == Qt::Vertical
-                                 ? QPoint(upDown->width() / 2, 3)
-                                 : QPoint(upDown->width() - 3, upDown->height() / 2);
+            ? QPoint(upDown->width() / 2, 3)
+            : QPoint(upDown->width() - 3, upDown->height() / 2);
         const QPoint lower = upDown->orientation() == Qt::Vertical
-                                 ? QPoint(upDown->width() / 2, upDown->height() - 3)
-                                 : QPoint(3, upDown->height() / 2);
+            ? QPoint(upDown->width() / 2, upDown->height() - 3)
+            : QPoint(3, upDown->height() / 2);
         QTest::mouseClick(upDown, Qt::LeftButton, {}, before < upDown->maximum() ? raise : lower);
         QVERIFY2(upDown->position() != before, name);
         QCOMPARE(QString::fromLatin1(handlers_.last), QStringLiteral("udXMinClick"));
@@ -567,8 +576,7 @@ void TstMainForm::startUpState() {
         QCOMPARE(upDown->position(), m.position);
         QCOMPARE(upDown->increment(), 5);
     }
-    for (const char* name : {"tbtnAdd", "tbtnInsert", "tbtnDelete"})
-        QVERIFY(Action(&f, name)->isEnabled());
+    for (const char* name : {"tbtnAdd", "tbtnInsert", "tbtnDelete"}) QVERIFY(Action(&f, name)->isEnabled());
 }
 
 void TstMainForm::startUpTables() {
@@ -613,8 +621,7 @@ void TstMainForm::startUpTables() {
 
 void TstMainForm::startUpChart() {
     const QList<QPointF> measured = SeriesPoints(form_->measuredSeries());
-    const QList<QPointF> sample = {{-2, 80}, {0, 3},   {1, 62},  {2, 93},
-                                   {4, -10}, {5, 28}, {6, 122}, {8, 162}};
+    const QList<QPointF> sample = {{-2, 80}, {0, 3}, {1, 62}, {2, 93}, {4, -10}, {5, 28}, {6, 122}, {8, 162}};
     QCOMPARE(measured, sample);
 
     const QList<QPointF> curve = SeriesPoints(form_->calculatedSeries());

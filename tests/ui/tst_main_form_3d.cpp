@@ -32,8 +32,8 @@ QStyleOptionSlider OptionOf(QSlider* slider) {
     option.tickPosition = slider->tickPosition();
     option.tickInterval = slider->tickInterval();
     option.upsideDown = slider->orientation() == Qt::Horizontal
-                            ? slider->invertedAppearance() != (option.direction == Qt::RightToLeft)
-                            : !slider->invertedAppearance();
+        ? slider->invertedAppearance() != (option.direction == Qt::RightToLeft)
+        : !slider->invertedAppearance();
     option.direction = Qt::LeftToRight;  // the slider's own option never mirrors
     option.sliderPosition = slider->sliderPosition();
     option.sliderValue = slider->value();
@@ -112,7 +112,7 @@ void TstMainForm3D::toggle(const QString& by) {
         QTest::keyClick(table, Qt::Key_A, Qt::AltModifier);  // its accelerator "3次元表示(&A)"
         // The accelerator presses the box visibly and lets go a moment later.
         QTRY_VERIFY(chk3D_->isChecked() != before);
-    }    else
+    } else
         Action(form_.get(), by.toLatin1().constData())->trigger();
 }
 
@@ -260,8 +260,7 @@ void TstMainForm3D::chartShowsTheBoxOnlyWhileSwitchedOn() {
         const QImage image = chart->grab().toImage();
         int n = 0;
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                n += QColor(image.pixel(x, y)) == leftWall;
+            for (int x = 0; x < image.width(); ++x) n += QColor(image.pixel(x, y)) == leftWall;
         return n;
     };
     const QImage flat = chart->grab().toImage();

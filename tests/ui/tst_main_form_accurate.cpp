@@ -67,8 +67,7 @@ QStringList TstMainFormAccurate::expectedTexts(FitSolver solver) {
     auto expected = std::make_unique<Recalculation>();
     zorvell::Recalculate(*state, *expected, solver);
     QStringList texts;
-    for (const auto& text : expected->coefText)
-        texts << QString::fromLatin1(text);
+    for (const auto& text : expected->coefText) texts << QString::fromLatin1(text);
     return texts;
 }
 
@@ -81,8 +80,7 @@ void TstMainFormAccurate::restart() {
 QImage TstMainFormAccurate::menuItemImage() {
     QMenu* menu = Child<QMenu>(form_.get(), "mnuDim");
     menu->popup(form_->mapToGlobal(QPoint(40, 40)));
-    if (!QTest::qWaitForWindowExposed(menu))
-        qWarning("degree menu not exposed");
+    if (!QTest::qWaitForWindowExposed(menu)) qWarning("degree menu not exposed");
     const QRect item = menu->actionGeometry(Action(form_.get(), "mnuAccurate"));
     const QImage image = menu->grab(item).toImage();
     menu->hide();
@@ -174,8 +172,7 @@ void TstMainFormAccurate::everyRecalculationUsesTheChosenSolver() {
     // Save As writes the coefficients the table shows.
     const DataFileState saved = SaveAsState(form_->state());
     QStringList savedTexts;
-    for (const std::string& text : saved.CoefTexts)
-        savedTexts << QString::fromStdString(text);
+    for (const std::string& text : saved.CoefTexts) savedTexts << QString::fromStdString(text);
     QCOMPARE(savedTexts, ResultTexts(form_.get()).mid(0, 4));
     QVERIFY(errors_.messages.isEmpty());
 }
@@ -189,24 +186,22 @@ void TstMainFormAccurate::wampler1ShowsItsCertifiedCoefficients() {
     QTextStream in(&file);
     while (!in.atEnd()) {
         const QString line = in.readLine();
-        if (line.startsWith(QLatin1Char('#')) || line.trimmed().isEmpty())
-            continue;
+        if (line.startsWith(QLatin1Char('#')) || line.trimmed().isEmpty()) continue;
         const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         xs << ParseNumber(fields[0].toStdString());
         ys << ParseNumber(fields[1].toStdString());
     }
     QCOMPARE(xs.size(), 21);
-    SetPoints(*form_, static_cast<int>(xs.size()), [&](int i) { return xs[i - 1]; },
-              [&](int i) { return ys[i - 1]; });
+    SetPoints(
+        *form_, static_cast<int>(xs.size()), [&](int i) { return xs[i - 1]; },
+        [&](int i) { return ys[i - 1]; });
     Action(form_.get(), "mnuDim5")->trigger();
     QCOMPARE(ResultTexts(form_.get()).first(), QStringLiteral("-48.6725942987764"));
 
     Action(form_.get(), "mnuAccurate")->trigger();
     const QStringList texts = ResultTexts(form_.get());
-    for (int k = 0; k <= 5; ++k)
-        QCOMPARE(texts[k], QStringLiteral("1"));
-    for (int k = 6; k <= 20; ++k)
-        QCOMPARE(texts[k], QStringLiteral("0"));
+    for (int k = 0; k <= 5; ++k) QCOMPARE(texts[k], QStringLiteral("1"));
+    for (int k = 6; k <= 20; ++k) QCOMPARE(texts[k], QStringLiteral("0"));
 }
 
 // x = 0, 1, 1, 1 allow degree 3 but determine only a line: the accurate

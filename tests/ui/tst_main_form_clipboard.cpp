@@ -37,7 +37,8 @@ QString ClipboardText() { return QGuiApplication::clipboard()->text(); }
 // Columns 1 and 2 of the parameter table, row by row.
 QStringList PointCells(StringGrid* grid) {
     QStringList cells;
-    for (int row = 1; row < grid->rowCount(); ++row) cells << grid->cell(1, row) + QLatin1Char('|') + grid->cell(2, row);
+    for (int row = 1; row < grid->rowCount(); ++row)
+        cells << grid->cell(1, row) + QLatin1Char('|') + grid->cell(2, row);
     return cells;
 }
 
@@ -51,8 +52,12 @@ struct Snapshot {
     QList<QPointF> measured;
 
     static Snapshot Of(TMainForm& form) {
-        return {PointCells(ParamGrid(&form)), ResultTexts(&form), form.points().ParamCount,
-                form.coefCount(),             form.modified(),    SeriesPoints(form.measuredSeries())};
+        return {PointCells(ParamGrid(&form)),
+                ResultTexts(&form),
+                form.points().ParamCount,
+                form.coefCount(),
+                form.modified(),
+                SeriesPoints(form.measuredSeries())};
     }
     void compare(const Snapshot& other) const {
         QCOMPARE(cells, other.cells);
@@ -158,8 +163,7 @@ QString TstMainFormClipboard::WriteFile(const char* name, const QByteArray& byte
 void TstMainFormClipboard::OpenFile(ModalAnswers& modal, const QString& path,
                                     std::initializer_list<ModalAnswers::Answer> answers) {
     modal.add(ModalAnswers::TypeFileName(path));
-    for (const ModalAnswers::Answer& answer : answers)
-        modal.add(answer);
+    for (const ModalAnswers::Answer& answer : answers) modal.add(answer);
     Action(form_.get(), "mnuOpen")->trigger();
 }
 
@@ -174,13 +178,15 @@ void TstMainFormClipboard::pastedCellIsNoLongerThanATableCell() {
     QCOMPARE(static_cast<std::size_t>(grid->inplaceEditor()->maxLength()), kMaxCellCharacters);
     grid->closeInplaceEditor();
 
-    const QString longest = QString(static_cast<qsizetype>(kMaxCellCharacters) - 1, QLatin1Char('0')) + QLatin1Char('7');
+    const QString longest =
+        QString(static_cast<qsizetype>(kMaxCellCharacters) - 1, QLatin1Char('0')) + QLatin1Char('7');
     Paste(QStringLiteral("1\t") + longest + QLatin1Char('\n'), 1, 1);
     QCOMPARE(errors_.messages, QStringList{});
     QCOMPARE(form_->points().Y(1), 7.0L);
     Paste(QStringLiteral("1\t0") + longest + QLatin1Char('\n'), 1, 1);
     QCOMPARE(errors_.messages.size(), 1);
-    QVERIFY2(errors_.messages.at(0).startsWith(QStringLiteral("貼り付け: 1 行目: '0000")), qPrintable(errors_.messages.at(0)));
+    QVERIFY2(errors_.messages.at(0).startsWith(QStringLiteral("貼り付け: 1 行目: '0000")),
+             qPrintable(errors_.messages.at(0)));
 }
 
 void TstMainFormClipboard::popupMenusHoldTheClipboardItems() {
@@ -214,8 +220,7 @@ void TstMainFormClipboard::wideBlockWithHeaderFillsXAndYFromTheCurrentRow() {
     // Twelve rows from row 2 need five rows more than the eight there are;
     // the current column (y) does not matter for a wide block.
     QString block = QStringLiteral("時間\t値\t備考\n");
-    for (int i = 1; i <= 12; ++i)
-        block += QStringLiteral("%1\t%2\tnote %3\n").arg(i * 0.5).arg(i * i).arg(i);
+    for (int i = 1; i <= 12; ++i) block += QStringLiteral("%1\t%2\tnote %3\n").arg(i * 0.5).arg(i * i).arg(i);
     Paste(block, 2, 2);
 
     QVERIFY2(errors_.messages.isEmpty(), qPrintable(errors_.messages.join('\n')));
@@ -240,7 +245,8 @@ void TstMainFormClipboard::wideBlockWithHeaderFillsXAndYFromTheCurrentRow() {
     QCOMPARE(grid->selectionModel()->selectedIndexes().size(), 1);
     // The third column was left out, and the window says so.
     QTRY_VERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), QStringLiteral("3 列のうち最初の 2 列を x と y にしました\n表は 13 点になりました"));
+    QCOMPARE(QToolTip::text(),
+             QStringLiteral("3 列のうち最初の 2 列を x と y にしました\n表は 13 点になりました"));
 }
 
 void TstMainFormClipboard::oneColumnBlockFillsTheCurrentColumn_data() {
@@ -282,11 +288,13 @@ void TstMainFormClipboard::cellThatIsNoNumberStopsThePasteNamingItsLine_data() {
     // The message shows the NUL and goes on after it.
     QTest::newRow("a NUL") << QString::fromUtf8("1\t2\n3\t4\0005\n", 10)
                            << QStringLiteral("貼り付け: 2 行目: '4\\x005' は浮動小数点数ではありません");
-    QTest::newRow("a line break inside a cell") << QStringLiteral("1,2\n3,\"4\r5\"\n")
-                                                 << QStringLiteral("貼り付け: 2 行目: '\"4' は浮動小数点数ではありません");
-    QTest::newRow("an empty line inside one column") << QStringLiteral("1\n2\n\n3\n")
-                                                      << QStringLiteral("貼り付け: 3 行目: 数値がありません");
-    QTest::newRow("nothing to paste") << QStringLiteral(" \n\t\n") << QStringLiteral("貼り付け: 数値の行がありません");
+    QTest::newRow("a line break inside a cell")
+        << QStringLiteral("1,2\n3,\"4\r5\"\n")
+        << QStringLiteral("貼り付け: 2 行目: '\"4' は浮動小数点数ではありません");
+    QTest::newRow("an empty line inside one column")
+        << QStringLiteral("1\n2\n\n3\n") << QStringLiteral("貼り付け: 3 行目: 数値がありません");
+    QTest::newRow("nothing to paste")
+        << QStringLiteral(" \n\t\n") << QStringLiteral("貼り付け: 数値の行がありません");
 }
 
 void TstMainFormClipboard::cellThatIsNoNumberStopsThePasteNamingItsLine() {
@@ -318,7 +326,8 @@ void TstMainFormClipboard::pasteLargerThanAFileIsRefused() {
     const qsizetype characters = static_cast<qsizetype>(kMaxFileBytes / 3 + 1);
     Paste(QString(characters, QChar(0x6E2C)), 1, 1);
     QCOMPARE(errors_.messages,
-             QStringList{QStringLiteral("貼り付け は %1 バイトあり、上限の 33554432 バイトを超えています").arg(3 * characters)});
+             QStringList{QStringLiteral("貼り付け は %1 バイトあり、上限の 33554432 バイトを超えています")
+                             .arg(3 * characters)});
     before.compare(Snapshot::Of(*form_));
 
     // At the limit it is read: here, rows of "1,2" with their line ends.
@@ -328,21 +337,26 @@ void TstMainFormClipboard::pasteLargerThanAFileIsRefused() {
     QVERIFY2(errors_.messages.isEmpty(), qPrintable(errors_.messages.join('\n')));
     QCOMPARE(form_->points().ParamCount, kMaxPoints);
     QTRY_VERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), QStringLiteral("%1 行のうち最初の 1000 行を読み込みました (表は 1000 行まで)\n"
-                                              "表は 1000 点になりました")
-                                   .arg(kMaxFileBytes / 4));
+    QCOMPARE(QToolTip::text(),
+             QStringLiteral("%1 行のうち最初の 1000 行を読み込みました (表は 1000 行まで)\n"
+                            "表は 1000 点になりました")
+                 .arg(kMaxFileBytes / 4));
 }
 
 void TstMainFormClipboard::pasteKeepsNoMoreThanTheTableHolds_data() {
     QTest::addColumn<int>("startRow");
     QTest::addColumn<int>("lines");
     QTest::addColumn<QString>("notice");
-    QTest::newRow("1500 rows at row 1") << 1 << 1500
-                                        << QStringLiteral("1500 行のうち最初の 1000 行を読み込みました (表は 1000 行まで)\n"
-                                                          "表は 1000 点になりました");
-    QTest::newRow("1000 rows at row 2") << 2 << 1000
-                                        << QStringLiteral("1000 行のうち最初の 999 行を読み込みました (表は 1000 行まで)\n"
-                                                          "表は 1000 点になりました");
+    QTest::newRow("1500 rows at row 1")
+        << 1 << 1500
+        << QStringLiteral(
+               "1500 行のうち最初の 1000 行を読み込みました (表は 1000 行まで)\n"
+               "表は 1000 点になりました");
+    QTest::newRow("1000 rows at row 2")
+        << 2 << 1000
+        << QStringLiteral(
+               "1000 行のうち最初の 999 行を読み込みました (表は 1000 行まで)\n"
+               "表は 1000 点になりました");
     QTest::newRow("1000 rows at row 1") << 1 << 1000 << QStringLiteral("表は 1000 点になりました");
 }
 
@@ -374,8 +388,8 @@ void TstMainFormClipboard::dataSetAtRowOneReplacesTheTable_data() {
     QTest::addColumn<QString>("notice");
     const QString six = NumberedRows(6, "\t");
     const QStringList sixCells{"1|3", "2|6", "3|9", "4|12", "5|15", "6|18"};
-    QTest::newRow("6 rows over the 8 of the sample, x current") << 1 << six << sixCells
-                                                                  << QStringLiteral("表は 6 点になりました");
+    QTest::newRow("6 rows over the 8 of the sample, x current")
+        << 1 << six << sixCells << QStringLiteral("表は 6 点になりました");
     QTest::newRow("6 rows, y current") << 2 << six << sixCells << QStringLiteral("表は 6 点になりました");
     QTest::newRow("2 rows with a header, commas")
         << 1 << QStringLiteral("t,v\n0.5,7\n1.5,9\n") << QStringList{"0.5|7", "1.5|9"}
@@ -538,8 +552,9 @@ void TstMainFormClipboard::copiesGiveTabSeparatedTexts() {
 
     // The whole table with its header row.
     Action(form_.get(), "pumCopyTable")->trigger();
-    QCOMPARE(ClipboardText(), QStringLiteral("入力x\t出力y\n-2\t80\n0\t3\n1\t62\n2\t93\n"
-                                             "4\t-10\n5\t28\n6\t122\n8\t162\n"));
+    QCOMPARE(ClipboardText(),
+             QStringLiteral("入力x\t出力y\n-2\t80\n0\t3\n1\t62\n2\t93\n"
+                            "4\t-10\n5\t28\n6\t122\n8\t162\n"));
 
     // The coefficients in use, by Ctrl+C in the result table and by its item.
     QString coefficients;
@@ -579,8 +594,10 @@ void TstMainFormClipboard::copiedTableRoundTripsThroughPaste() {
 }
 
 void TstMainFormClipboard::plainColumnsFileIsOfferedAndLoaded() {
-    const QString path = WriteFile("measured.csv", QByteArray("\xEF\xBB\xBF" "time,volt,note\r\n"
-                                                              "0,1.5,a\r\n1,3.5,b\r\n2,5.5,c\r\n3,7.5,d\r\n"));
+    const QString path = WriteFile("measured.csv",
+                                   QByteArray("\xEF\xBB\xBF"
+                                              "time,volt,note\r\n"
+                                              "0,1.5,a\r\n1,3.5,b\r\n2,5.5,c\r\n3,7.5,d\r\n"));
     // The user's degree 1 stays: four points allow it.
     DegreeCombo(form_.get())->setCurrentIndex(0);
     emit DegreeCombo(form_.get())->activated(0);
@@ -595,7 +612,8 @@ void TstMainFormClipboard::plainColumnsFileIsOfferedAndLoaded() {
     QVERIFY(modal.unexpected().isEmpty());
     QCOMPARE(modal.seen(), (QStringList{"OpenDialog1", "PointColumnsQuestion"}));
     const MessageBoxSeen& question = modal.messageBoxes().at(0);
-    QCOMPARE(question.text, QStringLiteral("このファイルはデータファイルではありません。数値の列として読み込みますか？"));
+    QCOMPARE(question.text,
+             QStringLiteral("このファイルはデータファイルではありません。数値の列として読み込みますか？"));
     QCOMPARE(question.buttons, QMessageBox::Ok | QMessageBox::Cancel);
     QVERIFY(errors_.messages.isEmpty());
 
@@ -683,9 +701,11 @@ void TstMainFormClipboard::otherFilesStayRefused() {
     QVERIFY(modal.allUsed());
     QCOMPARE(modal.seen(), QStringList{"OpenDialog1"});
     QCOMPARE(errors_.messages,
-             QStringList{path + QStringLiteral(": このプログラムのデータファイルではありません ([基本情報] がありません)\n"
-                                               "数値の列としても読めません (") +
-                         why + QLatin1Char(')')});
+             QStringList{
+                 path +
+                 QStringLiteral(": このプログラムのデータファイルではありません ([基本情報] がありません)\n"
+                                "数値の列としても読めません (") +
+                 why + QLatin1Char(')')});
     before.compare(Snapshot::Of(*form_));
 }
 

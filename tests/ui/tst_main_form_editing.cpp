@@ -119,8 +119,7 @@ void TstMainFormEditing::coincidentPointsAllowOnlyAConstant() {
     QCOMPARE(constant[1], QStringLiteral("0"));
     const QList<QPointF> line = SeriesPoints(form_->calculatedSeries());
     QVERIFY(line.size() > 1);
-    for (const QPointF& p : line)
-        QCOMPARE(p.y(), line.first().y());
+    for (const QPointF& p : line) QCOMPARE(p.y(), line.first().y());
 
     // Picking degree 1 fits the line through both points.
     Action(form_.get(), "mnuDim1")->trigger();
@@ -137,8 +136,7 @@ void TstMainFormEditing::offeredDegreesFollowTheXValues_data() {
     QTest::addColumn<int>("highestDegree");
 
     QList<double> distinct;
-    for (int i = 0; i < 25; ++i)
-        distinct << i * 0.5;
+    for (int i = 0; i < 25; ++i) distinct << i * 0.5;
     // Points repeating another x than the first point's count again.
     QTest::newRow("0 1 1 1") << QList<double>{0, 1, 1, 1} << 3;
     // A point repeating the first point's x does not count.
@@ -153,19 +151,17 @@ void TstMainFormEditing::offeredDegreesFollowTheXValues() {
 
     // Start from degree 20 so that no lowering hides what is offered.
     form_->points().CoefCount = 21;
-    SetPoints(*form_, static_cast<int>(xs.size()), [&](int i) { return xs[i - 1]; },
-              [](int i) { return i; });
+    SetPoints(
+        *form_, static_cast<int>(xs.size()), [&](int i) { return xs[i - 1]; }, [](int i) { return i; });
 
     QList<int> degrees;
-    for (int k = 1; k <= highestDegree; ++k)
-        degrees << k;
+    for (int k = 1; k <= highestDegree; ++k) degrees << k;
     QCOMPARE(ComboItems(DegreeCombo(form_.get())), Range(1, highestDegree));
     QCOMPARE(EnabledDegreeItems(form_.get()), degrees);
     // Lowered to the limit: the highest degree offered is the one selected.
     QCOMPARE(form_->coefCount(), highestDegree + 1);
     QCOMPARE(DegreeCombo(form_.get())->currentIndex(), highestDegree - 1);
-    QCOMPARE(CheckedDegreeItems(form_.get()),
-             highestDegree > 0 ? QList<int>{highestDegree} : QList<int>{});
+    QCOMPARE(CheckedDegreeItems(form_.get()), highestDegree > 0 ? QList<int>{highestDegree} : QList<int>{});
 }
 
 void TstMainFormEditing::choosingADegreeMovesCheckAndSelectionTogether() {
@@ -220,12 +216,13 @@ void TstMainFormEditing::failingFitShowsErrorAndKeepsPreviousResult_data() {
     QTest::addColumn<QString>("failingDegree");
 
     // Two distinct x values cannot carry a cubic.
-    QTest::newRow("repeated x, degree 3") << QList<double>{0, 1, 1, 1} << "mnuDim1" << "mnuDim3";
+    QTest::newRow("repeated x, degree 3") << QList<double>{0, 1, 1, 1} << "mnuDim1"
+                                          << "mnuDim3";
     // The 20th power of x near 1e16 leaves the double range.
     QList<double> huge;
-    for (int i = 0; i < 21; ++i)
-        huge << 1e16 + i * 1e14;
-    QTest::newRow("huge x, degree 20") << huge << "mnuDim1" << "mnuDim20";
+    for (int i = 0; i < 21; ++i) huge << 1e16 + i * 1e14;
+    QTest::newRow("huge x, degree 20") << huge << "mnuDim1"
+                                       << "mnuDim20";
 }
 
 void TstMainFormEditing::failingFitShowsErrorAndKeepsPreviousResult() {
@@ -233,8 +230,8 @@ void TstMainFormEditing::failingFitShowsErrorAndKeepsPreviousResult() {
     QFETCH(QString, goodDegree);
     QFETCH(QString, failingDegree);
 
-    SetPoints(*form_, static_cast<int>(xs.size()), [&](int i) { return xs[i - 1]; },
-              [](int i) { return i * 3; });
+    SetPoints(
+        *form_, static_cast<int>(xs.size()), [&](int i) { return xs[i - 1]; }, [](int i) { return i * 3; });
     Action(form_.get(), goodDegree.toLatin1().constData())->trigger();
     QVERIFY(errors_.messages.isEmpty());
 
@@ -245,9 +242,10 @@ void TstMainFormEditing::failingFitShowsErrorAndKeepsPreviousResult() {
 
     Action(form_.get(), failingDegree.toLatin1().constData())->trigger();
     QCOMPARE(errors_.messages.size(), 1);
-    const QStringList faults = {QString::fromUtf8(FloatingPointMessage(FloatingPointFault::Overflow)),
-                                QString::fromUtf8(FloatingPointMessage(FloatingPointFault::DivideByZero)),
-                                QString::fromUtf8(FloatingPointMessage(FloatingPointFault::InvalidOperation))};
+    const QStringList faults = {
+        QString::fromUtf8(FloatingPointMessage(FloatingPointFault::Overflow)),
+        QString::fromUtf8(FloatingPointMessage(FloatingPointFault::DivideByZero)),
+        QString::fromUtf8(FloatingPointMessage(FloatingPointFault::InvalidOperation))};
     QVERIFY2(faults.contains(errors_.messages[0]), qPrintable(errors_.messages[0]));
 
     // The degree controls show the new degree, the results the previous fit.
@@ -302,9 +300,9 @@ void TstMainFormEditing::emptiedCellKeepsItsOldValue() {
 void TstMainFormEditing::rowsAreReadInOrderUpToTheFirstBadCell() {
     StringGrid* grid = ParamGrid(form_.get());
     // Texts written without an edit event: only the next edit reads them.
-    grid->setCell(2, 1, QStringLiteral("81"));    // before the bad cell: read
-    grid->setCell(2, 3, QStringLiteral("70"));    // y of the bad cell's row: not read
-    grid->setCell(1, 4, QStringLiteral("2.5"));   // after it: not read
+    grid->setCell(2, 1, QStringLiteral("81"));  // before the bad cell: read
+    grid->setCell(2, 3, QStringLiteral("70"));  // y of the bad cell's row: not read
+    grid->setCell(1, 4, QStringLiteral("2.5"));  // after it: not read
 
     TypeIntoCell(grid, 1, 3, QStringLiteral("-"));
     QCOMPARE(grid->cell(1, 3), QStringLiteral("-"));
@@ -343,8 +341,8 @@ void TstMainFormEditing::keystrokeDoesNotRebuildTheGrid() {
     // 1000 points at degree 20: a keystroke re-reads and refits, but the grid
     // only stores the one text; it is neither reset nor re-laid-out.
     form_->points().CoefCount = 21;
-    SetPoints(*form_, kMaxPoints, [](int i) { return i * 0.001L; },
-              [](int i) { return (i % 7) * 1.5L; });
+    SetPoints(
+        *form_, kMaxPoints, [](int i) { return i * 0.001L; }, [](int i) { return (i % 7) * 1.5L; });
     const PointTable& t = form_->points();
     QCOMPARE(form_->coefCount(), 21);
 
@@ -443,7 +441,8 @@ void TstMainFormEditing::deleteThatLowersTheLimitClampsTheDegree() {
 }
 
 void TstMainFormEditing::rowButtonsFollowTheCount() {
-    SetPoints(*form_, kMaxPoints - 1, [](int i) { return i; }, [](int) { return 0; });
+    SetPoints(
+        *form_, kMaxPoints - 1, [](int i) { return i; }, [](int) { return 0; });
     const PointTable& t = form_->points();
     QVERIFY(Action(form_.get(), "tbtnAdd")->isEnabled());
 
@@ -477,7 +476,8 @@ void TstMainFormEditing::rowCommandsAtTheLimitsChangeNothing() {
     QFETCH(int, count);
     QFETCH(QString, item);
 
-    SetPoints(*form_, count, [](int i) { return i; }, [](int i) { return -i; });
+    SetPoints(
+        *form_, count, [](int i) { return i; }, [](int i) { return -i; });
     const PointTable& t = form_->points();
     StringGrid* grid = ParamGrid(form_.get());
     grid->setCurrentCell(1, 1);
@@ -498,7 +498,7 @@ void TstMainFormEditing::rowCommandsAtTheLimitsChangeNothing() {
 
 void TstMainFormEditing::commandsCloseTheCellEditorFirst_data() {
     QTest::addColumn<QString>("command");
-    QTest::addColumn<int>("typedRowAfter");   // where the typed text stands afterwards, 0: gone
+    QTest::addColumn<int>("typedRowAfter");  // where the typed text stands afterwards, 0: gone
     QTest::addColumn<QStringList>("column2");
 
     const QStringList sampleY = {"80", "3", "62", "93", "-10", "28", "122", "162"};
@@ -540,11 +540,9 @@ void TstMainFormEditing::commandsCloseTheCellEditorFirst() {
     // No editor is left over a cell whose text the command rewrote.
     QVERIFY(!grid->inplaceEditor());
     QStringList shown;
-    for (int row = 1; row < grid->rowCount(); ++row)
-        shown << grid->cell(2, row);
+    for (int row = 1; row < grid->rowCount(); ++row) shown << grid->cell(2, row);
     QCOMPARE(shown, column2);
-    if (typedRowAfter > 0)
-        QCOMPARE(grid->cell(2, typedRowAfter), QStringLiteral("7"));
+    if (typedRowAfter > 0) QCOMPARE(grid->cell(2, typedRowAfter), QStringLiteral("7"));
 
     // The next key starts a new edit on the current cell, not in a stale editor.
     const int row = grid->currentRow();
@@ -557,13 +555,11 @@ void TstMainFormEditing::commandsCloseTheCellEditorFirst() {
     QCOMPARE(editor->geometry(), grid->visualRect(grid->model()->index(row - 1, col - 1)));
     QCOMPARE(grid->cell(col, row), QStringLiteral("5"));
     for (int r = 1; r < grid->rowCount(); ++r)
-        if (r != row)
-            QCOMPARE(grid->cell(2, r), column2[r - 1]);
+        if (r != row) QCOMPARE(grid->cell(2, r), column2[r - 1]);
     QVERIFY(errors_.messages.isEmpty());
 }
 
-void TstMainFormEditing::rowNumbersStayBesideTheirRows_data()
-{
+void TstMainFormEditing::rowNumbersStayBesideTheirRows_data() {
     QTest::addColumn<QString>("command");
     QTest::newRow("mnuAddRow") << "mnuAddRow";
     QTest::newRow("pumAddRow") << "pumAddRow";
@@ -572,13 +568,11 @@ void TstMainFormEditing::rowNumbersStayBesideTheirRows_data()
     QTest::newRow("refill") << "";
 }
 
-void TstMainFormEditing::rowNumbersStayBesideTheirRows()
-{
+void TstMainFormEditing::rowNumbersStayBesideTheirRows() {
     QFETCH(QString, command);
 
     QList<long double> xs, ys;
-    for (int i = 1; i <= 12; ++i)
-        xs << i, ys << i * i;
+    for (int i = 1; i <= 12; ++i) xs << i, ys << i * i;
     PointTable& t = form_->points();
     t.Reset();
     t.ParamCount = 12;
@@ -596,8 +590,8 @@ void TstMainFormEditing::rowNumbersStayBesideTheirRows()
     grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
     QApplication::processEvents();
     const int lowest = grid->rowAt(grid->viewport()->height() - 1) >= 0
-                           ? grid->rowAt(grid->viewport()->height() - 1)
-                           : grid->model()->rowCount() - 1;
+        ? grid->rowAt(grid->viewport()->height() - 1)
+        : grid->model()->rowCount() - 1;
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                       grid->visualRect(grid->model()->index(lowest, 1)).center());
     QApplication::processEvents();
@@ -631,8 +625,7 @@ void TstMainFormEditing::rowNumbersStayBesideTheirRows()
     QCOMPARE(grid->rowViewportPosition(top), 0);
     for (int row = top; row < grid->model()->rowCount(); ++row) {
         const int y = grid->rowViewportPosition(row);
-        if (y >= grid->viewport()->height())
-            break;
+        if (y >= grid->viewport()->height()) break;
         QCOMPARE(numbers->sectionViewportPosition(row), y);
         QCOMPARE(grid->cell(0, row + 1), QStringLiteral(" %1").arg(row + 1, 4, 10, QLatin1Char('0')));
     }
@@ -642,33 +635,26 @@ void TstMainFormEditing::rowNumbersStayBesideTheirRows()
     const int last = grid->model()->rowCount() - 1;
     QVERIFY(grid->rowViewportPosition(last) + numbers->sectionSize(last) <= grid->viewport()->height());
     QCOMPARE(numbers->offset() % rowHeight, 0);
-
 }
 
 namespace {
 
 const QString kNotANumber = QStringLiteral("数値ではありません");
 
-QImage Rendered(QWidget* widget)
-{
-    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
+QImage Rendered(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 // The cell's rectangle in the grid's own coordinates.
-QRect CellRect(StringGrid* grid, int col, int row)
-{
+QRect CellRect(StringGrid* grid, int col, int row) {
     const QRect r = grid->visualRect(grid->model()->index(row - 1, col - 1));
     return QRect(grid->viewport()->mapTo(grid, r.topLeft()), r.size());
 }
 
 // The background of a cell right of its text, and its darkest text pixel.
-QColor CellBackground(const QImage& image, const QRect& cell)
-{
+QColor CellBackground(const QImage& image, const QRect& cell) {
     return image.pixelColor(cell.right() - 3, cell.center().y());
 }
 
-int DarkestLightness(const QImage& image, const QRect& cell)
-{
+int DarkestLightness(const QImage& image, const QRect& cell) {
     int darkest = 255;
     for (int y = cell.top() + 1; y < cell.bottom(); ++y)
         for (int x = cell.left() + 1; x < cell.right(); ++x)
@@ -677,8 +663,7 @@ int DarkestLightness(const QImage& image, const QRect& cell)
 }
 
 // The tooltip a user sees when the mouse rests on cell (col, row).
-QString ToolTipOver(StringGrid* grid, int col, int row)
-{
+QString ToolTipOver(StringGrid* grid, int col, int row) {
     const QRect r = grid->visualRect(grid->model()->index(row - 1, col - 1));
     QHelpEvent help(QEvent::ToolTip, r.center(), grid->viewport()->mapToGlobal(r.center()));
     QApplication::sendEvent(grid->viewport(), &help);
@@ -687,19 +672,16 @@ QString ToolTipOver(StringGrid* grid, int col, int row)
     return text;
 }
 
-bool IsUnmarked(StringGrid* grid)
-{
+bool IsUnmarked(StringGrid* grid) {
     for (int row = 1; row < grid->rowCount(); ++row)
         for (int col = 1; col < grid->colCount(); ++col)
-            if (!grid->cellMark(col, row).isEmpty())
-                return false;
+            if (!grid->cellMark(col, row).isEmpty()) return false;
     return true;
 }
 
 }  // namespace
 
-void TstMainFormEditing::badCellAndTheCellsAfterItAreMarkedUntilMended()
-{
+void TstMainFormEditing::badCellAndTheCellsAfterItAreMarkedUntilMended() {
     StringGrid* grid = ParamGrid(form_.get());
     const QStringList results = ResultTexts(form_.get());
     QVERIFY(IsUnmarked(grid));
@@ -753,7 +735,7 @@ void TstMainFormEditing::badCellAndTheCellsAfterItAreMarkedUntilMended()
     QCOMPARE(grid->cellMark(2, 6).toolTip, kNotANumber);
     QVERIFY(grid->cellMark(1, 3).isEmpty());
     QVERIFY(grid->cellMark(1, 7).text.isValid());
-    QCOMPARE(form_->points().Y(6), 1.0L);   // "1" read, "1e" did not
+    QCOMPARE(form_->points().Y(6), 1.0L);  // "1" read, "1e" did not
 
     // Mended: everything reads, refits, and no mark is left.
     QTest::keyClicks(grid->inplaceEditor(), QStringLiteral("1"));
@@ -765,8 +747,7 @@ void TstMainFormEditing::badCellAndTheCellsAfterItAreMarkedUntilMended()
     QVERIFY(errors_.messages.isEmpty());
 }
 
-void TstMainFormEditing::failedFitMarksTheCellUntilItFitsAgain()
-{
+void TstMainFormEditing::failedFitMarksTheCellUntilItFitsAgain() {
     StringGrid* grid = ParamGrid(form_.get());
     TypeIntoCell(grid, 2, 3, QStringLiteral("1e9"));
     QCOMPARE(form_->points().Y(3), 1e9L);
@@ -782,14 +763,15 @@ void TstMainFormEditing::failedFitMarksTheCellUntilItFitsAgain()
     QCOMPARE(ResultTexts(form_.get()), lastGoodFit);
     QCOMPARE(SeriesPoints(form_->calculatedSeries()), lastGoodCurve);
 
-    const QStringList faults = {QString::fromUtf8(FloatingPointMessage(FloatingPointFault::Overflow)),
-                                QString::fromUtf8(FloatingPointMessage(FloatingPointFault::DivideByZero)),
-                                QString::fromUtf8(FloatingPointMessage(FloatingPointFault::InvalidOperation))};
+    const QStringList faults = {
+        QString::fromUtf8(FloatingPointMessage(FloatingPointFault::Overflow)),
+        QString::fromUtf8(FloatingPointMessage(FloatingPointFault::DivideByZero)),
+        QString::fromUtf8(FloatingPointMessage(FloatingPointFault::InvalidOperation))};
     const CellMark failed = grid->cellMark(2, 3);
     QVERIFY2(faults.contains(failed.toolTip), qPrintable(failed.toolTip));
     QVERIFY(failed.background.isValid());
     QVERIFY(failed.background.red() > failed.background.green() &&
-            failed.background.green() > failed.background.blue() + 60);   // orange
+            failed.background.green() > failed.background.blue() + 60);  // orange
     QVERIFY(!failed.text.isValid());
     for (const auto& [col, row] : {std::pair{1, 3}, {1, 4}, {2, 8}})
         QVERIFY(grid->cellMark(col, row).isEmpty());
@@ -812,8 +794,7 @@ void TstMainFormEditing::failedFitMarksTheCellUntilItFitsAgain()
     QVERIFY(errors_.messages.isEmpty());
 }
 
-void TstMainFormEditing::refillingTheTableClearsTheMarks()
-{
+void TstMainFormEditing::refillingTheTableClearsTheMarks() {
     StringGrid* grid = ParamGrid(form_.get());
     TypeIntoCell(grid, 1, 2, QStringLiteral("x"));
     QCOMPARE(grid->cellMark(1, 2).toolTip, kNotANumber);

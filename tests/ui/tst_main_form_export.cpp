@@ -141,8 +141,9 @@ void TstMainFormExport::dialogAsSetUp() {
     }));
     Action(form_.get(), "mnuExport")->trigger();
     QCOMPARE(modal.seen(), QStringList{QStringLiteral("ExportDialog1")});
-    QCOMPARE(items, (QStringList{QStringLiteral("PNG 画像(*.png)"), QStringLiteral("SVG 画像(*.svg)"),
-                                 QStringLiteral("PDF 文書(*.pdf)")}));
+    QCOMPARE(items,
+             (QStringList{QStringLiteral("PNG 画像(*.png)"), QStringLiteral("SVG 画像(*.svg)"),
+                          QStringLiteral("PDF 文書(*.pdf)")}));
 }
 
 void TstMainFormExport::writesEachFormat_data() {
@@ -182,16 +183,20 @@ void TstMainFormExport::writesEachFormat() {
         // The same chart as the screen's: a picture of the screen's drawing
         // doubled matches it closely away from the lettering.
         const QImage screen = Child<QWidget>(form_.get(), "Chart1")->grab().toImage();
-        const QImage doubled = screen.copy(QRect(QPoint(1, 1), chart)).scaled(chart * 2).convertToFormat(image.format());
+        const QImage doubled =
+            screen.copy(QRect(QPoint(1, 1), chart)).scaled(chart * 2).convertToFormat(image.format());
         int differing = 0;
         for (int y = 0; y < image.height(); y += 7)
             for (int x = 0; x < image.width(); x += 7) {
                 const QColor a = image.pixelColor(x, y), b = doubled.pixelColor(x, y);
-                if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 30)
+                if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                        std::abs(a.blue() - b.blue()) >
+                    30)
                     ++differing;
             }
         const int sampled = ((image.height() + 6) / 7) * ((image.width() + 6) / 7);
-        QVERIFY2(differing * 10 < sampled, qPrintable(QStringLiteral("%1 of %2 differ").arg(differing).arg(sampled)));
+        QVERIFY2(differing * 10 < sampled,
+                 qPrintable(QStringLiteral("%1 of %2 differ").arg(differing).arg(sampled)));
     } else if (name.endsWith(QLatin1String(".svg"))) {
         const SvgDocument svg(bytes);
         QVERIFY(svg.wellFormed);
@@ -204,7 +209,7 @@ void TstMainFormExport::writesEachFormat() {
         QVERIFY2(allText.contains(kChartTitle), qPrintable(svg.texts.join(QLatin1Char('|'))));
         QVERIFY(allText.contains(QStringLiteral("入力x")));
         QVERIFY(allText.contains(QStringLiteral("出力y")));
-        QVERIFY(!bytes.contains("<image"));   // vectors, no picture
+        QVERIFY(!bytes.contains("<image"));  // vectors, no picture
         QVERIFY(QSvgRenderer(bytes).isValid());
     } else {
         QVERIFY(bytes.startsWith("%PDF-"));
@@ -216,8 +221,10 @@ void TstMainFormExport::writesEachFormat() {
         QVERIFY(qAbs(page.height() - chart.height() * 0.75) < 1);
         // Text and vectors, no picture.
         QVERIFY(pdf.drawing.contains("BT"));
-        QVERIFY(pdf.text.contains("/ToUnicode"));   // the text can be selected and copied
-        QVERIFY(!QRegularExpression(QStringLiteral("/Subtype\\s*/Image")).match(QString::fromLatin1(pdf.text)).hasMatch());
+        QVERIFY(pdf.text.contains("/ToUnicode"));  // the text can be selected and copied
+        QVERIFY(!QRegularExpression(QStringLiteral("/Subtype\\s*/Image"))
+                     .match(QString::fromLatin1(pdf.text))
+                     .hasMatch());
         QVERIFY(pdf.drawing.contains(" l\n") || pdf.drawing.contains(" l "));
     }
 }
@@ -225,14 +232,18 @@ void TstMainFormExport::writesEachFormat() {
 // A name without a suffix takes the chosen file type's; a name with one of
 // the three suffixes is written in that format whatever type is chosen.
 void TstMainFormExport::chosenFileTypeGivesTheSuffix_data() {
-    QTest::addColumn<int>("downs");     // presses of the down key in the file-type list
+    QTest::addColumn<int>("downs");  // presses of the down key in the file-type list
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
     QTest::addColumn<QByteArray>("start");
-    QTest::newRow("svg chosen") << 1 << "drawing" << "drawing.svg" << QByteArray("<?xml");
-    QTest::newRow("pdf chosen") << 2 << "drawing" << "drawing.pdf" << QByteArray("%PDF-");
-    QTest::newRow("png chosen") << 0 << "drawing" << "drawing.png" << QByteArray("\x89PNG");
-    QTest::newRow("suffix wins") << 0 << "drawing.PDF" << "drawing.PDF" << QByteArray("%PDF-");
+    QTest::newRow("svg chosen") << 1 << "drawing"
+                                << "drawing.svg" << QByteArray("<?xml");
+    QTest::newRow("pdf chosen") << 2 << "drawing"
+                                << "drawing.pdf" << QByteArray("%PDF-");
+    QTest::newRow("png chosen") << 0 << "drawing"
+                                << "drawing.png" << QByteArray("\x89PNG");
+    QTest::newRow("suffix wins") << 0 << "drawing.PDF"
+                                 << "drawing.PDF" << QByteArray("%PDF-");
 }
 
 void TstMainFormExport::chosenFileTypeGivesTheSuffix() {
@@ -297,7 +308,7 @@ void TstMainFormExport::svgNamesTheFontThatLaidTheTextOut() {
     QVERIFY(!bytes.isEmpty());
     const QString laidOutWith = QFontInfo(Child<QWidget>(form_.get(), "Chart1")->font()).family();
     QVERIFY(!laidOutWith.isEmpty());
-    QVERIFY(laidOutWith != QStringLiteral("ＭＳ Ｐゴシック"));   // the substitute the screen uses
+    QVERIFY(laidOutWith != QStringLiteral("ＭＳ Ｐゴシック"));  // the substitute the screen uses
     // The family in force where each <text> element stands.
     QXmlStreamReader xml(bytes);
     QStringList inForce{QString()};
@@ -306,10 +317,10 @@ void TstMainFormExport::svgNamesTheFontThatLaidTheTextOut() {
         xml.readNext();
         if (xml.isStartElement()) {
             const QXmlStreamAttributes a = xml.attributes();
-            inForce << (a.hasAttribute(QLatin1String("font-family")) ? a.value(QLatin1String("font-family")).toString()
-                                                                   : inForce.last());
-            if (xml.name() == QLatin1String("text"))
-                families.insert(inForce.last());
+            inForce << (a.hasAttribute(QLatin1String("font-family"))
+                            ? a.value(QLatin1String("font-family")).toString()
+                            : inForce.last());
+            if (xml.name() == QLatin1String("text")) families.insert(inForce.last());
         } else if (xml.isEndElement()) {
             inForce.removeLast();
         }
@@ -327,9 +338,11 @@ void TstMainFormExport::svgTitleLooksTheSameInAnotherViewer() {
     const QByteArray svg = Export("title.svg");
     QVERIFY(!png.isEmpty() && !svg.isEmpty());
     QProcess rsvg;
-    rsvg.start(QStringLiteral("rsvg-convert"), {QStringLiteral("--zoom=2"), QStringLiteral("--format=png"),
-                                                 dir_->filePath(QStringLiteral("title.svg"))});
-    QVERIFY2(rsvg.waitForFinished(60000), "rsvg-convert did not finish (scripts/deps.sh installs librsvg2-bin)");
+    rsvg.start(QStringLiteral("rsvg-convert"),
+               {QStringLiteral("--zoom=2"), QStringLiteral("--format=png"),
+                dir_->filePath(QStringLiteral("title.svg"))});
+    QVERIFY2(rsvg.waitForFinished(60000),
+             "rsvg-convert did not finish (scripts/deps.sh installs librsvg2-bin)");
     QCOMPARE(rsvg.exitCode(), 0);
     QImage drawnByOthers;
     QVERIFY(drawnByOthers.loadFromData(rsvg.readAllStandardOutput(), "PNG"));
@@ -351,7 +364,11 @@ void TstMainFormExport::svgTitleLooksTheSameInAnotherViewer() {
     const auto [otherLeft, otherRight] = titleExtent(drawnByOthers);
     const auto [ourLeft, ourRight] = titleExtent(drawnByUs);
     QVERIFY2(ourRight - ourLeft > drawnByUs.width() / 4, "no title found in the PNG export");
-    const QString sides = QStringLiteral("librsvg %1 ... %2, PNG %3 ... %4").arg(otherLeft).arg(otherRight).arg(ourLeft).arg(ourRight);
+    const QString sides = QStringLiteral("librsvg %1 ... %2, PNG %3 ... %4")
+                              .arg(otherLeft)
+                              .arg(otherRight)
+                              .arg(ourLeft)
+                              .arg(ourRight);
     QVERIFY2(std::abs(otherLeft - ourLeft) <= 4 && std::abs(otherRight - ourRight) <= 4, qPrintable(sides));
 }
 

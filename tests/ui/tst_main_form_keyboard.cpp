@@ -24,26 +24,20 @@ using namespace zorvell::ui::testing;
 namespace {
 
 // How many pixels of `rect` in `image` differ from the colour at its top-left.
-int PixelsUnlike(const QImage& image, const QRect& rect)
-{
+int PixelsUnlike(const QImage& image, const QRect& rect) {
     const QRgb ground = image.pixel(rect.topLeft());
     int count = 0;
     for (int y = rect.top(); y <= rect.bottom(); ++y)
         for (int x = rect.left(); x <= rect.right(); ++x)
-            if (image.pixel(x, y) != ground)
-                ++count;
+            if (image.pixel(x, y) != ground) ++count;
     return count;
 }
 
-QImage Rendered(QWidget* widget)
-{
-    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
+QImage Rendered(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 // A point inside cell (col, row) right of its text, where only the cell's
 // background shows.
-QPoint CellBackgroundPoint(StringGrid* grid, int col, int row)
-{
+QPoint CellBackgroundPoint(StringGrid* grid, int col, int row) {
     const QRect r = grid->visualRect(grid->model()->index(row - 1, col - 1));
     return grid->viewport()->mapTo(grid, QPoint(r.right() - 4, r.center().y()));
 }
@@ -94,14 +88,12 @@ private:
     HandlerRecorder handlers_;
 };
 
-void TstMainFormKeyboard::initTestCase()
-{
+void TstMainFormKeyboard::initTestCase() {
     SetupFloatingPointEnvironment();
     QuietenOffscreenPlatform();
 }
 
-void TstMainFormKeyboard::init()
-{
+void TstMainFormKeyboard::init() {
     errors_.install();
     handlers_.install();
     form_ = NewShownForm();
@@ -109,24 +101,20 @@ void TstMainFormKeyboard::init()
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
 }
 
-void TstMainFormKeyboard::cleanup()
-{
-    if (QWidget* popup = QApplication::activePopupWidget())
-        popup->close();
+void TstMainFormKeyboard::cleanup() {
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
     form_.reset();
     ErrorRecorder::uninstall();
     HandlerRecorder::uninstall();
 }
 
-void TstMainFormKeyboard::threeDimensionalItemsAreTickedOnlyByTheProgram_data()
-{
+void TstMainFormKeyboard::threeDimensionalItemsAreTickedOnlyByTheProgram_data() {
     QTest::addColumn<QString>("item");
     QTest::newRow("mnu3D") << "mnu3D";
     QTest::newRow("pum3D") << "pum3D";
 }
 
-void TstMainFormKeyboard::threeDimensionalItemsAreTickedOnlyByTheProgram()
-{
+void TstMainFormKeyboard::threeDimensionalItemsAreTickedOnlyByTheProgram() {
     QFETCH(QString, item);
     QAction* clicked = Action(form_.get(), item.toLatin1().constData());
     auto* check = Child<QCheckBox>(form_.get(), "chk3D");
@@ -144,8 +132,7 @@ void TstMainFormKeyboard::threeDimensionalItemsAreTickedOnlyByTheProgram()
     }
 }
 
-void TstMainFormKeyboard::degreeItemsShowOnlyTheCurrentDegree()
-{
+void TstMainFormKeyboard::degreeItemsShowOnlyTheCurrentDegree() {
     // Clicking the checked item leaves it checked.
     Action(form_.get(), "mnuDim5")->trigger();
     QCOMPARE(CheckedDegreeItems(form_.get()), QList<int>{5});
@@ -170,18 +157,18 @@ void TstMainFormKeyboard::degreeItemsShowOnlyTheCurrentDegree()
     }
 }
 
-void TstMainFormKeyboard::threeDimensionalItemShowsAPlainTick_data()
-{
+void TstMainFormKeyboard::threeDimensionalItemShowsAPlainTick_data() {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("item");
-    QTest::newRow("view menu") << "mnuView" << "mnu3D";
-    QTest::newRow("chart pop-up") << "pumSize" << "pum3D";
+    QTest::newRow("view menu") << "mnuView"
+                               << "mnu3D";
+    QTest::newRow("chart pop-up") << "pumSize"
+                                  << "pum3D";
 }
 
 // As drawn: the 3D picture while the view is flat, a check mark in its place
 // while the 3D view is on, not only a frame round the picture.
-void TstMainFormKeyboard::threeDimensionalItemShowsAPlainTick()
-{
+void TstMainFormKeyboard::threeDimensionalItemShowsAPlainTick() {
     QFETCH(QString, menu);
     QFETCH(QString, item);
     auto* m = Child<QMenu>(form_.get(), menu.toLatin1().constData());
@@ -189,8 +176,7 @@ void TstMainFormKeyboard::threeDimensionalItemShowsAPlainTick()
     const auto pictureColumn = [&](bool on) {
         Child<QCheckBox>(form_.get(), "chk3D")->setChecked(on);
         m->popup(form_->mapToGlobal(QPoint(100, 30)));
-        if (!QTest::qWaitForWindowExposed(m))
-            qWarning("menu not exposed");
+        if (!QTest::qWaitForWindowExposed(m)) qWarning("menu not exposed");
         m->setActiveAction(nullptr);
         const QImage image = Rendered(m);
         m->close();
@@ -201,11 +187,12 @@ void TstMainFormKeyboard::threeDimensionalItemShowsAPlainTick()
     const auto count = [](const QImage& image, auto test) {
         int n = 0;
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                n += test(QColor(image.pixel(x, y)));
+            for (int x = 0; x < image.width(); ++x) n += test(QColor(image.pixel(x, y)));
         return n;
     };
-    const auto blue = [](const QColor& c) { return c.blue() > 150 && c.red() < 120 && c.blue() - c.red() > 80; };
+    const auto blue = [](const QColor& c) {
+        return c.blue() > 150 && c.red() < 120 && c.blue() - c.red() > 80;
+    };
     const auto black = [](const QColor& c) { return c.red() < 60 && c.green() < 60 && c.blue() < 60; };
 
     const QImage off = pictureColumn(false);
@@ -218,8 +205,7 @@ void TstMainFormKeyboard::threeDimensionalItemShowsAPlainTick()
     QVERIFY2(count(on, blue) < 3, "the picture hides the tick");
 }
 
-void TstMainFormKeyboard::wheelChangesTheDegreeOnlyWithFocus()
-{
+void TstMainFormKeyboard::wheelChangesTheDegreeOnlyWithFocus() {
     QComboBox* combo = DegreeCombo(form_.get());
     StringGrid* grid = ParamGrid(form_.get());
     grid->setFocus();
@@ -247,8 +233,7 @@ void TstMainFormKeyboard::wheelChangesTheDegreeOnlyWithFocus()
     QCOMPARE(form_->coefCount(), 7);
 }
 
-void TstMainFormKeyboard::focusFrameShowsFromTheStart_data()
-{
+void TstMainFormKeyboard::focusFrameShowsFromTheStart_data() {
     QTest::addColumn<QString>("control");
     QTest::newRow("chk3D") << "chk3D";
     QTest::newRow("cmbDim") << "cmbDim";
@@ -256,8 +241,7 @@ void TstMainFormKeyboard::focusFrameShowsFromTheStart_data()
     QTest::newRow("udXMin") << "udXMin";
 }
 
-void TstMainFormKeyboard::focusFrameShowsFromTheStart()
-{
+void TstMainFormKeyboard::focusFrameShowsFromTheStart() {
     QFETCH(QString, control);
     auto* widget = Child<QWidget>(form_.get(), control.toLatin1().constData());
 
@@ -275,8 +259,7 @@ void TstMainFormKeyboard::focusFrameShowsFromTheStart()
     QVERIFY2(focused != unfocused, "the focused control looks as without focus");
 }
 
-void TstMainFormKeyboard::currentCellIsStrongOnlyWithFocus()
-{
+void TstMainFormKeyboard::currentCellIsStrongOnlyWithFocus() {
     StringGrid* params = ParamGrid(form_.get());
     StringGrid* results = ResultGrid(form_.get());
     params->setCurrentCell(1, 2);
@@ -286,7 +269,7 @@ void TstMainFormKeyboard::currentCellIsStrongOnlyWithFocus()
     // Drawn with the selection colour, give or take the style's shading.
     const auto near = [](const QColor& a, const QColor& b) {
         return qAbs(a.red() - b.red()) <= 3 && qAbs(a.green() - b.green()) <= 3 &&
-               qAbs(a.blue() - b.blue()) <= 3;
+            qAbs(a.blue() - b.blue()) <= 3;
     };
     const auto currentCellColour = [](StringGrid* grid) {
         const QPoint at = CellBackgroundPoint(grid, grid->currentCol(), grid->currentRow());
@@ -298,22 +281,20 @@ void TstMainFormKeyboard::currentCellIsStrongOnlyWithFocus()
     const QColor mutedResult = currentCellColour(results);
     QVERIFY(!near(mutedResult, strong));
     QVERIFY2(mutedResult.lightness() > strong.lightness(), "the inactive cell is not muted");
-    QVERIFY(mutedResult != results->palette().color(QPalette::Base));   // still seen
+    QVERIFY(mutedResult != results->palette().color(QPalette::Base));  // still seen
 
     results->setFocus();
     QVERIFY(near(currentCellColour(results), strong));
     QCOMPARE(currentCellColour(params), mutedResult);
 }
 
-QWidget* TstMainFormKeyboard::focusAfter(QWidget* start, Qt::KeyboardModifiers modifiers)
-{
+QWidget* TstMainFormKeyboard::focusAfter(QWidget* start, Qt::KeyboardModifiers modifiers) {
     start->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
     return QApplication::focusWidget();
 }
 
-void TstMainFormKeyboard::ctrlTabMovesFocusBetweenControls_data()
-{
+void TstMainFormKeyboard::ctrlTabMovesFocusBetweenControls_data() {
     QTest::addColumn<QString>("from");
     QTest::addColumn<bool>("backwards");
     QTest::addColumn<QString>("to");
@@ -328,8 +309,7 @@ void TstMainFormKeyboard::ctrlTabMovesFocusBetweenControls_data()
     QTest::newRow("last up-down round to check box") << "udXMin" << false << "chk3D";
 }
 
-void TstMainFormKeyboard::ctrlTabMovesFocusBetweenControls()
-{
+void TstMainFormKeyboard::ctrlTabMovesFocusBetweenControls() {
     QFETCH(QString, from);
     QFETCH(bool, backwards);
     QFETCH(QString, to);
@@ -348,8 +328,7 @@ void TstMainFormKeyboard::ctrlTabMovesFocusBetweenControls()
     QCOMPARE(grid->currentRow(), 2);
 }
 
-void TstMainFormKeyboard::ctrlTabLeavesTheCellEditorWithItsText()
-{
+void TstMainFormKeyboard::ctrlTabLeavesTheCellEditorWithItsText() {
     StringGrid* grid = ParamGrid(form_.get());
     TypeIntoCell(grid, 2, 4, QStringLiteral("95"));
     QLineEdit* editor = grid->inplaceEditor();
@@ -361,12 +340,11 @@ void TstMainFormKeyboard::ctrlTabLeavesTheCellEditorWithItsText()
     QCOMPARE(form_->points().Y(4), 95.0L);
 }
 
-void TstMainFormKeyboard::tabReachesTheUpDownsWhoseArrowKeysMoveTheMargins_data()
-{
+void TstMainFormKeyboard::tabReachesTheUpDownsWhoseArrowKeysMoveTheMargins_data() {
     QTest::addColumn<QString>("upDown");
-    QTest::addColumn<int>("tabs");          // plain Tabs after the first up-down
+    QTest::addColumn<int>("tabs");  // plain Tabs after the first up-down
     QTest::addColumn<int>("key");
-    QTest::addColumn<QString>("margin");    // the margin position that moves
+    QTest::addColumn<QString>("margin");  // the margin position that moves
     QTest::addColumn<int>("expected");
     // Start-up positions: xMin 4900, xMax 50, yMin 4900, yMax 50.
     QTest::newRow("udYMax up") << "udYMax" << 0 << int(Qt::Key_Up) << "yMax" << 55;
@@ -377,8 +355,7 @@ void TstMainFormKeyboard::tabReachesTheUpDownsWhoseArrowKeysMoveTheMargins_data(
     QTest::newRow("udXMin up") << "udXMin" << 3 << int(Qt::Key_Up) << "xMin" << 4905;
 }
 
-void TstMainFormKeyboard::tabReachesTheUpDownsWhoseArrowKeysMoveTheMargins()
-{
+void TstMainFormKeyboard::tabReachesTheUpDownsWhoseArrowKeysMoveTheMargins() {
     QFETCH(QString, upDown);
     QFETCH(int, tabs);
     QFETCH(int, key);
@@ -387,20 +364,19 @@ void TstMainFormKeyboard::tabReachesTheUpDownsWhoseArrowKeysMoveTheMargins()
 
     // Out of the result table with Ctrl+Tab, then on with Tab.
     QCOMPARE(focusAfter(ResultGrid(form_.get()), Qt::ControlModifier), Child<QWidget>(form_.get(), "udYMax"));
-    for (int i = 0; i < tabs; ++i)
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    for (int i = 0; i < tabs; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QWidget* focused = QApplication::focusWidget();
     QCOMPARE(focused, Child<QWidget>(form_.get(), upDown.toLatin1().constData()));
 
     const ViewRange before = form_->viewRange();
     QTest::keyClick(focused, Qt::Key(key));
     const MarginPositions& m = form_->state().Margins;
-    const QMap<QString, int> positions{{"xMin", m.xMin}, {"xMax", m.xMax}, {"yMin", m.yMin}, {"yMax", m.yMax}};
+    const QMap<QString, int> positions{
+        {"xMin", m.xMin}, {"xMax", m.xMax}, {"yMin", m.yMin}, {"yMax", m.yMax}};
     QCOMPARE(positions.value(margin), expected);
     // Only that margin moved, and the view followed it at once.
     for (const QString& other : positions.keys())
-        if (other != margin)
-            QCOMPARE(positions.value(other), (other.endsWith("Min") ? 4900 : 50));
+        if (other != margin) QCOMPARE(positions.value(other), (other.endsWith("Min") ? 4900 : 50));
     QCOMPARE(handlers_.last, QByteArray("udXMinClick"));
     const ViewRange after = form_->viewRange();
     QVERIFY(margin.startsWith('x') ? (after.xMin != before.xMin || after.xMax != before.xMax)
@@ -409,8 +385,7 @@ void TstMainFormKeyboard::tabReachesTheUpDownsWhoseArrowKeysMoveTheMargins()
     QVERIFY(!form_->modified());
 }
 
-void TstMainFormKeyboard::resultTableScrollsByKeyboardAndStaysReadOnly()
-{
+void TstMainFormKeyboard::resultTableScrollsByKeyboardAndStaysReadOnly() {
     StringGrid* results = ResultGrid(form_.get());
     QCOMPARE(focusAfter(ParamGrid(form_.get()), Qt::ControlModifier), results);
     const QStringList texts = ResultTexts(form_.get());
@@ -436,8 +411,7 @@ void TstMainFormKeyboard::resultTableScrollsByKeyboardAndStaysReadOnly()
     QVERIFY(results->hasFocus());
 }
 
-void TstMainFormKeyboard::shiftF10OpensTheTablePopupAtTheCurrentCell()
-{
+void TstMainFormKeyboard::shiftF10OpensTheTablePopupAtTheCurrentCell() {
     StringGrid* grid = ParamGrid(form_.get());
     grid->setFocus();
     grid->setCurrentCell(2, 3);
@@ -457,8 +431,7 @@ void TstMainFormKeyboard::shiftF10OpensTheTablePopupAtTheCurrentCell()
     QCOMPARE(form_->points().ParamCount, 9);
 }
 
-void TstMainFormKeyboard::usualShortcutsCallTheFileHandlers_data()
-{
+void TstMainFormKeyboard::usualShortcutsCallTheFileHandlers_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("handler");
@@ -468,8 +441,7 @@ void TstMainFormKeyboard::usualShortcutsCallTheFileHandlers_data()
     QTest::newRow("Ctrl+P") << "mnuPrint" << int(Qt::Key_P) << "mnuPrintClick";
 }
 
-void TstMainFormKeyboard::usualShortcutsCallTheFileHandlers()
-{
+void TstMainFormKeyboard::usualShortcutsCallTheFileHandlers() {
     QFETCH(QString, item);
     QFETCH(int, key);
     QFETCH(QString, handler);
@@ -488,7 +460,7 @@ void TstMainFormKeyboard::usualShortcutsCallTheFileHandlers()
     form_->setPrinter(std::move(printer));
     // From any control, the tables included.
     for (const char* control : {"stgActual", "chk3D", "stgResolved"}) {
-        Action(form_.get(), "mnuAbout")->trigger();   // any other handler first
+        Action(form_.get(), "mnuAbout")->trigger();  // any other handler first
         auto* widget = Child<QWidget>(form_.get(), control);
         // A cancelled file dialog leaves no window active; the user clicks back.
         form_->activateWindow();

@@ -137,7 +137,9 @@ void TstMainFormQuality::cleanup() {
 }
 
 QString TstMainFormQuality::lineText() {
-    return QTextDocumentFragment::fromHtml(line()->text()).toPlainText().replace(QChar(0xA0), QLatin1Char(' '));
+    return QTextDocumentFragment::fromHtml(line()->text())
+        .toPlainText()
+        .replace(QChar(0xA0), QLatin1Char(' '));
 }
 
 void TstMainFormQuality::settle() {
@@ -156,8 +158,9 @@ void TstMainFormQuality::loadReference(const char* name) {
         xs.push_back(ParseNumber(fields[0].toStdString()));
         ys.push_back(ParseNumber(fields[1].toStdString()));
     }
-    SetPoints(*form_, static_cast<int>(xs.size()), [&](int i) { return xs[i - 1]; },
-              [&](int i) { return ys[i - 1]; });
+    SetPoints(
+        *form_, static_cast<int>(xs.size()), [&](int i) { return xs[i - 1]; },
+        [&](int i) { return ys[i - 1]; });
 }
 
 void TstMainFormQuality::lineSitsInTheBandBelowTheTables() {
@@ -180,8 +183,11 @@ void TstMainFormQuality::lineSitsInTheBandBelowTheTables() {
     longest.quality = {1000, true, -0.0012345678L, 1.23456789e-18L, 1.23456789e-18L, 1000};
     longest.sharedDigits = 15;
     const QString rich = FitQualityRichText(longest, label->fontMetrics(), label->width());
-    const QString plain = QTextDocumentFragment::fromHtml(rich).toPlainText().replace(QChar(0xA0), QLatin1Char(' '));
-    QCOMPARE(plain, QStringLiteral("n=1000 R²=-0.0012345678 RMS=1.2346E-18 最大残差=1.2346E-18 (№1000) 一致桁数 15"));
+    const QString plain =
+        QTextDocumentFragment::fromHtml(rich).toPlainText().replace(QChar(0xA0), QLatin1Char(' '));
+    QCOMPARE(
+        plain,
+        QStringLiteral("n=1000 R²=-0.0012345678 RMS=1.2346E-18 最大残差=1.2346E-18 (№1000) 一致桁数 15"));
     QVERIFY2(label->fontMetrics().horizontalAdvance(plain) <= label->width(),
              qPrintable(QString::number(label->fontMetrics().horizontalAdvance(plain))));
     // And the line's text renders in full: its last character is on screen.
@@ -191,8 +197,8 @@ void TstMainFormQuality::lineSitsInTheBandBelowTheTables() {
 
 void TstMainFormQuality::sampleFiguresMatchAnIndependentComputation() {
     const Figures expected = Independent(form_->points());
-    static const QRegularExpression pattern(QStringLiteral(
-        "^n=(\\d+)  R²=(\\S+)  RMS=(\\S+)  最大残差=(\\S+) \\(№(\\d+)\\)  一致桁数 (\\d+)$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^n=(\\d+)  R²=(\\S+)  RMS=(\\S+)  最大残差=(\\S+) \\(№(\\d+)\\)  一致桁数 (\\d+)$"));
     const QRegularExpressionMatch m = pattern.match(lineText());
     QVERIFY2(m.hasMatch(), qPrintable(lineText()));
     QCOMPARE(m.captured(1).toInt(), 8);
@@ -243,15 +249,15 @@ void TstMainFormQuality::measuredAfterTheChartRepaint() {
 void TstMainFormQuality::perfectFitEqualYAndFailure_data() {
     QTest::addColumn<QList<double>>("xs");
     QTest::addColumn<QList<double>>("ys");
-    QTest::addColumn<QString>("typedY1");   // typed into y of point 1 at the end, if any
+    QTest::addColumn<QString>("typedY1");  // typed into y of point 1 at the end, if any
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("points on a line")
-        << QList<double>{0, 1, 2, 3} << QList<double>{1, 3, 5, 7} << QString()
-        << QStringLiteral("n=4  R²=1  RMS=0  最大残差=0 (№1)  一致桁数 15");
+    QTest::newRow("points on a line") << QList<double>{0, 1, 2, 3} << QList<double>{1, 3, 5, 7} << QString()
+                                      << QStringLiteral("n=4  R²=1  RMS=0  最大残差=0 (№1)  一致桁数 15");
     QTest::newRow("every y the same")
         << QList<double>{0, 1, 2} << QList<double>{5, 5, 5} << QString()
-        << QStringLiteral("n=3  R²=—  RMS=3.8917E-7  最大残差=4.3098E-7 (№3)  一致桁数 7  高精度計算に切り替え");
+        << QStringLiteral(
+               "n=3  R²=—  RMS=3.8917E-7  最大残差=4.3098E-7 (№3)  一致桁数 7  高精度計算に切り替え");
     QTest::newRow("a y beyond the fit's range: the fit fails")
         << QList<double>{0, 1, 2} << QList<double>{1, 2, 3} << QStringLiteral("1E4000") << QString();
 }
@@ -261,8 +267,9 @@ void TstMainFormQuality::perfectFitEqualYAndFailure() {
     QFETCH(QList<double>, ys);
     QFETCH(QString, typedY1);
     QFETCH(QString, expected);
-    SetPoints(*form_, static_cast<int>(xs.size()), [&](int i) { return xs[i - 1]; },
-              [&](int i) { return ys[i - 1]; });
+    SetPoints(
+        *form_, static_cast<int>(xs.size()), [&](int i) { return xs[i - 1]; },
+        [&](int i) { return ys[i - 1]; });
     Action(form_.get(), "mnuDim1")->trigger();
     settle();
     if (!typedY1.isEmpty()) {
@@ -323,8 +330,9 @@ void TstMainFormQuality::loadCase(const char* family, const char* name) {
             xs.push_back(ParseNumber(c.xTexts[static_cast<size_t>(i)]));
             ys.push_back(ParseNumber(c.yTexts[static_cast<size_t>(i)]));
         }
-        SetPoints(*form_, c.PointCount(), [&](int i) { return xs[static_cast<size_t>(i - 1)]; },
-                  [&](int i) { return ys[static_cast<size_t>(i - 1)]; });
+        SetPoints(
+            *form_, c.PointCount(), [&](int i) { return xs[static_cast<size_t>(i - 1)]; },
+            [&](int i) { return ys[static_cast<size_t>(i - 1)]; });
         Action(form_.get(), QStringLiteral("mnuDim%1").arg(c.degree).toLatin1().constData())->trigger();
         settle();
         return;
@@ -384,10 +392,11 @@ void TstMainFormQuality::coefficientCellsTellTheirUncertainty() {
     StringGrid* grid = ResultGrid(form_.get());
     auto tip = [&](int row) { return grid->model()->index(row - 1, 0).data(Qt::ToolTipRole).toString(); };
     for (int row = 1; row <= 6; ++row)
-        QVERIFY2(QRegularExpression(QStringLiteral("^標準誤差 [0-9.E-]+, 95% 信頼区間 [0-9.E-]+ ～ [0-9.E-]+$"))
-                     .match(tip(row))
-                     .hasMatch(),
-                 qPrintable(tip(row)));
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("^標準誤差 [0-9.E-]+, 95% 信頼区間 [0-9.E-]+ ～ [0-9.E-]+$"))
+                .match(tip(row))
+                .hasMatch(),
+            qPrintable(tip(row)));
     QVERIFY(tip(7).isEmpty() || tip(7) == grid->toolTip());
     // Three points at degree 2: nothing left to estimate the scatter from.
     SetPoints(*form_, {0, 1, 2}, {1, 3, 2});
@@ -404,7 +413,8 @@ void TstMainFormQuality::centredCopyUnderTheAccurateSolver() {
     Action(form_.get(), "mnuAccurate")->trigger();
     QVERIFY(copy->isEnabled());
     copy->trigger();
-    const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QGuiApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 3 + 6);
     QCOMPARE(lines[0], QStringLiteral("formula\ty = Σ b_k ((x − c)/s)^k"));
     QVERIFY(lines[1].startsWith(QStringLiteral("c\t")));
@@ -427,7 +437,8 @@ void TstMainFormQuality::refusalForPowersOfXIsAFailureWithACentredForm() {
     QAction* copy = Action(form_.get(), "pumCopyCentred");
     QVERIFY(copy->isEnabled());
     copy->trigger();
-    const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QGuiApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 3 + c.degree + 1);
     QCOMPARE(lines[1].section(QLatin1Char('\t'), 1).toDouble(), c.centre);
     QCOMPARE(lines[2].section(QLatin1Char('\t'), 1).toDouble(), c.scale);

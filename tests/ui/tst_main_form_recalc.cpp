@@ -75,8 +75,9 @@ void TstMainFormRecalc::loadPoints(const Values& xs, const Values& ys) {
         form_->RebuildDegreeList();
         return;
     }
-    SetPoints(*form_, static_cast<int>(xs.size()), [&](int i) { return xs[i - 1]; },
-              [&](int i) { return ys[i - 1]; });
+    SetPoints(
+        *form_, static_cast<int>(xs.size()), [&](int i) { return xs[i - 1]; },
+        [&](int i) { return ys[i - 1]; });
 }
 
 static bool Near(double actual, double expected) {
@@ -99,8 +100,8 @@ void TstMainFormRecalc::checkAxes(const ViewRange& expected) {
 }
 
 void TstMainFormRecalc::windowShowsTheViewResult_data() {
-    QTest::addColumn<Values>("xs");   // empty: the sample data
-    QTest::addColumn<QList<int>>("positions");   // udXMin, udXMax, udYMin, udYMax
+    QTest::addColumn<Values>("xs");  // empty: the sample data
+    QTest::addColumn<QList<int>>("positions");  // udXMin, udXMax, udYMin, udYMax
     QTest::addColumn<int>("degree");
 
     const QList<int> startUp = {4900, 50, 4900, 50};
@@ -121,12 +122,11 @@ void TstMainFormRecalc::windowShowsTheViewResult() {
     QFETCH(int, degree);
 
     Values ys;
-    for (int i = 0; i < xs.size(); ++i)
-        ys << i * 2.0;
+    for (int i = 0; i < xs.size(); ++i) ys << i * 2.0;
     loadPoints(xs, ys);
     setMargins(positions[0], positions[1], positions[2], positions[3]);
     form_->points().CoefCount = degree + 1;
-    form_->RebuildDegreeList();   // lowers it to what the points allow
+    form_->RebuildDegreeList();  // lowers it to what the points allow
     form_->Recalculate();
     QVERIFY(errors_.messages.isEmpty());
 
@@ -137,8 +137,7 @@ void TstMainFormRecalc::windowShowsTheViewResult() {
     QCOMPARE(expected->completed, RecalcStage::Curve);
 
     QStringList texts;
-    for (const auto& text : expected->coefText)
-        texts << QString::fromLatin1(text);
+    for (const auto& text : expected->coefText) texts << QString::fromLatin1(text);
     QCOMPARE(ResultTexts(form_.get()), texts);
 
     const chart::Axis& x = form_->chartModel().bottomAxis();
@@ -151,8 +150,7 @@ void TstMainFormRecalc::windowShowsTheViewResult() {
     // The series keep their points in ascending x order.
     auto sorted = [](const PlotPoint* points, int count) {
         QList<QPointF> list;
-        for (int i = 0; i < count; ++i)
-            list << QPointF(points[i].x, points[i].y);
+        for (int i = 0; i < count; ++i) list << QPointF(points[i].x, points[i].y);
         std::stable_sort(list.begin(), list.end(),
                          [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
         return list;
@@ -170,29 +168,23 @@ void TstMainFormRecalc::axesAcceptEveryNewRange_data() {
 
     // Start-up margins of 50 %; the sample data show x -7 ... 13, y -96 ... 248.
     const Values sample;
-    QTest::newRow("wholly below")
-        << sample << sample << Values{-1000, -900} << Values{-5000, -4000}
-        << ViewRange{-1050, -850, -5500, -3500};
-    QTest::newRow("wholly above")
-        << sample << sample << Values{1000, 2000} << Values{5000, 6000}
-        << ViewRange{500, 2500, 4500, 6500};
-    QTest::newRow("overlapping")
-        << sample << sample << Values{5, 50} << Values{100, 300} << ViewRange{-17.5, 72.5, 0, 400};
-    QTest::newRow("inside") << sample << sample << Values{0, 2} << Values{0, 20}
-                            << ViewRange{-1, 3, -10, 30};
+    QTest::newRow("wholly below") << sample << sample << Values{-1000, -900} << Values{-5000, -4000}
+                                  << ViewRange{-1050, -850, -5500, -3500};
+    QTest::newRow("wholly above") << sample << sample << Values{1000, 2000} << Values{5000, 6000}
+                                  << ViewRange{500, 2500, 4500, 6500};
+    QTest::newRow("overlapping") << sample << sample << Values{5, 50} << Values{100, 300}
+                                 << ViewRange{-17.5, 72.5, 0, 400};
+    QTest::newRow("inside") << sample << sample << Values{0, 2} << Values{0, 20} << ViewRange{-1, 3, -10, 30};
     QTest::newRow("zero width, inside")
         << sample << sample << Values{3, 3} << Values{7, 7} << ViewRange{3, 3, 7, 7};
     QTest::newRow("zero width, below")
-        << sample << sample << Values{-50, -50} << Values{-500, -500}
-        << ViewRange{-50, -50, -500, -500};
+        << sample << sample << Values{-50, -50} << Values{-500, -500} << ViewRange{-50, -50, -500, -500};
     QTest::newRow("zero width, above")
         << sample << sample << Values{50, 50} << Values{500, 500} << ViewRange{50, 50, 500, 500};
-    QTest::newRow("from zero width to below it")
-        << Values{3, 3} << Values{7, 7} << Values{-10, -5} << Values{-20, -10}
-        << ViewRange{-12.5, -2.5, -25, -5};
+    QTest::newRow("from zero width to below it") << Values{3, 3} << Values{7, 7} << Values{-10, -5}
+                                                 << Values{-20, -10} << ViewRange{-12.5, -2.5, -25, -5};
     QTest::newRow("from zero width to above it")
-        << Values{3, 3} << Values{7, 7} << Values{10, 20} << Values{20, 40}
-        << ViewRange{5, 25, 10, 50};
+        << Values{3, 3} << Values{7, 7} << Values{10, 20} << Values{20, 40} << ViewRange{5, 25, 10, 50};
     QTest::newRow("from zero width to around it")
         << Values{3, 3} << Values{7, 7} << Values{0, 6} << Values{0, 14} << ViewRange{-3, 9, -7, 21};
     QTest::newRow("from far above to far below")

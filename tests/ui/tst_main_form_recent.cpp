@@ -145,11 +145,14 @@ void TstMainFormRecent::fileArgument_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::newRow("none") << QByteArrayList{} << QByteArray();
     QTest::newRow("a file") << QByteArrayList{"data.csv"} << QByteArray("data.csv");
-    QTest::newRow("a path in Japanese") << QByteArrayList{"/tmp/測定/電圧.csv"} << QByteArray("/tmp/測定/電圧.csv");
+    QTest::newRow("a path in Japanese")
+        << QByteArrayList{"/tmp/測定/電圧.csv"} << QByteArray("/tmp/測定/電圧.csv");
     // A name in code page 932 keeps its bytes: no UTF-8 decoding on the way.
-    QTest::newRow("a name that is no UTF-8") << QByteArrayList{"/tmp/\x82\xA0.csv"} << QByteArray("/tmp/\x82\xA0.csv");
+    QTest::newRow("a name that is no UTF-8")
+        << QByteArrayList{"/tmp/\x82\xA0.csv"} << QByteArray("/tmp/\x82\xA0.csv");
     QTest::newRow("the first of two") << QByteArrayList{"a.csv", "b.csv"} << QByteArray("a.csv");
-    QTest::newRow("toolkit options are no file") << QByteArrayList{"-reverse", "-style=windows", "a.csv"} << QByteArray("a.csv");
+    QTest::newRow("toolkit options are no file")
+        << QByteArrayList{"-reverse", "-style=windows", "a.csv"} << QByteArray("a.csv");
     QTest::newRow("only options") << QByteArrayList{"-reverse"} << QByteArray();
     QTest::newRow("a name with a dash after --") << QByteArrayList{"--", "-a.csv"} << QByteArray("-a.csv");
     QTest::newRow("empty argument") << QByteArrayList{"", "a.csv"} << QByteArray("a.csv");
@@ -163,7 +166,8 @@ void TstMainFormRecent::fileArgument() {
     std::vector<char*> argv;
     for (QByteArray& b : bytes) argv.push_back(b.data());
     argv.push_back(nullptr);
-    QCOMPARE(QByteArray::fromStdString(FileArgument(static_cast<int>(bytes.size()), argv.data()).bytes()), file);
+    QCOMPARE(QByteArray::fromStdString(FileArgument(static_cast<int>(bytes.size()), argv.data()).bytes()),
+             file);
 }
 
 void TstMainFormRecent::startUpOpensTheNamedFile() {
@@ -181,7 +185,8 @@ void TstMainFormRecent::startUpWithARefusedFileKeepsTheSampleData() {
     const QString path = CopyOfFixture("cli/no_basic_section.csv", QStringLiteral("refused.csv"));
     const QStringList cells = [&] {
         QStringList c;
-        for (int row = 1; row <= 8; ++row) c << ParamGrid(form_.get())->cell(1, row) << ParamGrid(form_.get())->cell(2, row);
+        for (int row = 1; row <= 8; ++row)
+            c << ParamGrid(form_.get())->cell(1, row) << ParamGrid(form_.get())->cell(2, row);
         return c;
     }();
     form_->OpenFileAtStartUp(path);
@@ -264,9 +269,10 @@ void TstMainFormRecent::refusedNameThatIsNoUtf8IsShownByItsBytes() {
     }
     form_->OpenFileAtStartUp(FilePath::FromBytes(refused));
     QCOMPARE(errors_.messages,
-             QStringList{dir_->path() + QStringLiteral("/\\x82\\xA2.csv: このプログラムのデータファイルではありません "
-                                                       "([基本情報] がありません)\n数値の列としても読めません "
-                                                       "(3 行目: '\\x01' は浮動小数点数ではありません)")});
+             QStringList{dir_->path() +
+                         QStringLiteral("/\\x82\\xA2.csv: このプログラムのデータファイルではありません "
+                                        "([基本情報] がありません)\n数値の列としても読めません "
+                                        "(3 行目: '\\x01' は浮動小数点数ではありません)")});
     QCOMPARE(form_->chartModel().titleLines(), kSampleTitle);
     QCOMPARE(form_->points().ParamCount, 8);
 }
@@ -279,7 +285,8 @@ void TstMainFormRecent::dragTakesOneLocalFileOnly_data() {
     const QUrl b = QUrl::fromLocalFile(QStringLiteral("/tmp/b.csv"));
     QTest::newRow("one local file") << QList<QUrl>{a} << "" << true;
     QTest::newRow("two files") << QList<QUrl>{a, b} << "" << false;
-    QTest::newRow("a web address") << QList<QUrl>{QUrl(QStringLiteral("https://example.org/a.csv"))} << "" << false;
+    QTest::newRow("a web address") << QList<QUrl>{QUrl(QStringLiteral("https://example.org/a.csv"))} << ""
+                                   << false;
     QTest::newRow("text") << QList<QUrl>{} << "1\t2" << false;
 }
 
@@ -298,7 +305,7 @@ void TstMainFormRecent::dragTakesOneLocalFileOnly() {
 
 void TstMainFormRecent::dropOpensTheFileAfterAsking_data() {
     QTest::addColumn<bool>("modified");
-    QTest::addColumn<QString>("answer");   // to the discard question; empty: no question
+    QTest::addColumn<QString>("answer");  // to the discard question; empty: no question
     QTest::addColumn<bool>("opened");
     QTest::newRow("unchanged data: no question") << false << "" << true;
     QTest::newRow("changed data, OK") << true << "ok" << true;
@@ -320,7 +327,8 @@ void TstMainFormRecent::dropOpensTheFileAfterAsking() {
     // The drop ends first; the question and the opening follow.
     QTRY_VERIFY(modal.allUsed());
     QTRY_COMPARE(form_->chartModel().titleLines(), opened ? kOtherTitles : kSampleTitle);
-    QCOMPARE(modal.seen(), answer.isEmpty() ? QStringList{} : QStringList{QStringLiteral("ConfirmDiscardBox")});
+    QCOMPARE(modal.seen(),
+             answer.isEmpty() ? QStringList{} : QStringList{QStringLiteral("ConfirmDiscardBox")});
     QCOMPARE(modal.unexpected(), QStringList{});
     QCOMPARE(errors_.messages, QStringList{});
     QCOMPARE(form_->modified(), !opened);
@@ -350,8 +358,9 @@ void TstMainFormRecent::recentFilesNewestFirstAtMostFourAndKeptBetweenRuns() {
     Action(form_.get(), "mnuSaveAs")->trigger();
     QVERIFY(modal.allUsed());
     QCOMPARE(errors_.messages, QStringList{});
-    QCOMPARE(RecentItems(form_.get()), (QStringList{QStringLiteral("&1 saved.csv"), QStringLiteral("&2 c&&d, 測定.csv"),
-                                                    QStringLiteral("&3 b.csv"), QStringLiteral("&4 a.csv")}));
+    QCOMPARE(RecentItems(form_.get()),
+             (QStringList{QStringLiteral("&1 saved.csv"), QStringLiteral("&2 c&&d, 測定.csv"),
+                          QStringLiteral("&3 b.csv"), QStringLiteral("&4 a.csv")}));
     QVERIFY(RecentSeparatorShown(form_.get()));
 
     // Opening a file of the list again moves it to the top; a fifth file
@@ -359,17 +368,20 @@ void TstMainFormRecent::recentFilesNewestFirstAtMostFourAndKeptBetweenRuns() {
     modal.add(ModalAnswers::TypeFileName(b));
     Action(form_.get(), "mnuOpen")->trigger();
     Drop(CopyOfFixture("io/eight_points.csv", QStringLiteral("e.csv")));
-    QTRY_COMPARE(RecentItems(form_.get()), (QStringList{QStringLiteral("&1 e.csv"), QStringLiteral("&2 b.csv"),
-                                                        QStringLiteral("&3 saved.csv"), QStringLiteral("&4 c&&d, 測定.csv")}));
+    QTRY_COMPARE(RecentItems(form_.get()),
+                 (QStringList{QStringLiteral("&1 e.csv"), QStringLiteral("&2 b.csv"),
+                              QStringLiteral("&3 saved.csv"), QStringLiteral("&4 c&&d, 測定.csv")}));
     QCOMPARE(Action(form_.get(), "mnuRecent4")->statusTip(), c);
 
     // The next run shows the same list.
     form_.reset();
     form_ = NewShownForm();
-    QCOMPARE(RecentItems(form_.get()), (QStringList{QStringLiteral("&1 e.csv"), QStringLiteral("&2 b.csv"),
-                                                    QStringLiteral("&3 saved.csv"), QStringLiteral("&4 c&&d, 測定.csv")}));
-    QCOMPARE(RecentFilesSetting(), (QStringList{dir_->filePath(QStringLiteral("e.csv")), b,
-                                                dir_->filePath(QStringLiteral("saved.csv")), c}));
+    QCOMPARE(RecentItems(form_.get()),
+             (QStringList{QStringLiteral("&1 e.csv"), QStringLiteral("&2 b.csv"),
+                          QStringLiteral("&3 saved.csv"), QStringLiteral("&4 c&&d, 測定.csv")}));
+    QCOMPARE(RecentFilesSetting(),
+             (QStringList{dir_->filePath(QStringLiteral("e.csv")), b,
+                          dir_->filePath(QStringLiteral("saved.csv")), c}));
     // What the menu shows: the item reads as the file's name, its "&" shown.
     auto* menu = Child<QMenu>(form_.get(), "mnuFile");
     menu->popup(form_->mapToGlobal(QPoint(0, 0)));
@@ -397,7 +409,8 @@ void TstMainFormRecent::recentItemOpensItsFile() {
     SetRecentFilesSetting({plain, titled});
     form_.reset();
     form_ = NewShownForm();
-    QCOMPARE(RecentItems(form_.get()), (QStringList{QStringLiteral("&1 plain.csv"), QStringLiteral("&2 titled.csv")}));
+    QCOMPARE(RecentItems(form_.get()),
+             (QStringList{QStringLiteral("&1 plain.csv"), QStringLiteral("&2 titled.csv")}));
     if (modified) MarkModified();
 
     ModalAnswers modal;
@@ -433,7 +446,8 @@ void TstMainFormRecent::recentListRules() {
     const QString d = dir_->path();
     const auto at = [&](const char* name) { return d + QLatin1Char('/') + QString::fromLatin1(name); };
     QStringList list;
-    for (const char* name : {"1.csv", "2.csv", "3.csv", "4.csv", "5.csv"}) list = WithRecentFile(list, at(name));
+    for (const char* name : {"1.csv", "2.csv", "3.csv", "4.csv", "5.csv"})
+        list = WithRecentFile(list, at(name));
     QCOMPARE(list, (QStringList{at("5.csv"), at("4.csv"), at("3.csv"), at("2.csv")}));
     // The same file named another way is one entry.
     list = WithRecentFile(list, d + QStringLiteral("/sub/../3.csv"));
@@ -461,9 +475,12 @@ void TstMainFormRecent::hugeRecentListIsCutWhenRead() {
     }
     form_.reset();
     form_ = NewShownForm();
-    QCOMPARE(RecentItems(form_.get()), (QStringList{QStringLiteral("&1 f0.csv"), QStringLiteral("&2 f1.csv"),
-                                                    QStringLiteral("&3 f2.csv"), QStringLiteral("&4 f3.csv")}));
-    QCOMPARE(QSettings(SettingsFileName(), QSettings::IniFormat).value(QStringLiteral("Files/Recent")).toStringList(),
+    QCOMPARE(RecentItems(form_.get()),
+             (QStringList{QStringLiteral("&1 f0.csv"), QStringLiteral("&2 f1.csv"),
+                          QStringLiteral("&3 f2.csv"), QStringLiteral("&4 f3.csv")}));
+    QCOMPARE(QSettings(SettingsFileName(), QSettings::IniFormat)
+                 .value(QStringLiteral("Files/Recent"))
+                 .toStringList(),
              huge.mid(0, kRecentFilesKept));
 
     // Opening a file puts it first and keeps the menu's four.
@@ -477,7 +494,7 @@ void TstMainFormRecent::hugeRecentListIsCutWhenRead() {
 // item shows its start and its end, the status bar the whole path.
 void TstMainFormRecent::longRecentNameLosesItsMiddle() {
     const QString name = QStringLiteral("measurement-").repeated(8) + QStringLiteral("測定").repeated(20) +
-                         QStringLiteral("-end.csv");
+        QStringLiteral("-end.csv");
     const QString path = CopyOfFixture("io/eight_points.csv", name);
     form_->OpenFileAtStartUp(path);
     QCOMPARE(errors_.messages, QStringList{});
@@ -488,7 +505,8 @@ void TstMainFormRecent::longRecentNameLosesItsMiddle() {
     QVERIFY2(text.endsWith(QStringLiteral("-end.csv")), qPrintable(text));
     QVERIFY2(text.contains(QChar(0x2026)), qPrintable(text));
     const QFontMetrics metrics(menu->font());
-    QVERIFY(metrics.horizontalAdvance(text.mid(3)) <= metrics.averageCharWidth() * kRecentItemWidthInCharacters);
+    QVERIFY(metrics.horizontalAdvance(text.mid(3)) <=
+            metrics.averageCharWidth() * kRecentItemWidthInCharacters);
     QCOMPARE(item->statusTip(), path);
 
     // What the user sees: the menu fits on the screen with room to spare.

@@ -67,20 +67,18 @@ struct HandlerRecorder {
 // program, so it is dropped.
 inline void QuietenOffscreenPlatform() {
     static QtMessageHandler previous = nullptr;
-    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context,
-                                         const QString& message) {
-        // Pop-up menus ask for these too.
-        static const QLatin1String unsupported[] = {
-            QLatin1String("This plugin does not support propagateSizeHints()"),
-            QLatin1String("This plugin does not support raise()"),
-            QLatin1String("This plugin does not support grabbing the keyboard"),
-        };
-        for (const QLatin1String& text : unsupported)
-            if (message == text)
-                return;
-        if (previous)
-            previous(type, context, message);
-    });
+    previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            // Pop-up menus ask for these too.
+            static const QLatin1String unsupported[] = {
+                QLatin1String("This plugin does not support propagateSizeHints()"),
+                QLatin1String("This plugin does not support raise()"),
+                QLatin1String("This plugin does not support grabbing the keyboard"),
+            };
+            for (const QLatin1String& text : unsupported)
+                if (message == text) return;
+            if (previous) previous(type, context, message);
+        });
 }
 
 // The window tests keep the program's settings in a temporary folder of
@@ -100,23 +98,20 @@ inline std::unique_ptr<TMainForm> NewShownForm() {
     AboutBox = new TAboutBox(form.get());
     TitleDlg = new TTitleDlg(form.get());
     form->show();
-    if (!QTest::qWaitForWindowExposed(form.get()))
-        qWarning("main window not exposed");
+    if (!QTest::qWaitForWindowExposed(form.get())) qWarning("main window not exposed");
     return form;
 }
 
 // Runs `act` on the next modal dialog once it is shown, while the command
 // that opened it waits in the dialog's own event loop. Returns a flag that
 // tells whether `act` ran.
-inline std::shared_ptr<bool> WhenModalShows(std::function<void(QDialog*)> act)
-{
+inline std::shared_ptr<bool> WhenModalShows(std::function<void(QDialog*)> act) {
     auto ran = std::make_shared<bool>(false);
     auto* timer = new QTimer(qApp);
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, act, ran] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
+        if (!dialog || !dialog->isVisible()) return;
         timer->stop();
         timer->deleteLater();
         *ran = true;
@@ -129,8 +124,7 @@ inline std::shared_ptr<bool> WhenModalShows(std::function<void(QDialog*)> act)
 template <typename T = QObject>
 T* Child(QObject* form, const char* name) {
     T* child = form->findChild<T*>(QString::fromLatin1(name));
-    if (!child)
-        qFatal("no %s named %s", T::staticMetaObject.className(), name);
+    if (!child) qFatal("no %s named %s", T::staticMetaObject.className(), name);
     return child;
 }
 
@@ -141,23 +135,20 @@ inline QComboBox* DegreeCombo(QObject* form) { return Child<QComboBox>(form, "cm
 
 inline QStringList ComboItems(QComboBox* combo) {
     QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
+    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
     return items;
 }
 
 // Column 1 of the result table, rows 1 ... 21.
 inline QStringList ResultTexts(QObject* form) {
     QStringList texts;
-    for (int row = 1; row <= kMaxCoefs; ++row)
-        texts << ResultGrid(form)->cell(1, row);
+    for (int row = 1; row <= kMaxCoefs; ++row) texts << ResultGrid(form)->cell(1, row);
     return texts;
 }
 
 inline QList<QPointF> SeriesPoints(const chart::Series& series) {
     QList<QPointF> points;
-    for (int i = 0; i < series.count(); ++i)
-        points << series.point(i);
+    for (int i = 0; i < series.count(); ++i) points << series.point(i);
     return points;
 }
 
@@ -165,23 +156,20 @@ inline QList<QPointF> SeriesPoints(const chart::Series& series) {
 inline QList<int> EnabledDegreeItems(QObject* form) {
     QList<int> degrees;
     for (int k = 1; k <= 20; ++k)
-        if (Action(form, ("mnuDim" + QByteArray::number(k)).constData())->isEnabled())
-            degrees << k;
+        if (Action(form, ("mnuDim" + QByteArray::number(k)).constData())->isEnabled()) degrees << k;
     return degrees;
 }
 
 inline QList<int> CheckedDegreeItems(QObject* form) {
     QList<int> degrees;
     for (int k = 1; k <= 20; ++k)
-        if (Action(form, ("mnuDim" + QByteArray::number(k)).constData())->isChecked())
-            degrees << k;
+        if (Action(form, ("mnuDim" + QByteArray::number(k)).constData())->isChecked()) degrees << k;
     return degrees;
 }
 
 inline QStringList Range(int first, int last) {
     QStringList texts;
-    for (int i = first; i <= last; ++i)
-        texts << QString::number(i);
+    for (int i = first; i <= last; ++i) texts << QString::number(i);
     return texts;
 }
 
@@ -205,14 +193,14 @@ void SetPoints(TMainForm& form, int count, X x, Y y) {
 
 inline void SetPoints(TMainForm& form, std::initializer_list<long double> xs,
                       std::initializer_list<long double> ys) {
-    SetPoints(form, static_cast<int>(xs.size()), [&](int i) { return xs.begin()[i - 1]; },
-              [&](int i) { return ys.begin()[i - 1]; });
+    SetPoints(
+        form, static_cast<int>(xs.size()), [&](int i) { return xs.begin()[i - 1]; },
+        [&](int i) { return ys.begin()[i - 1]; });
 }
 
 // Types `text` into `widget` as key presses that carry the characters, as an
 // input method hands over Japanese text (QTest::keyClicks takes Latin-1 only).
-inline void TypeText(QWidget* widget, const QString& text)
-{
+inline void TypeText(QWidget* widget, const QString& text) {
     for (QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
@@ -228,24 +216,22 @@ inline void TypeIntoCell(StringGrid* grid, int col, int row, const QString& keys
     grid->setFocus();
     grid->setCurrentCell(col, row);
     if (QLineEdit* open = grid->inplaceEditor())
-        QTest::keyClick(open, Qt::Key_Return);   // close an editor left open on another cell
+        QTest::keyClick(open, Qt::Key_Return);  // close an editor left open on another cell
     grid->setCurrentCell(col, row);
     QTest::keyClicks(grid, keys.left(1));
     QLineEdit* editor = grid->inplaceEditor();
     QVERIFY2(editor, "the first key opens the in-place editor");
-    if (keys.size() > 1)
-        QTest::keyClicks(editor, keys.mid(1));
+    if (keys.size() > 1) QTest::keyClicks(editor, keys.mid(1));
 }
 
 // What the screen shows of `widget` right now, from the window's backing
 // store: unlike grab(), which paints the widget afresh, this shows parts that
 // were not repainted after a change.
-inline QImage ScreenImage(QWidget* widget)
-{
+inline QImage ScreenImage(QWidget* widget) {
     QWidget* window = widget->window();
     const QPoint at = widget->mapTo(window, QPoint(0, 0));
-    const QPixmap shot = window->screen()->grabWindow(window->winId(), at.x(), at.y(),
-                                                      widget->width(), widget->height());
+    const QPixmap shot =
+        window->screen()->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height());
     return shot.toImage();
 }
 

@@ -35,38 +35,33 @@ private:
     QTemporaryDir dir_;
 };
 
-void TstPrinting::initTestCase()
-{
+void TstPrinting::initTestCase() {
     SetupFloatingPointEnvironment();
     QuietenOffscreenPlatform();
 }
 
-void TstPrinting::init()
-{
+void TstPrinting::init() {
     errors_.install();
     handlers_.install();
     form_ = NewShownForm();
 }
 
-void TstPrinting::cleanup()
-{
+void TstPrinting::cleanup() {
     form_.reset();
     ErrorRecorder::uninstall();
     HandlerRecorder::uninstall();
 }
 
-void TstPrinting::printsOneLandscapePageOfVectors_data()
-{
+void TstPrinting::printsOneLandscapePageOfVectors_data() {
     QTest::addColumn<QString>("command");
-    QTest::addColumn<int>("colourMode");   // what the printer states of itself
+    QTest::addColumn<int>("colourMode");  // what the printer states of itself
     QTest::newRow("menu") << "mnuPrint" << int(QPrinter::Color);
     QTest::newRow("tool button") << "tbtnPrint" << int(QPrinter::Color);
     // A printer that does not state that it prints colour still gets colour.
     QTest::newRow("menu, printer in grey") << "mnuPrint" << int(QPrinter::GrayScale);
 }
 
-void TstPrinting::printsOneLandscapePageOfVectors()
-{
+void TstPrinting::printsOneLandscapePageOfVectors() {
     QFETCH(QString, command);
     QFETCH(int, colourMode);
     const QString path = dir_.filePath(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".pdf"));
@@ -97,27 +92,31 @@ void TstPrinting::printsOneLandscapePageOfVectors()
     // The document's name, in UTF-16 up to the closing parenthesis.
     QVERIFY(pdf.text.contains(QByteArray::fromHex("00430068006100720074003129")));
     // Vectors and text, no bitmap.
-    QVERIFY(!QRegularExpression(QStringLiteral("/Subtype\\s*/Image")).match(QString::fromLatin1(pdf.text)).hasMatch());
-    QVERIFY(!pdf.drawing.contains(" Do"));   // no picture drawn from elsewhere
+    QVERIFY(!QRegularExpression(QStringLiteral("/Subtype\\s*/Image"))
+                 .match(QString::fromLatin1(pdf.text))
+                 .hasMatch());
+    QVERIFY(!pdf.drawing.contains(" Do"));  // no picture drawn from elsewhere
     QVERIFY(pdf.drawing.contains(" re\n") || pdf.drawing.contains(" re "));
     QVERIFY(pdf.drawing.contains(" l\n") || pdf.drawing.contains(" l "));
     QVERIFY(pdf.drawing.contains("BT"));
     // The measured points' blue and the curve's red are painted.
-    QVERIFY2(QRegularExpression(QStringLiteral("(^|\\s)0 0 1 (rg|RG|scn|SCN)")).match(QString::fromLatin1(pdf.drawing)).hasMatch(),
+    QVERIFY2(QRegularExpression(QStringLiteral("(^|\\s)0 0 1 (rg|RG|scn|SCN)"))
+                 .match(QString::fromLatin1(pdf.drawing))
+                 .hasMatch(),
              "no blue");
-    QVERIFY2(QRegularExpression(QStringLiteral("(^|\\s)1 0 0 (rg|RG|scn|SCN)")).match(QString::fromLatin1(pdf.drawing)).hasMatch(),
+    QVERIFY2(QRegularExpression(QStringLiteral("(^|\\s)1 0 0 (rg|RG|scn|SCN)"))
+                 .match(QString::fromLatin1(pdf.drawing))
+                 .hasMatch(),
              "no red");
 }
 
-void TstPrinting::noPrinterIsAnErrorAndKeepsTheOrientation_data()
-{
+void TstPrinting::noPrinterIsAnErrorAndKeepsTheOrientation_data() {
     QTest::addColumn<int>("orientation");
     QTest::newRow("portrait") << int(QPageLayout::Portrait);
     QTest::newRow("landscape") << int(QPageLayout::Landscape);
 }
 
-void TstPrinting::noPrinterIsAnErrorAndKeepsTheOrientation()
-{
+void TstPrinting::noPrinterIsAnErrorAndKeepsTheOrientation() {
     QFETCH(int, orientation);
     // What the toolkit gives the window when the system has no printer: a
     // printer with nowhere to print to.

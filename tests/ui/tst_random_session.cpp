@@ -82,7 +82,8 @@ void TstRandomSession::FillBlankCells() {
 
 void TstRandomSession::ClickArrow(UpDown* upDown, bool raise) {
     const bool vertical = upDown->orientation() == Qt::Vertical;
-    const QPoint up = vertical ? QPoint(upDown->width() / 2, 3) : QPoint(upDown->width() - 3, upDown->height() / 2);
+    const QPoint up =
+        vertical ? QPoint(upDown->width() / 2, 3) : QPoint(upDown->width() - 3, upDown->height() / 2);
     const QPoint down =
         vertical ? QPoint(upDown->width() / 2, upDown->height() - 3) : QPoint(3, upDown->height() / 2);
     QTest::mouseClick(upDown, Qt::LeftButton, {}, raise ? up : down);

@@ -92,7 +92,8 @@ mode_t ModeOf(const QString& path) {
 }
 
 QString RefusalLine(const QString& file, const QString& why) {
-    return QStringLiteral("zorvell: 設定ファイル %1 を使いません (%2)。既定の設定で続けます\n").arg(file, why);
+    return QStringLiteral("zorvell: 設定ファイル %1 を使いません (%2)。既定の設定で続けます\n")
+        .arg(file, why);
 }
 
 }  // namespace
@@ -145,8 +146,9 @@ void TstSettings::fileIsWhereTheToolkitKeepsIt() {
     const QByteArray home = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder_->filePath(QStringLiteral("config"))));
     SetSettingsFolder(QString());
-    const QString toolkits =
-        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Zorvell"), QStringLiteral("Zorvell")).fileName();
+    const QString toolkits = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Zorvell"),
+                                       QStringLiteral("Zorvell"))
+                                 .fileName();
     const QString ours = SettingsFileName();
     if (home.isNull())
         qunsetenv("XDG_CONFIG_HOME");
@@ -211,7 +213,8 @@ void TstSettings::windowStartsOverAFifo() {
     QVERIFY(form->isVisible());
     QVERIFY(!Action(form.get(), "mnuAccurate")->isChecked());
     QVERIFY(!Action(form.get(), "mnuRecentSeparator")->isVisible());
-    QCOMPARE(QString::fromUtf8(said), RefusalLine(settingsFile(), QStringLiteral("通常のファイルではありません")));
+    QCOMPARE(QString::fromUtf8(said),
+             RefusalLine(settingsFile(), QStringLiteral("通常のファイルではありません")));
     // The choice works for the rest of the run.
     Action(form.get(), "mnuAccurate")->trigger();
     QCOMPARE(form->solver(), FitSolver::Accurate);
@@ -238,7 +241,8 @@ void TstSettings::programStartsOverAFifo() {
     // Hung in opening the FIFO, it would never say anything.
     QByteArray said;
     const QByteArray expected = RefusalLine(fifo, QStringLiteral("通常のファイルではありません")).toUtf8();
-    for (int waited = 0; !said.contains(expected) && waited < 60000 && program.state() == QProcess::Running; waited += 100) {
+    for (int waited = 0; !said.contains(expected) && waited < 60000 && program.state() == QProcess::Running;
+         waited += 100) {
         program.waitForReadyRead(100);
         said += program.readAllStandardError();
     }

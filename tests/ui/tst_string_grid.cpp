@@ -28,8 +28,7 @@ std::unique_ptr<StringGrid> makeFilledGrid() {
     grid->setDefaultColWidth(80);
     grid->setRowHeight(15);
     for (int r = 0; r < grid->rowCount(); ++r)
-        for (int c = 0; c < grid->colCount(); ++c)
-            grid->setCell(c, r, QStringLiteral("%1,%2").arg(c).arg(r));
+        for (int c = 0; c < grid->colCount(); ++c) grid->setCell(c, r, QStringLiteral("%1,%2").arg(c).arg(r));
     grid->resize(281, 137);
     grid->show();
     return grid;
@@ -321,9 +320,11 @@ private slots:
         QTest::newRow("tab") << false << int(Qt::Key_Tab) << QPoint(1, 1) << QPoint(2, 1);
         QTest::newRow("tab at end of row") << false << int(Qt::Key_Tab) << QPoint(2, 1) << QPoint(1, 2);
         QTest::newRow("shift tab") << false << int(Qt::Key_Backtab) << QPoint(2, 3) << QPoint(1, 3);
-        QTest::newRow("shift tab at start of row") << false << int(Qt::Key_Backtab) << QPoint(1, 3) << QPoint(2, 2);
+        QTest::newRow("shift tab at start of row")
+            << false << int(Qt::Key_Backtab) << QPoint(1, 3) << QPoint(2, 2);
         QTest::newRow("tab while editing") << true << int(Qt::Key_Tab) << QPoint(1, 1) << QPoint(2, 1);
-        QTest::newRow("shift tab while editing") << true << int(Qt::Key_Backtab) << QPoint(1, 2) << QPoint(2, 1);
+        QTest::newRow("shift tab while editing")
+            << true << int(Qt::Key_Backtab) << QPoint(1, 2) << QPoint(2, 1);
     }
     void tabMovesFromCellToCell() {
         QFETCH(bool, editing);

@@ -28,8 +28,7 @@ QLineEdit* YTitle(QWidget* dialog) { return Child<QLineEdit>(dialog, "edtYTitle"
 QPushButton* Button(QWidget* dialog, const char* name) { return Child<QPushButton>(dialog, name); }
 
 // Replaces the text of a one-line edit box the way a user does.
-void Retype(QLineEdit* edit, const QString& text)
-{
+void Retype(QLineEdit* edit, const QString& text) {
     edit->setFocus();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
@@ -37,8 +36,7 @@ void Retype(QLineEdit* edit, const QString& text)
 }
 
 // The lines the memo shows on screen, wrapped ones counted one by one.
-int DisplayedLines(QPlainTextEdit* memo)
-{
+int DisplayedLines(QPlainTextEdit* memo) {
     int n = 0;
     for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next())
         n += b.layout() ? b.layout()->lineCount() : 0;
@@ -84,41 +82,35 @@ private:
     ErrorRecorder errors_;
 };
 
-void TstTitleDialog::initTestCase()
-{
+void TstTitleDialog::initTestCase() {
     SetupFloatingPointEnvironment();
     QuietenOffscreenPlatform();
 }
 
-void TstTitleDialog::init()
-{
+void TstTitleDialog::init() {
     errors_.install();
     form_ = NewShownForm();
 }
 
-void TstTitleDialog::cleanup()
-{
+void TstTitleDialog::cleanup() {
     form_.reset();
     QVERIFY2(errors_.messages.isEmpty(), qPrintable(errors_.messages.join('\n')));
     ErrorRecorder::uninstall();
 }
 
-void TstTitleDialog::WithDialog(const std::function<void(TTitleDlg*)>& act)
-{
+void TstTitleDialog::WithDialog(const std::function<void(TTitleDlg*)>& act) {
     auto ran = WhenModalShows([&](QDialog* dialog) {
         auto* title = qobject_cast<TTitleDlg*>(dialog);
         QVERIFY(title);
         act(title);
-        if (dialog->isVisible())
-            dialog->reject();   // a failed step above must not leave it open
+        if (dialog->isVisible()) dialog->reject();  // a failed step above must not leave it open
     });
     Action(form_.get(), "mnuGrpTitle")->trigger();
     QVERIFY2(*ran, "the title command showed no dialog");
     QVERIFY(!TitleDlg->isVisible());
 }
 
-void TstTitleDialog::okWithoutEditChangesNothing()
-{
+void TstTitleDialog::okWithoutEditChangesNothing() {
     WithDialog([&](TTitleDlg* d) {
         QCOMPARE(Memo(d)->toPlainText(), QStringLiteral("最小二乗法による近似式解析プログラム"));
         QCOMPARE(XTitle(d)->text(), QStringLiteral("入力 x"));
@@ -134,8 +126,7 @@ void TstTitleDialog::okWithoutEditChangesNothing()
     QCOMPARE(ChartTitle(), QStringList{QStringLiteral("最小二乗法による近似式解析プログラム")});
 }
 
-void TstTitleDialog::editingTheXTitleOnly()
-{
+void TstTitleDialog::editingTheXTitleOnly() {
     WithDialog([&](TTitleDlg* d) {
         Retype(XTitle(d), QStringLiteral("x"));
         QTest::mouseClick(Button(d, "OKBtn"), Qt::LeftButton);
@@ -149,8 +140,7 @@ void TstTitleDialog::editingTheXTitleOnly()
     QCOMPARE(ChartTitle(), QStringList{QStringLiteral("最小二乗法による近似式解析プログラム")});
 }
 
-void TstTitleDialog::editingTheMainTitleRewritesBothHeaderCells()
-{
+void TstTitleDialog::editingTheMainTitleRewritesBothHeaderCells() {
     WithDialog([&](TTitleDlg* d) {
         Memo(d)->setFocus();
         QTest::keyClick(Memo(d), Qt::Key_End, Qt::ControlModifier);
@@ -163,8 +153,7 @@ void TstTitleDialog::editingTheMainTitleRewritesBothHeaderCells()
     QCOMPARE(Header(2), QStringLiteral("出力 y"));
 }
 
-void TstTitleDialog::anUndoneEditIsNoChange()
-{
+void TstTitleDialog::anUndoneEditIsNoChange() {
     WithDialog([&](TTitleDlg* d) {
         YTitle(d)->setFocus();
         QTest::keyClick(YTitle(d), Qt::Key_End);
@@ -180,10 +169,10 @@ void TstTitleDialog::anUndoneEditIsNoChange()
     QCOMPARE(Header(1), kHeaderX);
 }
 
-void TstTitleDialog::aLongUneditedLineIsNoChange()
-{
+void TstTitleDialog::aLongUneditedLineIsNoChange() {
     // Far wider than the memo, which wraps it on screen.
-    const QString longLine = QStringLiteral("測定値の最小二乗近似による多項式の係数とその曲線を示すグラフの主題です");
+    const QString longLine =
+        QStringLiteral("測定値の最小二乗近似による多項式の係数とその曲線を示すグラフの主題です");
     form_->state().TitleLines = {longLine.toStdString(), "二行目"};
     form_->ShowChartAppearance();
 
@@ -197,9 +186,8 @@ void TstTitleDialog::aLongUneditedLineIsNoChange()
     QCOMPARE(Header(1), kHeaderX);
 }
 
-void TstTitleDialog::memoLines_data()
-{
-    QTest::addColumn<QString>("typed");   // typed at the end of the start-up title
+void TstTitleDialog::memoLines_data() {
+    QTest::addColumn<QString>("typed");  // typed at the end of the start-up title
     QTest::addColumn<QStringList>("lines");
 
     const QString title = QStringLiteral("最小二乗法による近似式解析プログラム");
@@ -207,11 +195,11 @@ void TstTitleDialog::memoLines_data()
     QTest::newRow("two line breaks at the end") << "\n\n" << QStringList{title, QString()};
     QTest::newRow("a second line") << "\n2行目" << QStringList{title, QStringLiteral("2行目")};
     QTest::newRow("a line break in the middle")
-        << "\x01\n" << QStringList{QStringLiteral("最小二乗法による"), QStringLiteral("近似式解析プログラム")};
+        << "\x01\n"
+        << QStringList{QStringLiteral("最小二乗法による"), QStringLiteral("近似式解析プログラム")};
 }
 
-void TstTitleDialog::memoLines()
-{
+void TstTitleDialog::memoLines() {
     QFETCH(QString, typed);
     QFETCH(QStringList, lines);
 
@@ -220,9 +208,8 @@ void TstTitleDialog::memoLines()
         memo->setFocus();
         QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
         for (QChar c : typed) {
-            if (c == QLatin1Char('\x01')) {   // to the middle of the title
-                for (int i = 0; i < 10; ++i)
-                    QTest::keyClick(memo, Qt::Key_Left);
+            if (c == QLatin1Char('\x01')) {  // to the middle of the title
+                for (int i = 0; i < 10; ++i) QTest::keyClick(memo, Qt::Key_Left);
             } else if (c == QLatin1Char('\n')) {
                 QTest::keyClick(memo, Qt::Key_Return);
             } else {
@@ -234,14 +221,12 @@ void TstTitleDialog::memoLines()
     });
     QCOMPARE(ChartTitle(), lines);
     std::vector<std::string> expected;
-    for (const QString& line : lines)
-        expected.push_back(line.toStdString());
+    for (const QString& line : lines) expected.push_back(line.toStdString());
     QCOMPARE(form_->state().TitleLines, expected);
     QCOMPARE(form_->modified(), lines.size() != 1);
 }
 
-void TstTitleDialog::anEmptyMemoGivesNoTitleLine()
-{
+void TstTitleDialog::anEmptyMemoGivesNoTitleLine() {
     WithDialog([&](TTitleDlg* d) {
         Memo(d)->setFocus();
         QTest::keyClick(Memo(d), Qt::Key_A, Qt::ControlModifier);
@@ -258,8 +243,7 @@ void TstTitleDialog::anEmptyMemoGivesNoTitleLine()
     QCOMPARE(form_->modified(), false);
 }
 
-void TstTitleDialog::lastEmptyTitleLineSurvivesAnUneditedOk()
-{
+void TstTitleDialog::lastEmptyTitleLineSurvivesAnUneditedOk() {
     // A data file may give the title an empty last line.
     form_->state().TitleLines = {"上", ""};
     form_->ShowChartAppearance();
@@ -268,8 +252,7 @@ void TstTitleDialog::lastEmptyTitleLineSurvivesAnUneditedOk()
     QCOMPARE(ChartTitle(), (QStringList{QStringLiteral("上"), QString()}));
 }
 
-void TstTitleDialog::cancelEscAndCloseBoxChangeNothing()
-{
+void TstTitleDialog::cancelEscAndCloseBoxChangeNothing() {
     const std::function<void(TTitleDlg*)> closers[] = {
         [](TTitleDlg* d) { QTest::mouseClick(Button(d, "CancelBtn"), Qt::LeftButton); },
         [](TTitleDlg* d) { QTest::keyClick(XTitle(d), Qt::Key_Escape); },
@@ -292,8 +275,7 @@ void TstTitleDialog::cancelEscAndCloseBoxChangeNothing()
     }
 }
 
-void TstTitleDialog::enterConfirmsInAnEditBoxAndBreaksTheLineInTheMemo()
-{
+void TstTitleDialog::enterConfirmsInAnEditBoxAndBreaksTheLineInTheMemo() {
     for (const char* box : {"edtXTitle", "edtYTitle"}) {
         WithDialog([&](TTitleDlg* d) {
             auto* edit = Child<QLineEdit>(d, box);
@@ -315,8 +297,7 @@ void TstTitleDialog::enterConfirmsInAnEditBoxAndBreaksTheLineInTheMemo()
     });
 }
 
-void TstTitleDialog::everyOpeningReloadsTheTitles()
-{
+void TstTitleDialog::everyOpeningReloadsTheTitles() {
     WithDialog([&](TTitleDlg* d) {
         Retype(XTitle(d), QStringLiteral("捨てる"));
         d->reject();
@@ -329,8 +310,7 @@ void TstTitleDialog::everyOpeningReloadsTheTitles()
     });
 }
 
-void TstTitleDialog::okHoldsTheFocusAtEveryOpening_data()
-{
+void TstTitleDialog::okHoldsTheFocusAtEveryOpening_data() {
     // The control that had the focus when the dialog closed last.
     QTest::addColumn<QString>("lastFocus");
     QTest::newRow("main title") << "memMainTitle";
@@ -341,8 +321,7 @@ void TstTitleDialog::okHoldsTheFocusAtEveryOpening_data()
 
 // Enter at the second opening is OK, as at the first: no line break in the
 // title, no axis title replaced, nothing modified.
-void TstTitleDialog::okHoldsTheFocusAtEveryOpening()
-{
+void TstTitleDialog::okHoldsTheFocusAtEveryOpening() {
     QFETCH(QString, lastFocus);
     WithDialog([&](TTitleDlg* d) {
         auto* control = Child<QWidget>(d, lastFocus.toLatin1().constData());
@@ -366,8 +345,7 @@ void TstTitleDialog::okHoldsTheFocusAtEveryOpening()
     }
 }
 
-void TstTitleDialog::altKeysOfTheLabelsTypeNothing_data()
-{
+void TstTitleDialog::altKeysOfTheLabelsTypeNothing_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("selectAll");
@@ -379,8 +357,7 @@ void TstTitleDialog::altKeysOfTheLabelsTypeNothing_data()
     QTest::newRow("another Alt key") << "edtXTitle" << int(Qt::Key_Q) << false;
 }
 
-void TstTitleDialog::altKeysOfTheLabelsTypeNothing()
-{
+void TstTitleDialog::altKeysOfTheLabelsTypeNothing() {
     QFETCH(QString, box);
     QFETCH(int, key);
     QFETCH(bool, selectAll);
@@ -388,13 +365,14 @@ void TstTitleDialog::altKeysOfTheLabelsTypeNothing()
         QTRY_VERIFY(d->isActiveWindow());
         auto* control = Child<QWidget>(d, box.toLatin1().constData());
         control->setFocus();
-        QTest::keyClick(control, selectAll ? Qt::Key_A : Qt::Key_End, selectAll ? Qt::ControlModifier : Qt::NoModifier);
+        QTest::keyClick(control, selectAll ? Qt::Key_A : Qt::Key_End,
+                        selectAll ? Qt::ControlModifier : Qt::NoModifier);
         QTest::keyClick(control, Qt::Key(key), Qt::AltModifier);
         QCOMPARE(Memo(d)->toPlainText(), QStringLiteral("最小二乗法による近似式解析プログラム"));
         QCOMPARE(XTitle(d)->text(), QStringLiteral("入力 x"));
         QCOMPARE(YTitle(d)->text(), QStringLiteral("出力 y"));
         QVERIFY(d->isVisible());
-        QVERIFY(control->hasFocus());   // the labels move no focus either
+        QVERIFY(control->hasFocus());  // the labels move no focus either
         // Plain keys still type.
         QTest::keyClick(control, Qt::Key(key));
         QVERIFY(d->TitlesChanged());
@@ -403,8 +381,7 @@ void TstTitleDialog::altKeysOfTheLabelsTypeNothing()
     QCOMPARE(form_->modified(), false);
 }
 
-void TstTitleDialog::blocksTheMainWindowOnly()
-{
+void TstTitleDialog::blocksTheMainWindowOnly() {
     auto* check = Child<QCheckBox>(form_.get(), "chk3D");
     // Clicks as the window system delivers them, so that modality applies.
     const auto click = [](QWidget* w) {
@@ -434,14 +411,13 @@ void TstTitleDialog::blocksTheMainWindowOnly()
     QVERIFY(check->isChecked());
 }
 
-void TstTitleDialog::controlsDoNotOverlap()
-{
+void TstTitleDialog::controlsDoNotOverlap() {
     TitleDlg->show();
     QVERIFY(QTest::qWaitForWindowExposed(TitleDlg));
     const QList<QWidget*> controls = {Child<QWidget>(TitleDlg, "Label1"), Memo(TitleDlg),
                                       Child<QWidget>(TitleDlg, "Label2"), XTitle(TitleDlg),
                                       Child<QWidget>(TitleDlg, "Label3"), YTitle(TitleDlg),
-                                      Button(TitleDlg, "OKBtn"), Button(TitleDlg, "CancelBtn"),
+                                      Button(TitleDlg, "OKBtn"),          Button(TitleDlg, "CancelBtn"),
                                       Button(TitleDlg, "HelpBtn")};
     const QRect client = TitleDlg->rect();
     for (QWidget* a : controls) {

@@ -69,7 +69,7 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("expected");
-        QTest::addColumn<bool>("raised");   // click(up) for a move; -1 for none
+        QTest::addColumn<bool>("raised");  // click(up) for a move; -1 for none
         const int v = Qt::Vertical;
         const int h = Qt::Horizontal;
         QTest::newRow("up key, up arrow") << v << int(Qt::Key_Up) << 50 << 55 << true;
@@ -129,7 +129,8 @@ private slots:
         control.show();
         QVERIFY(QTest::qWaitForWindowExposed(&control));
         QSignalSpy spy(&control, &UpDown::click);
-        for (int i = 0; i < 5; ++i) QTest::mouseClick(&control, Qt::LeftButton, {}, arrowCentre(control, true));
+        for (int i = 0; i < 5; ++i)
+            QTest::mouseClick(&control, Qt::LeftButton, {}, arrowCentre(control, true));
         QCOMPARE(control.position(), 20);
         QCOMPARE(spy.size(), 3);
         control.setIncrement(7);

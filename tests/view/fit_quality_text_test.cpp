@@ -41,21 +41,23 @@ TEST(FitQualityText, LineAndSolverPart) {
          "n=8  R²=0.98443161  RMS=6.8999  最大残差=11.29 (№3)", "一致桁数 3", true},
         {"every y the same", Report(flat, FitSolver::Standard, 7),
          "n=3  R²=—  RMS=3.8917E-7  最大残差=4.3098E-7 (№3)", "一致桁数 7", false},
-        {"six digits are enough", Report(flat, FitSolver::Standard, 6), "n=3  R²=—  RMS=3.8917E-7  最大残差=4.3098E-7 (№3)",
-         "一致桁数 6", false},
+        {"six digits are enough", Report(flat, FitSolver::Standard, 6),
+         "n=3  R²=—  RMS=3.8917E-7  最大残差=4.3098E-7 (№3)", "一致桁数 6", false},
         {"no accurate fit to compare with", Report(sample, FitSolver::Standard, -1),
          "n=8  R²=0.98443161  RMS=6.8999  最大残差=11.29 (№3)", "一致桁数 —", true},
         // Short of perfect: R² does not round up to 1.
         {"the accurate solver", Report(tiny, FitSolver::Accurate, -1),
          "n=1000  R²=0.99999999  RMS=1.3852E-18  最大残差=2.523E7 (№1000)", "高精度計算", false},
-        {"a perfect fit", Report({4, true, 1, 0, 0, 1}, FitSolver::Standard, 15), "n=4  R²=1  RMS=0  最大残差=0 (№1)",
-         "一致桁数 15", false},
+        {"a perfect fit", Report({4, true, 1, 0, 0, 1}, FitSolver::Standard, 15),
+         "n=4  R²=1  RMS=0  最大残差=0 (№1)", "一致桁数 15", false},
         {"nothing measured", FitReport{}, "", "", false},
         // A constant's R² is 0, not what the rounded coefficient leaves.
-        {"a constant", Report({8, true, -1.7467148e-14L, 22031000000000.4L, 33046000000000.0L, 2},
-                              FitSolver::Standard, 15, 1),
+        {"a constant",
+         Report({8, true, -1.7467148e-14L, 22031000000000.4L, 33046000000000.0L, 2}, FitSolver::Standard, 15,
+                1),
          "n=8  R²=0  RMS=2.2031E13  最大残差=3.3046E13 (№2)", "一致桁数 15", false},
-        {"a line with the same figures", Report({8, true, -1.7467148e-14L, 5, 5, 2}, FitSolver::Standard, 15, 2),
+        {"a line with the same figures",
+         Report({8, true, -1.7467148e-14L, 5, 5, 2}, FitSolver::Standard, 15, 2),
          "n=8  R²=-1.7467148E-14  RMS=5  最大残差=5 (№2)", "一致桁数 15", false},
     };
     for (const Case& c : cases) {
@@ -90,7 +92,8 @@ TEST(FitQualityText, ResidualsInTheirForm) {
     };
     for (const auto& c : cases) {
         const FitQuality q{2, false, 0, c.value, c.value, 1};
-        const std::string expected = std::string("n=2  R²=—  RMS=") + c.text + "  最大残差=" + c.text + " (№1)";
+        const std::string expected =
+            std::string("n=2  R²=—  RMS=") + c.text + "  最大残差=" + c.text + " (№1)";
         EXPECT_EQ(FitQualityText(Report(q, FitSolver::Accurate, -1)), expected);
     }
 }
@@ -99,12 +102,18 @@ TEST(FitQualityText, StatsWithFifteenDigits) {
     using Stats = std::vector<std::pair<std::string, std::string>>;
     const FitQuality sample{8, true, 0.984431608649014L, 6.89986527051917L, 11.2903619555541L, 3};
     EXPECT_EQ(FitStats(Report(sample, FitSolver::Standard, 3)),
-              (Stats{{"n", "8"}, {"r2", "0.984431608649014"}, {"rms", "6.89986527051917"},
-                     {"max_residual", "11.2903619555541"}, {"max_residual_point", "3"}, {"digits", "3"}}));
+              (Stats{{"n", "8"},
+                     {"r2", "0.984431608649014"},
+                     {"rms", "6.89986527051917"},
+                     {"max_residual", "11.2903619555541"},
+                     {"max_residual_point", "3"},
+                     {"digits", "3"}}));
     const FitQuality flat{3, false, 0, 0, 0, 1};
-    EXPECT_EQ(FitStats(Report(flat, FitSolver::Accurate, -1)),
-              (Stats{{"n", "3"}, {"r2", "—"}, {"rms", "0"}, {"max_residual", "0"}, {"max_residual_point", "1"}}));
-    EXPECT_EQ(FitStats(Report(flat, FitSolver::Standard, -1)).back(), (std::pair<std::string, std::string>{"digits", "—"}));
+    EXPECT_EQ(
+        FitStats(Report(flat, FitSolver::Accurate, -1)),
+        (Stats{{"n", "3"}, {"r2", "—"}, {"rms", "0"}, {"max_residual", "0"}, {"max_residual_point", "1"}}));
+    EXPECT_EQ(FitStats(Report(flat, FitSolver::Standard, -1)).back(),
+              (std::pair<std::string, std::string>{"digits", "—"}));
     EXPECT_TRUE(FitStats(FitReport{}).empty());
 }
 
@@ -142,8 +151,9 @@ TEST(FitQualityText, OffersTheAccurateSolverWhereItFitsPlainlyBetter) {
     const FitReport sample = MeasureFit(*t, FitSolver::Standard);
     ASSERT_TRUE(sample.measured);
     EXPECT_EQ(sample.sharedDigits, 3);
-    EXPECT_NEAR(static_cast<double>(sample.quality.residualSumOfSquares / sample.accurateResidualSumOfSquares), 1.0,
-                1e-6);
+    EXPECT_NEAR(
+        static_cast<double>(sample.quality.residualSumOfSquares / sample.accurateResidualSumOfSquares), 1.0,
+        1e-6);
     EXPECT_FALSE(sample.accurateFitsBetter);
     EXPECT_EQ(SwitchToAccurateText(sample), "");
 
@@ -184,12 +194,15 @@ TEST(FitQualityText, CoefficientToolTips) {
         const size_t to = tip.find(" ～ ");
         ASSERT_NE(interval, std::string::npos) << tip;
         ASSERT_NE(to, std::string::npos) << tip;
-        const long double se = ParseNumber(tip.substr(std::string("標準誤差 ").size(), interval - std::string("標準誤差 ").size()));
-        const long double low = ParseNumber(tip.substr(interval + std::string(", 95% 信頼区間 ").size(),
-                                                       to - interval - std::string(", 95% 信頼区間 ").size()));
+        const long double se = ParseNumber(
+            tip.substr(std::string("標準誤差 ").size(), interval - std::string("標準誤差 ").size()));
+        const long double low =
+            ParseNumber(tip.substr(interval + std::string(", 95% 信頼区間 ").size(),
+                                   to - interval - std::string(", 95% 信頼区間 ").size()));
         const long double high = ParseNumber(tip.substr(to + std::string(" ～ ").size()));
         const CoefficientUncertainty& u = sample.uncertainty;
-        EXPECT_NEAR(static_cast<double>(se), static_cast<double>(u.standardError[k]), 1e-4 * static_cast<double>(se));
+        EXPECT_NEAR(static_cast<double>(se), static_cast<double>(u.standardError[k]),
+                    1e-4 * static_cast<double>(se));
         // Rounded at the second digit of the error, and no further.
         EXPECT_LE(fabsl(low - u.low[k]), 0.051L * u.standardError[k]) << tip;
         EXPECT_LE(fabsl(high - u.high[k]), 0.051L * u.standardError[k]) << tip;

@@ -45,12 +45,15 @@ protected:
 
 TEST_F(ViewTest, MarginPositionsSetTheRangeOfTheSample) {
     // Sample data: x from -2 to 8, y from -10 to 162.
-    struct Case { MarginPositions p; long double xMin, xMax, yMin, yMax; };
+    struct Case {
+        MarginPositions p;
+        long double xMin, xMax, yMin, yMax;
+    };
     const Case cases[] = {
-        {AllMargins(50), -7, 13, -96, 248},            // start-up
-        {AllMargins(0), -2, 8, -10, 162},              // maximum
-        {AllMargins(4950), -497, 503, -8524, 8676},    // minimum
-        {AllMargins(25), -4.5L, 10.5L, -53, 205},      // one enlargement from start-up
+        {AllMargins(50), -7, 13, -96, 248},  // start-up
+        {AllMargins(0), -2, 8, -10, 162},  // maximum
+        {AllMargins(4950), -497, 503, -8524, 8676},  // minimum
+        {AllMargins(25), -4.5L, 10.5L, -53, 205},  // one enlargement from start-up
         // Each control governs its own end; udXMin and udYMin count backwards.
         {{4850, 0, 4950, 0}, -12, 8, -10, 162},
         {{4950, 100, 4950, 0}, -2, 18, -10, 162},
@@ -60,7 +63,7 @@ TEST_F(ViewTest, MarginPositionsSetTheRangeOfTheSample) {
     for (const Case& c : cases) {
         const ViewRange v = ComputeViewRange(*t, c.p);
         const std::string at = std::to_string(c.p.xMin) + " " + std::to_string(c.p.xMax) + " " +
-                               std::to_string(c.p.yMin) + " " + std::to_string(c.p.yMax);
+            std::to_string(c.p.yMin) + " " + std::to_string(c.p.yMax);
         EXPECT_EQ(FormatNumber(v.xMin), FormatNumber(c.xMin)) << at;
         EXPECT_EQ(FormatNumber(v.xMax), FormatNumber(c.xMax)) << at;
         EXPECT_EQ(FormatNumber(v.yMin), FormatNumber(c.yMin)) << at;
@@ -91,9 +94,13 @@ TEST_F(ViewTest, StartUpCurveHas101SamplesFromMinus7To13) {
 }
 
 TEST_F(ViewTest, CurveSampleCountsDependOnHowTheStepsRound) {
-    struct Case { std::vector<long double> xs; int count; double last; };
+    struct Case {
+        std::vector<long double> xs;
+        int count;
+        double last;
+    };
     const Case cases[] = {
-        {{0, 10}, 100, 9.9},   // the hundredth step lands just above the end
+        {{0, 10}, 100, 9.9},  // the hundredth step lands just above the end
         {{-2, 8}, 101, 8},
     };
     for (const Case& c : cases) {
@@ -156,7 +163,7 @@ TEST_F(ViewTest, ValuesBeyondTheDoubleRangeOverflow) {
     const long double steep[2] = {1e308L, 1e308L};
     EXPECT_THROW(SampleCurve(steep, 2, 0, 10, out), FloatingPointError);
     const long double flat[1] = {-1e308L};
-    EXPECT_GT(SampleCurve(flat, 1, 0, 10, out), 0);   // large doubles pass
+    EXPECT_GT(SampleCurve(flat, 1, 0, 10, out), 0);  // large doubles pass
     EXPECT_EQ(out[0].y, -1e308);
     EXPECT_EQ(ToDouble(-1.7976931348623157e308L), -1.7976931348623157e308);
     EXPECT_THROW(ToDouble(-1.7976931348623159e308L), FloatingPointError);
@@ -186,11 +193,14 @@ TEST(SampleCurve, EndsOnRangesItCannotStepThrough) {
     SetupFloatingPointEnvironment();
     const long double coef[2] = {1, 2};
     PlotPoint out[kMaxCurveSamples];
-    struct Case { long double xMin, xMax; int count; };
+    struct Case {
+        long double xMin, xMax;
+        int count;
+    };
     const Case cases[] = {
-        {5, 5, 1},                                // zero width: the one x there is
-        {1e20L, 1e20L * (1 + 1e-19L), 1},         // the step is lost in rounding
-        {2, 1, 0},                                // reversed: nothing to sample
+        {5, 5, 1},  // zero width: the one x there is
+        {1e20L, 1e20L * (1 + 1e-19L), 1},  // the step is lost in rounding
+        {2, 1, 0},  // reversed: nothing to sample
         {NAN, 1, 0},
     };
     for (const Case& c : cases) {
