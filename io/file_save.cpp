@@ -1,5 +1,6 @@
 #include "io/file_save.h"
 
+#include "io/descriptor.h"
 #include "io/regular_file.h"
 
 #include <atomic>
@@ -55,20 +56,6 @@ bool WriteAll(int fd, std::string_view bytes) {
     }
     return true;
 }
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const noexcept { return fd_; }
-
-private:
-    int fd_;
-};
 
 // A new file beside `target`, named after it with a random ending, created
 // with `mode` less the user's umask; removed again unless kept. Made with the

@@ -1,6 +1,7 @@
 #include "io/regular_file.h"
 
 #include "core/visible_text.h"
+#include "io/descriptor.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,20 +11,6 @@
 
 namespace zorvell {
 namespace {
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const noexcept { return fd_; }
-
-private:
-    int fd_;
-};
 
 // Reads until the end or until more than maxBytes have arrived.
 FileContent ReadAll(int fd, std::size_t maxBytes, std::size_t expected) {
