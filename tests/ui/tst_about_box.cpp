@@ -35,11 +35,10 @@ int PixelsNear(const QImage& image, QColor colour) {
 
 }  // namespace
 
-class TstAboutBox : public QObject {
+class TstAboutBox : public MainFormTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -51,20 +50,11 @@ private slots:
     void showsOurLogo();
     void okEnterAndCloseBoxCloseIt();
     void centredWheneverShown();
-
-private:
-    std::unique_ptr<TMainForm> form_;
-    ErrorRecorder errors_;
 };
 
-void TstAboutBox::initTestCase() {
-    SetupFloatingPointEnvironment();
-    QuietenOffscreenPlatform();
-}
-
 void TstAboutBox::init() {
-    errors_.install();
-    form_ = NewShownForm();
+    InstallRecorders();
+    ShowForm();
     AboutBox->show();
     QVERIFY(QTest::qWaitForWindowExposed(AboutBox));
 }
@@ -72,7 +62,7 @@ void TstAboutBox::init() {
 void TstAboutBox::cleanup() {
     form_.reset();
     QVERIFY(errors_.messages.isEmpty());
-    ErrorRecorder::uninstall();
+    UninstallRecorders();
 }
 
 void TstAboutBox::showsProductNameAndVersion() {

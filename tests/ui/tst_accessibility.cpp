@@ -42,11 +42,10 @@ const QString kSampleDescription =
 
 }  // namespace
 
-class TstAccessibility : public QObject {
+class TstAccessibility : public MainFormTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -57,27 +56,18 @@ private slots:
     void sliderHasItsAngle();
     void hiddenRecentFileItemsStayOutOfTheTree();
     void chartDescribesWhatItShows();
-
-private:
-    std::unique_ptr<TMainForm> form_;
-    ErrorRecorder errors_;
 };
 
-void TstAccessibility::initTestCase() {
-    SetupFloatingPointEnvironment();
-    QuietenOffscreenPlatform();
-}
-
 void TstAccessibility::init() {
-    errors_.install();
+    InstallRecorders();
     SetRecentFilesSetting({});
-    form_ = NewShownForm();
+    ShowForm();
 }
 
 void TstAccessibility::cleanup() {
     form_.reset();
     QVERIFY2(errors_.messages.isEmpty(), qPrintable(errors_.messages.join('\n')));
-    ErrorRecorder::uninstall();
+    UninstallRecorders();
 }
 
 // What Tab or Ctrl+Tab can reach, and every tool button, has a name without

@@ -55,12 +55,11 @@ int PixelsOf(const QImage& image, Colour colour) {
 
 }  // namespace
 
-class TstColourCommands : public QObject {
+class TstColourCommands : public MainFormTest {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void init();
     void cleanup();
 
     void pickCommands_data();
@@ -79,28 +78,19 @@ private:
     // Triggers `item`, confirms the colour dialog with `colour` and returns
     // the colour the dialog showed when it opened.
     Colour PickWith(const char* item, Colour colour);
-
-    std::unique_ptr<TMainForm> form_;
-    ErrorRecorder errors_;
 };
 
 void TstColourCommands::initTestCase() {
     // The colour dialog keeps its custom colours in the user's settings; the
     // test's own stay in the test area.
     QStandardPaths::setTestModeEnabled(true);
-    SetupFloatingPointEnvironment();
-    QuietenOffscreenPlatform();
-}
-
-void TstColourCommands::init() {
-    errors_.install();
-    form_ = NewShownForm();
+    SetUpTestCase();
 }
 
 void TstColourCommands::cleanup() {
     form_.reset();
     QVERIFY2(errors_.messages.isEmpty(), qPrintable(errors_.messages.join('\n')));
-    ErrorRecorder::uninstall();
+    UninstallRecorders();
 }
 
 Colour TstColourCommands::PickWith(const char* item, Colour colour) {

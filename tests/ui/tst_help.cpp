@@ -49,7 +49,7 @@ bool WaitForIndex() {
 
 }  // namespace
 
-class TstHelp : public QObject {
+class TstHelp : public MainFormTest {
     Q_OBJECT
 
 private slots:
@@ -74,31 +74,22 @@ private slots:
     void collectionLiesBesideTheProgram();
     void aMissingCollectionIsReportedAndTheProgramGoesOn();
     void aReadOnlyCollectionOpens();
-
-private:
-    std::unique_ptr<TMainForm> form_;
-    ErrorRecorder errors_;
-    HandlerRecorder handlers_;
 };
 
 void TstHelp::initTestCase() {
-    SetupFloatingPointEnvironment();
-    QuietenOffscreenPlatform();
+    SetUpTestCase();
     QVERIFY2(QFileInfo(kCollection).isFile(), qPrintable(kCollection));
 }
 
 void TstHelp::init() {
     SetHelpCollectionFile(kCollection);
-    errors_.install();
-    handlers_.install();
-    form_ = NewShownForm();
+    InstallRecorders();
+    ShowForm();
 }
 
 void TstHelp::cleanup() {
     CloseHelpWindow();
-    form_.reset();
-    ErrorRecorder::uninstall();
-    HandlerRecorder::uninstall();
+    TearDownForm();
     SetHelpCollectionFile({});
 }
 

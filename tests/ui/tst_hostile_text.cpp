@@ -34,38 +34,16 @@ QString Header(TMainForm* form, int col) { return ParamGrid(form)->cell(col, 0);
 
 }  // namespace
 
-class TstHostileText : public QObject {
+class TstHostileText : public MainFormTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void titlesAreShownAsTyped();
     void messageBoxShowsAFileNameLiterally();
 
 private:
     void SetTitles(const QString& main, const QString& x, const QString& y);
-
-    std::unique_ptr<TMainForm> form_;
-    ErrorRecorder errors_;
 };
-
-void TstHostileText::initTestCase() {
-    SetupFloatingPointEnvironment();
-    QuietenOffscreenPlatform();
-}
-
-void TstHostileText::init() {
-    errors_.install();
-    form_ = NewShownForm();
-}
-
-void TstHostileText::cleanup() {
-    form_.reset();
-    ErrorRecorder::uninstall();
-}
 
 void TstHostileText::SetTitles(const QString& main, const QString& x, const QString& y) {
     ModalAnswers modal;

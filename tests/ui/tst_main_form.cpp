@@ -35,14 +35,10 @@ using namespace zorvell;
 using namespace zorvell::ui;
 using namespace zorvell::ui::testing;
 
-class TstMainForm : public QObject {
+class TstMainForm : public MainFormTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void controlsSitWhereLaidOut_data();
     void controlsSitWhereLaidOut();
     void hintsShowOnEveryControlButTheChart();
@@ -66,29 +62,7 @@ private slots:
 
     void errorBoundaryShowsMessageAndGoesOn();
     void dialogShells();
-
-private:
-    std::unique_ptr<TMainForm> form_;
-    ErrorRecorder errors_;
-    HandlerRecorder handlers_;
 };
-
-void TstMainForm::initTestCase() {
-    SetupFloatingPointEnvironment();
-    QuietenOffscreenPlatform();
-}
-
-void TstMainForm::init() {
-    errors_.install();
-    handlers_.install();
-    form_ = NewShownForm();
-}
-
-void TstMainForm::cleanup() {
-    form_.reset();
-    ErrorRecorder::uninstall();
-    HandlerRecorder::uninstall();
-}
 
 void TstMainForm::controlsSitWhereLaidOut_data() {
     QTest::addColumn<QString>("name");

@@ -51,11 +51,10 @@ QRect ThumbRect(QSlider* slider) {
 
 }  // namespace
 
-class TstMainForm3D : public QObject {
+class TstMainForm3D : public MainFormTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -76,28 +75,20 @@ private:
     void toggle(const QString& by);
     void checkState(bool on);
 
-    std::unique_ptr<TMainForm> form_;
-    ErrorRecorder errors_;
     QCheckBox* chk3D_ = nullptr;
     QSlider* trb3D_ = nullptr;
 };
 
-void TstMainForm3D::initTestCase() {
-    SetupFloatingPointEnvironment();
-    QuietenOffscreenPlatform();
-}
-
 void TstMainForm3D::init() {
-    errors_.install();
-    form_ = NewShownForm();
+    InstallRecorders();
+    ShowForm();
     chk3D_ = Child<QCheckBox>(form_.get(), "chk3D");
     trb3D_ = Child<QSlider>(form_.get(), "trb3D");
 }
 
 void TstMainForm3D::cleanup() {
     QCOMPARE(errors_.messages, QStringList{});
-    form_.reset();
-    ErrorRecorder::uninstall();
+    TearDownForm();
 }
 
 void TstMainForm3D::toggle(const QString& by) {

@@ -18,13 +18,12 @@ using namespace zorvell;
 using namespace zorvell::ui;
 using namespace zorvell::ui::testing;
 
-class TstMainFormAccurate : public QObject {
+class TstMainFormAccurate : public MainFormTest {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void init();
-    void cleanup();
 
     void itemEndsTheDegreeMenuAfterASeparator();
     void tickIsDrawnOnlyWhenOn();
@@ -39,27 +38,18 @@ private:
     QStringList expectedTexts(FitSolver solver);
     QImage menuItemImage();
     void restart();
-
-    std::unique_ptr<TMainForm> form_;
-    ErrorRecorder errors_;
 };
 
 void TstMainFormAccurate::initTestCase() {
-    SetupFloatingPointEnvironment();
-    QuietenOffscreenPlatform();
+    SetUpTestCase();
     QVERIFY(!TestSettingsFolder().isEmpty());
     QVERIFY(OpenSettings()->fileName().startsWith(TestSettingsFolder()));
 }
 
 void TstMainFormAccurate::init() {
     OpenSettings()->clear();
-    errors_.install();
-    form_ = NewShownForm();
-}
-
-void TstMainFormAccurate::cleanup() {
-    form_.reset();
-    ErrorRecorder::uninstall();
+    InstallRecorders();
+    ShowForm();
 }
 
 QStringList TstMainFormAccurate::expectedTexts(FitSolver solver) {

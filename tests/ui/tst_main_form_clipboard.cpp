@@ -78,11 +78,10 @@ QString NumberedRows(int count, const char* separator) {
 
 }  // namespace
 
-class TstMainFormClipboard : public QObject {
+class TstMainFormClipboard : public MainFormTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -121,28 +120,20 @@ private:
     void OpenFile(ModalAnswers& modal, const QString& path,
                   std::initializer_list<ModalAnswers::Answer> answers = {});
 
-    std::unique_ptr<TMainForm> form_;
     std::unique_ptr<QTemporaryDir> dir_;
-    ErrorRecorder errors_;
 };
 
-void TstMainFormClipboard::initTestCase() {
-    SetupFloatingPointEnvironment();
-    QuietenOffscreenPlatform();
-}
-
 void TstMainFormClipboard::init() {
-    errors_.install();
+    InstallRecorders();
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-    form_ = NewShownForm();
+    ShowForm();
     QToolTip::hideText();
 }
 
 void TstMainFormClipboard::cleanup() {
-    form_.reset();
+    TearDownForm();
     dir_.reset();
-    ErrorRecorder::uninstall();
 }
 
 // Pastes `text` through the pop-up item with cell (col, row) current.

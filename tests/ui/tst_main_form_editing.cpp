@@ -20,14 +20,10 @@ using namespace zorvell;
 using namespace zorvell::ui;
 using namespace zorvell::ui::testing;
 
-class TstMainFormEditing : public QObject {
+class TstMainFormEditing : public MainFormTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     // Degree choice
     void sampleDataOffersDegreesOneToSeven();
     void coincidentPointsAllowOnlyAConstant();
@@ -62,29 +58,7 @@ private slots:
     void badCellAndTheCellsAfterItAreMarkedUntilMended();
     void failedFitMarksTheCellUntilItFitsAgain();
     void refillingTheTableClearsTheMarks();
-
-private:
-    std::unique_ptr<TMainForm> form_;
-    ErrorRecorder errors_;
-    HandlerRecorder handlers_;
 };
-
-void TstMainFormEditing::initTestCase() {
-    SetupFloatingPointEnvironment();
-    QuietenOffscreenPlatform();
-}
-
-void TstMainFormEditing::init() {
-    errors_.install();
-    handlers_.install();
-    form_ = NewShownForm();
-}
-
-void TstMainFormEditing::cleanup() {
-    form_.reset();
-    ErrorRecorder::uninstall();
-    HandlerRecorder::uninstall();
-}
 
 void TstMainFormEditing::sampleDataOffersDegreesOneToSeven() {
     QComboBox* combo = DegreeCombo(form_.get());

@@ -69,11 +69,10 @@ struct SvgDocument {
 
 }  // namespace
 
-class TstMainFormExport : public QObject {
+class TstMainFormExport : public MainFormTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -92,27 +91,19 @@ private:
     QByteArray Export(const char* name);
     QSize ChartPixels() const { return Child<QWidget>(form_.get(), "Chart1")->contentsRect().size(); }
 
-    std::unique_ptr<TMainForm> form_;
     std::unique_ptr<QTemporaryDir> dir_;
-    ErrorRecorder errors_;
 };
 
-void TstMainFormExport::initTestCase() {
-    SetupFloatingPointEnvironment();
-    QuietenOffscreenPlatform();
-}
-
 void TstMainFormExport::init() {
-    errors_.install();
+    InstallRecorders();
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-    form_ = NewShownForm();
+    ShowForm();
 }
 
 void TstMainFormExport::cleanup() {
-    form_.reset();
+    TearDownForm();
     dir_.reset();
-    ErrorRecorder::uninstall();
 }
 
 void TstMainFormExport::MarkModified() {

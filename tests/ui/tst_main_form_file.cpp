@@ -145,11 +145,10 @@ private:
 
 }  // namespace
 
-class TstMainFormFile : public QObject {
+class TstMainFormFile : public MainFormTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -187,27 +186,19 @@ private:
     QString TempPath(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }
     QString CopyOfFixture(const char* name, const char* as);
 
-    std::unique_ptr<TMainForm> form_;
     std::unique_ptr<QTemporaryDir> dir_;
-    ErrorRecorder errors_;
 };
 
-void TstMainFormFile::initTestCase() {
-    SetupFloatingPointEnvironment();
-    QuietenOffscreenPlatform();
-}
-
 void TstMainFormFile::init() {
-    errors_.install();
+    InstallRecorders();
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-    form_ = NewShownForm();
+    ShowForm();
 }
 
 void TstMainFormFile::cleanup() {
-    form_.reset();
+    TearDownForm();
     dir_.reset();
-    ErrorRecorder::uninstall();
 }
 
 // An edit of y in row 1, its editor closed again.

@@ -44,11 +44,10 @@ QPoint CellBackgroundPoint(StringGrid* grid, int col, int row) {
 
 }  // namespace
 
-class TstMainFormKeyboard : public QObject {
+class TstMainFormKeyboard : public MainFormTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -82,30 +81,18 @@ private slots:
 
 private:
     QWidget* focusAfter(QWidget* start, Qt::KeyboardModifiers modifiers);
-
-    std::unique_ptr<TMainForm> form_;
-    ErrorRecorder errors_;
-    HandlerRecorder handlers_;
 };
 
-void TstMainFormKeyboard::initTestCase() {
-    SetupFloatingPointEnvironment();
-    QuietenOffscreenPlatform();
-}
-
 void TstMainFormKeyboard::init() {
-    errors_.install();
-    handlers_.install();
-    form_ = NewShownForm();
+    InstallRecorders();
+    ShowForm();
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
 }
 
 void TstMainFormKeyboard::cleanup() {
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-    form_.reset();
-    ErrorRecorder::uninstall();
-    HandlerRecorder::uninstall();
+    TearDownForm();
 }
 
 void TstMainFormKeyboard::threeDimensionalItemsAreTickedOnlyByTheProgram_data() {

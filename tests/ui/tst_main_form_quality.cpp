@@ -83,13 +83,11 @@ int RedPixels(const QImage& image) {
 
 }  // namespace
 
-class TstMainFormQuality : public QObject {
+class TstMainFormQuality : public MainFormTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
-    void cleanup();
 
     void lineSitsInTheBandBelowTheTables();
     void sampleFiguresMatchAnIndependentComputation();
@@ -113,27 +111,14 @@ private:
     // Lets the event loop work off what is queued: the repaint, then the line.
     void settle();
     void loadReference(const char* name);
-
-    std::unique_ptr<TMainForm> form_;
-    ErrorRecorder errors_;
 };
-
-void TstMainFormQuality::initTestCase() {
-    SetupFloatingPointEnvironment();
-    QuietenOffscreenPlatform();
-}
 
 void TstMainFormQuality::init() {
     NewShownForm();  // settles the settings folder before it is cleared
     OpenSettings()->clear();
-    errors_.install();
-    form_ = NewShownForm();
+    InstallRecorders();
+    ShowForm();
     settle();
-}
-
-void TstMainFormQuality::cleanup() {
-    form_.reset();
-    ErrorRecorder::uninstall();
 }
 
 QString TstMainFormQuality::lineText() {

@@ -19,14 +19,10 @@ using Values = QList<double>;
 
 Q_DECLARE_METATYPE(zorvell::ViewRange)
 
-class TstMainFormRecalc : public QObject {
+class TstMainFormRecalc : public MainFormTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void windowShowsTheViewResult_data();
     void windowShowsTheViewResult();
     void axesAcceptEveryNewRange_data();
@@ -38,25 +34,7 @@ private:
     void setMargins(int xMin, int xMax, int yMin, int yMax);
     void loadPoints(const Values& xs, const Values& ys);
     void checkAxes(const ViewRange& expected);
-
-    std::unique_ptr<TMainForm> form_;
-    ErrorRecorder errors_;
 };
-
-void TstMainFormRecalc::initTestCase() {
-    SetupFloatingPointEnvironment();
-    QuietenOffscreenPlatform();
-}
-
-void TstMainFormRecalc::init() {
-    errors_.install();
-    form_ = NewShownForm();
-}
-
-void TstMainFormRecalc::cleanup() {
-    form_.reset();
-    ErrorRecorder::uninstall();
-}
 
 void TstMainFormRecalc::setMargins(int xMin, int xMax, int yMin, int yMax) {
     MarginPositions& p = form_->state().Margins;

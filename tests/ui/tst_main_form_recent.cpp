@@ -58,11 +58,10 @@ std::unique_ptr<QMimeData> Dragged(const QList<QUrl>& urls, const QString& text 
 
 }  // namespace
 
-class TstMainFormRecent : public QObject {
+class TstMainFormRecent : public MainFormTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -89,29 +88,21 @@ private:
     QString CopyOfFixture(const char* name, const QString& as);
     void Drop(const QString& path);
 
-    std::unique_ptr<TMainForm> form_;
     std::unique_ptr<QTemporaryDir> dir_;
-    ErrorRecorder errors_;
 };
 
-void TstMainFormRecent::initTestCase() {
-    SetupFloatingPointEnvironment();
-    QuietenOffscreenPlatform();
-}
-
 void TstMainFormRecent::init() {
-    errors_.install();
+    InstallRecorders();
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     TestSettingsFolder();
     SetRecentFilesSetting({});
-    form_ = NewShownForm();
+    ShowForm();
 }
 
 void TstMainFormRecent::cleanup() {
-    form_.reset();
+    TearDownForm();
     dir_.reset();
-    ErrorRecorder::uninstall();
 }
 
 void TstMainFormRecent::MarkModified() {

@@ -1,7 +1,8 @@
 #pragma once
-// Shared pieces of the main-window tests: a fresh window per test, the error
-// box replaced by a recorder, and helpers that reach controls by name and type
-// into the parameter table the way a user does.
+// Shared pieces of the main-window tests: the fixture they derive from, which
+// gives each test a fresh window with the error box replaced by a recorder,
+// and helpers that reach controls by name and type into the parameter table
+// the way a user does.
 
 #include "chart/chart_model.h"
 #include "core/fp_environment.h"
@@ -245,5 +246,53 @@ inline void EmptyCell(StringGrid* grid, int col, int row) {
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(editor, Qt::Key_Backspace);
 }
+
+// What the window tests share: the floating-point environment and a quiet
+// offscreen platform for the whole run, then for every test a fresh window
+// whose error box and handler observer are replaced by the recorders, closed
+// again after the test. A test class that needs more declares its own
+// initTestCase(), init() or cleanup() slot, which takes the place of the one
+// here, and does its part around the steps below.
+class MainFormTest : public QObject {
+    Q_OBJECT
+
+protected:
+    static void SetUpTestCase() {
+        SetupFloatingPointEnvironment();
+        QuietenOffscreenPlatform();
+    }
+
+    void InstallRecorders() {
+        errors_.install();
+        handlers_.install();
+    }
+    static void UninstallRecorders() {
+        ErrorRecorder::uninstall();
+        HandlerRecorder::uninstall();
+    }
+
+    void ShowForm() { form_ = NewShownForm(); }
+
+    // Closes the window, which takes its two dialogs and the pointers to all
+    // three with it, then takes the recorders out.
+    void TearDownForm() {
+        form_.reset();
+        UninstallRecorders();
+    }
+
+    std::unique_ptr<TMainForm> form_;
+    ErrorRecorder errors_;
+    HandlerRecorder handlers_;
+
+    // Qt Test runs these for the derived test class too; any other private
+    // slot here would be taken for a test.
+private slots:
+    void initTestCase() { SetUpTestCase(); }
+    void init() {
+        InstallRecorders();
+        ShowForm();
+    }
+    void cleanup() { TearDownForm(); }
+};
 
 }  // namespace zorvell::ui::testing

@@ -32,12 +32,10 @@ QPoint Arrow(const UpDown& control, bool raise) {
 
 Q_DECLARE_METATYPE(Range4)
 
-class TstMainFormZoom : public QObject {
+class TstMainFormZoom : public MainFormTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
     void cleanup();
 
     void commandsFromStartUp_data();
@@ -52,28 +50,11 @@ private slots:
 private:
     void checkAxes(const Range4& expected);
     QList<int> positions();
-
-    std::unique_ptr<TMainForm> form_;
-    ErrorRecorder errors_;
-    HandlerRecorder handlers_;
 };
-
-void TstMainFormZoom::initTestCase() {
-    SetupFloatingPointEnvironment();
-    QuietenOffscreenPlatform();
-}
-
-void TstMainFormZoom::init() {
-    errors_.install();
-    handlers_.install();
-    form_ = NewShownForm();
-}
 
 void TstMainFormZoom::cleanup() {
     QCOMPARE(errors_.messages, QStringList{});
-    form_.reset();
-    ErrorRecorder::uninstall();
-    HandlerRecorder::uninstall();
+    TearDownForm();
 }
 
 // What the chart's axes show, and what the view range holds.

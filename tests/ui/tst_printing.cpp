@@ -15,42 +15,18 @@ using namespace zorvell;
 using namespace zorvell::ui;
 using namespace zorvell::ui::testing;
 
-class TstPrinting : public QObject {
+class TstPrinting : public MainFormTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void printsOneLandscapePageOfVectors_data();
     void printsOneLandscapePageOfVectors();
     void noPrinterIsAnErrorAndKeepsTheOrientation_data();
     void noPrinterIsAnErrorAndKeepsTheOrientation();
 
 private:
-    std::unique_ptr<TMainForm> form_;
-    ErrorRecorder errors_;
-    HandlerRecorder handlers_;
     QTemporaryDir dir_;
 };
-
-void TstPrinting::initTestCase() {
-    SetupFloatingPointEnvironment();
-    QuietenOffscreenPlatform();
-}
-
-void TstPrinting::init() {
-    errors_.install();
-    handlers_.install();
-    form_ = NewShownForm();
-}
-
-void TstPrinting::cleanup() {
-    form_.reset();
-    ErrorRecorder::uninstall();
-    HandlerRecorder::uninstall();
-}
 
 void TstPrinting::printsOneLandscapePageOfVectors_data() {
     QTest::addColumn<QString>("command");

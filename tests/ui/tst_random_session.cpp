@@ -19,14 +19,10 @@ using namespace zorvell;
 using namespace zorvell::ui;
 using namespace zorvell::ui::testing;
 
-class TstRandomSession : public QObject {
+class TstRandomSession : public MainFormTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void thousandsOfRandomActionsKeepTheWindowConsistent();
 
 private:
@@ -39,25 +35,8 @@ private:
     void FillBlankCells();
     void ClickArrow(UpDown* upDown, bool raise);
 
-    std::unique_ptr<TMainForm> form_;
-    ErrorRecorder errors_;
     std::mt19937 random_{20261216};
 };
-
-void TstRandomSession::initTestCase() {
-    SetupFloatingPointEnvironment();
-    QuietenOffscreenPlatform();
-}
-
-void TstRandomSession::init() {
-    errors_.install();
-    form_ = NewShownForm();
-}
-
-void TstRandomSession::cleanup() {
-    form_.reset();
-    ErrorRecorder::uninstall();
-}
 
 QString TstRandomSession::RandomNumber(int col) {
     const int bound = col == 1 ? 30000 : 1000000;

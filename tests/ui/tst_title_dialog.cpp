@@ -45,12 +45,10 @@ int DisplayedLines(QPlainTextEdit* memo) {
 
 }  // namespace
 
-class TstTitleDialog : public QObject {
+class TstTitleDialog : public MainFormTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
     void cleanup();
 
     void okWithoutEditChangesNothing();
@@ -77,25 +75,12 @@ private:
     void WithDialog(const std::function<void(TTitleDlg*)>& act);
     QString Header(int col) const { return ParamGrid(form_.get())->cell(col, 0); }
     QStringList ChartTitle() const { return form_->chartModel().titleLines(); }
-
-    std::unique_ptr<TMainForm> form_;
-    ErrorRecorder errors_;
 };
-
-void TstTitleDialog::initTestCase() {
-    SetupFloatingPointEnvironment();
-    QuietenOffscreenPlatform();
-}
-
-void TstTitleDialog::init() {
-    errors_.install();
-    form_ = NewShownForm();
-}
 
 void TstTitleDialog::cleanup() {
     form_.reset();
     QVERIFY2(errors_.messages.isEmpty(), qPrintable(errors_.messages.join('\n')));
-    ErrorRecorder::uninstall();
+    UninstallRecorders();
 }
 
 void TstTitleDialog::WithDialog(const std::function<void(TTitleDlg*)>& act) {
