@@ -68,9 +68,10 @@ inline void ShowAndWaitForPaint(QWidget& window) {
 // n points (see LoadBenchPoints) in the parameter table at the given degree,
 // as if typed in and chosen from the degree menu: refitted and redrawn.
 inline void LoadPointsIntoWindow(ui::TMainForm& form, int n, int degree) {
-    LoadBenchPoints(form.points(), n);
-    form.FillParamGrid();
-    form.RebuildDegreeList();
+    auto state = std::make_unique<WorkingState>(form.state());
+    LoadBenchPoints(state->Points, n);
+    state->WritePointTexts();
+    form.ReplaceWorkingState(*state);
     form.findChild<QAction*>(QStringLiteral("mnuDim%1").arg(degree))->trigger();
     QApplication::processEvents();
 }

@@ -24,10 +24,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bench/bench_points.h"
 #include "core/fp_environment.h"
 #include "core/least_squares.h"
+#include "core/number_text.h"
 #include "core/point_table.h"
 #include "core/working_state.h"
 #include "io/cp932.h"
@@ -45,19 +47,22 @@ struct FileBench {
     QTemporaryDir folder;
     QString fileName = folder.filePath(QStringLiteral("points.csv"));
     std::unique_ptr<WorkingState> state = std::make_unique<WorkingState>();
+    std::vector<std::string> coefTexts;  // as the result table would show them
 
     explicit FileBench(int n) {
         SetupFloatingPointEnvironment();
         state->Points.CoefCount = kMaxCoefs;
         bench::LoadBenchPoints(state->Points, n);
+        state->WritePointTexts();
         FitPolynomial(state->Points);
-        WriteDataFile(fileName, SaveAsState(*state));
+        for (long double c : state->Points.Coef) coefTexts.push_back(FormatNumber(c));
+        WriteDataFile(fileName, SaveAsState(*state, coefTexts));
     }
 };
 
 void BM_WriteDataFile(benchmark::State& state) {
     FileBench bench(static_cast<int>(state.range(0)));
-    for (auto _ : state) WriteDataFile(bench.fileName, SaveAsState(*bench.state));
+    for (auto _ : state) WriteDataFile(bench.fileName, SaveAsState(*bench.state, bench.coefTexts));
 }
 BENCHMARK(BM_WriteDataFile)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 

@@ -37,10 +37,13 @@ constexpr int kDegree = 20;
 
 ui::TMainForm* form = nullptr;  // the window holding kPoints points at kDegree
 
-// A new y text in the middle of the table, then the set-edit-text event.
+// A new y text in the middle of the table, then the set-edit-text event, as
+// the in-place editor raises it: every keystroke after the first is part of
+// the same cell edit.
 void TypeIntoTable(ui::StringGrid& grid, int& keystroke) {
-    grid.setCell(2, kPoints / 2, QString::number(3 + (++keystroke % 10)));
-    form->stgActualSetEditText();
+    const QString text = QString::number(3 + (++keystroke % 10));
+    grid.setCell(2, kPoints / 2, text);
+    form->stgActualSetEditText(2, kPoints / 2, text);
 }
 
 void BM_Keystroke(benchmark::State& state) {

@@ -30,7 +30,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/degree_rules.h"
+#include "commands/degree_commands.h"
+#include "commands/file_commands.h"
 #include "core/fp_environment.h"
 #include "core/number_text.h"
 #include "core/point_table.h"
@@ -173,7 +174,7 @@ Options ParseOptions(int argc, char** argv) {
 // file is bad input; the refusal names the file.
 void OpenDataFile(const std::string& path, WorkingState& state) {
     try {
-        LoadDataFile(FilePath::FromBytes(path), state);
+        OpenData(state, ReadDataFile(FilePath::FromBytes(path)));
     } catch (const DataFileError& e) {
         throw PointsError(e.what());
     }
@@ -188,18 +189,19 @@ void LoadPoints(const Options& o, WorkingState& state) {
     if (!o.pointsPath) return;
     PointTable& t = state.Points;
     ReadPointsFile(*o.pointsPath, t);
+    state.WritePointTexts();
     t.CoefCount = 2;  // plain points start at degree 1
 }
 
-// Choosing a degree sets the count and then lowers it to what the points allow.
-void ApplyDegree(const Options& o, PointTable& t) {
-    if (o.degree) t.CoefCount = *o.degree + 1;
-    ClampCoefCount(t, CoefLimit(t));
+// The window's degree command: without --degree the degree in use, lowered
+// to what the points allow like every other.
+void ApplyDegree(const Options& o, WorkingState& state) {
+    SetDegree(state, o.degree.value_or(state.Points.CoefCount - 1));
 }
 
-void WriteState(const std::string& path, const WorkingState& state) {
+void WriteState(const std::string& path, WorkingState& state, const Recalculation& r) {
     try {
-        WriteDataFile(FilePath::FromBytes(path), SaveAsState(state));
+        SaveWorkingState(FilePath::FromBytes(path), state, CoefficientTexts(r));
     } catch (const FileWriteError& e) {
         throw PointsError(e.what());
     }
@@ -264,12 +266,12 @@ int Run(int argc, char** argv) {
         writePath = options.writePath;
         state->Margins = options.margins;
         LoadPoints(options, *state);
-        ApplyDegree(options, state->Points);
+        ApplyDegree(options, *state);
         Recalculate(*state, *result, options.solver);
         // A fit refused for powers of x still has its centred form.
         if (result->failure && options.centred && result->accurate.basisValid) PrintCentredForm(*result);
         result->ThrowIfFailed();
-        if (options.writePath) WriteState(*options.writePath, *state);
+        if (options.writePath) WriteState(*options.writePath, *state, *result);
         FitReport report;
         if (options.stats) report = MeasureFit(state->Points, options.solver, &result->accurate);
         Print(*result, options.stats ? &report : nullptr, options.centred, options.curve);

@@ -17,6 +17,10 @@ namespace zorvell {
 inline constexpr char kStartUpTitle[] = "最小二乗法による近似式解析プログラム";
 inline constexpr char kDefaultBottomAxisTitle[] = "入力 x";
 inline constexpr char kDefaultLeftAxisTitle[] = "出力 y";
+// The parameter table's column headers at start-up; the title dialog replaces
+// them with the axis titles.
+inline constexpr char kStartUpXColumnHeader[] = "          入力x";
+inline constexpr char kStartUpYColumnHeader[] = "          出力y";
 
 // The ten colours of the chart, in the order of the data file. The initial
 // values are the start-up colours, which the restore-default commands bring
@@ -41,12 +45,24 @@ struct WorkingState {
     WorkingState();  // the start-up state: the sample points at degree 5
 
     PointTable Points;  // the points, CoefCount (degree + 1) and the fit's storage
+    // The texts of the parameter table's cells, rows 1 … ParamCount: what the
+    // user typed, which Save As writes. A text that is not a number leaves
+    // its point (and those read after it) at the value it had.
+    std::vector<std::string> XTexts;
+    std::vector<std::string> YTexts;
+    // The parameter table's header cells (1, 0) and (2, 0).
+    std::string XColumnHeader = kStartUpXColumnHeader;
+    std::string YColumnHeader = kStartUpYColumnHeader;
     std::vector<std::string> TitleLines{kStartUpTitle};
     std::string BottomAxisTitle = kDefaultBottomAxisTitle;
     std::string LeftAxisTitle = kDefaultLeftAxisTitle;
     ChartColours Colours;
     MarginPositions Margins;
     bool Modified = false;  // changed since start-up, New, Open or a complete Save As
+
+    // Every cell text becomes the number text of its point, as the table
+    // shows a set of points that a command has put in.
+    void WritePointTexts();
 };
 
 }  // namespace zorvell

@@ -4,6 +4,7 @@
 #include "core/number_text.h"
 #include "io/regular_file.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace zorvell {
@@ -20,6 +21,8 @@ void ApplyDataFile(const DataFileContent& content, WorkingState& state) {
         t.SetX(i, content.X[static_cast<std::size_t>(i - 1)]);
         t.SetY(i, content.Y[static_cast<std::size_t>(i - 1)]);
     }
+    state.XTexts = content.XTexts;
+    state.YTexts = content.YTexts;
 }
 
 void LoadDataFile(const FilePath& fileName, WorkingState& state) {
@@ -45,10 +48,11 @@ void ApplyPointColumns(const PointColumns& block, WorkingState& state) {
     t.ParamCount = 0;
     PastePointColumns(block, 1, 1, t);
     KeepDegreeForNewPoints(t, CoefLimit(t));
+    state.WritePointTexts();
     state.Modified = true;
 }
 
-DataFileState SaveAsState(const WorkingState& state) {
+DataFileState SaveAsState(const WorkingState& state, std::span<const std::string> coefTexts) {
     const PointTable& t = state.Points;
     DataFileState s;
     s.ParamCount = t.ParamCount;
@@ -57,11 +61,10 @@ DataFileState SaveAsState(const WorkingState& state) {
     s.BottomAxisTitle = state.BottomAxisTitle;
     s.LeftAxisTitle = state.LeftAxisTitle;
     s.Colours = state.Colours;
-    for (int i = 1; i <= t.ParamCount; ++i) {
-        s.XTexts.push_back(FormatNumber(t.X(i)));
-        s.YTexts.push_back(FormatNumber(t.Y(i)));
-    }
-    for (int k = 0; k < t.CoefCount; ++k) s.CoefTexts.push_back(FormatNumber(t.Coef[k]));
+    s.XTexts = state.XTexts;
+    s.YTexts = state.YTexts;
+    const std::size_t coefCount = std::min(coefTexts.size(), static_cast<std::size_t>(t.CoefCount));
+    s.CoefTexts.assign(coefTexts.begin(), coefTexts.begin() + static_cast<std::ptrdiff_t>(coefCount));
     return s;
 }
 

@@ -7,6 +7,9 @@
 #include "io/file_path.h"
 #include "io/point_columns.h"
 
+#include <span>
+#include <string>
+
 namespace zorvell {
 
 // Puts what a data file holds into the state as Open does: point count,
@@ -32,12 +35,11 @@ PointColumns ReadPointColumnsFile(const FilePath& fileName);
 // margins stay. Does not recalculate.
 void ApplyPointColumns(const PointColumns& block, WorkingState& state);
 
-// What Save As writes for the state. The table texts are what the tables show
-// after a recalculation of the state: the number text of every point and of
-// the coefficients A0 ... A(CoefCount-1) of the last fit. WriteDataFile turns
-// them into numbers exactly as Save As does. The window replaces them with
-// the texts its tables hold, which may differ ("2.50", a coefficient kept
-// from before a failed fit).
-DataFileState SaveAsState(const WorkingState& state);
+// What Save As writes for the state: its titles, colours and cell texts (as
+// typed: "2.50" stays "2.50"), and of `coefTexts`, the result table's texts
+// A0 ... A20 as the last shown result gave them, the first CoefCount.
+// WriteDataFile turns the texts into numbers; fewer coefficient texts than
+// CoefCount make it refuse the state.
+DataFileState SaveAsState(const WorkingState& state, std::span<const std::string> coefTexts);
 
 }  // namespace zorvell

@@ -11,8 +11,10 @@ if ! command -v "$formatter" >/dev/null; then
   echo "$formatter is missing: run scripts/deps.sh as root" >&2
   exit 1
 fi
-# Tracked sources, and new ones not yet committed; the build folders are not ours.
-mapfile -t files < <( { git ls-files -- '*.cpp' '*.h'; git ls-files --others --exclude-standard -- '*.cpp' '*.h'; } | sort -u)
+# Tracked sources, and new ones not yet committed, that are there; the build
+# folders are not ours.
+mapfile -t files < <( { git ls-files -- '*.cpp' '*.h'; git ls-files --others --exclude-standard -- '*.cpp' '*.h'; } |
+  sort -u | while IFS= read -r f; do [ -f "$f" ] && printf '%s\n' "$f"; done)
 if [ "${1:-}" = --fix ]; then
   "$formatter" -i "${files[@]}"
   exit 0

@@ -24,6 +24,7 @@ TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent),
       state_(std::make_unique<WorkingState>()),
       result_(std::make_unique<Recalculation>()) {
+    history_ = new EditHistory(*state_, this);
     BuildForm();
     ShowChartAppearance();
     AssignHelpContexts();
@@ -50,8 +51,7 @@ TMainForm::TMainForm(QWidget* parent)
     // Header row of the parameter table (not the chart's axis titles).
     stgActual->setColCount(3);
     stgActual->setCell(0, 0, QStringLiteral("   №"));
-    stgActual->setCell(1, 0, QStringLiteral("          入力x"));
-    stgActual->setCell(2, 0, QStringLiteral("          出力y"));
+    ShowAxisTitlesInParamHeader();
     stgActual->setColWidth(0, 36);
     stgActual->setColWidth(1, 111);
     stgActual->setColWidth(2, 111);
@@ -79,7 +79,20 @@ TMainForm::TMainForm(QWidget* parent)
     Recalculate();
 }
 
+void TMainForm::ReplaceWorkingState(const WorkingState& state, bool recalculate) {
+    CloseCellEditor();
+    *state_ = state;
+    history_->Clear();  // its steps were made on another state
+    ShowMarginPositions();
+    ShowState();
+    if (recalculate) Recalculate();
+}
+
 TMainForm::~TMainForm() {
+    // The controls go after the state: an editor they close on the way
+    // must not end an edit on a state that is gone.
+    disconnect(stgActual, nullptr, this, nullptr);
+    history_->Clear();
     if (MainForm == this) MainForm = nullptr;
 }
 

@@ -3,7 +3,9 @@
 // result table and the chart, with the menus, tool bar and pop-up menus that
 // drive them.
 
-#include "core/colour_commands.h"
+#include "commands/appearance_commands.h"
+#include "commands/changes.h"
+#include "commands/edit_history.h"
 #include "core/working_state.h"
 #include "io/file_path.h"
 #include "view/fit_quality_text.h"
@@ -20,7 +22,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 class QAction;
 class QCheckBox;
@@ -68,11 +72,13 @@ public:
     ~TMainForm() override;
 
     // The working state: commands change it, Recalculate() shows it.
-    WorkingState& state() { return *state_; }
     const WorkingState& state() const { return *state_; }
-    PointTable& points() { return state_->Points; }
     const PointTable& points() const { return state_->Points; }
     int coefCount() const { return state_->Points.CoefCount; }
+    // Puts a whole working state in place, outside the undo history, as a
+    // start from given data: the window shows it and, unless told not to,
+    // recalculates (without, the result shown stays, as after a row command).
+    void ReplaceWorkingState(const WorkingState& state, bool recalculate = true);
     bool modified() const { return state_->Modified; }
     // How recalculations fit: 高精度計算 chooses the accurate solver.
     FitSolver solver() const { return solver_; }
@@ -99,13 +105,15 @@ public:
     // The axis titles of the state in the header cells (1, 0) and (2, 0) of
     // the parameter table.
     void ShowAxisTitlesInParamHeader();
+    // The degree list and menu as the points allow them, with CoefCount's
+    // item selected and checked.
     void RebuildDegreeList();
     void UpdateDegreeChecks();
     void FillParamGrid();
     void UpdateRowButtons();
     // Commits the text of the parameter table's open in-place editor and closes
-    // it. Every command that rewrites the table or refits runs this first, so no
-    // editor is left over a cell whose text the command replaces.
+    // it, which ends its edit as one undo step. Every command runs this first,
+    // so no editor is left over a cell whose text the command replaces.
     void CloseCellEditor();
     // Asks before changed data is thrown away: 1 when the command may go on,
     // 2 (Cancel) when it must stop. Asks nothing while Modified is clear.
@@ -119,9 +127,10 @@ public:
     // file, and for a file that is neither a data file nor number columns
     // the column reader's line and reason.
     void OpenDataFile(const FilePath& fileName);
-    // Save As without the dialog: the texts the tables show go into the file,
-    // which becomes the newest recent file. A failure throws and leaves the
-    // file and Modified as they were.
+    // Save As without the dialog: the table's texts as typed and the
+    // coefficients as the result table shows them go into the file, which
+    // becomes the newest recent file. A failure throws and leaves the file
+    // and Modified as they were.
     void SaveDataFile(const QString& fileName);
     // The file named on the command line; a refused one is reported like a
     // command's failure and the window keeps the sample data.
@@ -132,6 +141,9 @@ public:
     void setOuterSize(const QSize& size);
 
 public slots:
+    // Edit
+    void mnuUndoClick();
+    void mnuRedoClick();
     // File
     void mnuNewClick();
     void mnuOpenClick();
@@ -159,7 +171,8 @@ public slots:
     void mnuAddRowClick();
     void mnuInsertRowClick();
     void mnuDeleteRowClick();
-    void stgActualSetEditText();
+    // A keystroke in the cell (col, row), whose text is now `text`.
+    void stgActualSetEditText(int col, int row, const QString& text);
     // Clipboard (main_form_clipboard.cpp)
     void pumPasteClick();
     void pumCopyTableClick();
@@ -198,6 +211,21 @@ protected:
 private:
     using Handler = void (TMainForm::*)();
 
+    // Runs a command on the working state as the undo step `name` (none when
+    // it changed nothing) after closing the cell editor, then shows what it
+    // changed and recalculates when it refits (main_form_commands.cpp).
+    Changes RunCommand(const QString& name, const std::function<Changes(WorkingState&)>& command);
+    void ShowChanges(const Changes& changes);
+    // The whole state on the table, the degree list and the chart.
+    void ShowState();
+    // After an undo or redo: the whole state may differ, and is refitted.
+    void ShowRestoredState();
+    void BuildEditMenu(QMenu* mnuEdit);
+    void UpdateUndoCommands();
+    void ChooseDegree(int degree);
+    // The parameter table's current row, within the points.
+    int CurrentParamRow() const;
+
     // Building the laid-out window (main_form_layout.cpp).
     void BuildForm();
     void BuildControls(QWidget* client);
@@ -231,11 +259,10 @@ private:
     // the menu could not open it again.
     void RememberRecentFile(const FilePath& fileName);
 
-    // Reads the table into the points up to the first cell that is not a
-    // number, and returns that cell (none when every cell read).
-    ParamCell ReadParamGrid();
     void ShowParamMarks(const ParamGridMarks& shown);
-    void ShowNewPoints();
+    // A result of the pipeline on the result table and the chart; its
+    // failure is passed on once the stages before it are shown.
+    void ShowResult(const Recalculation& r);
     void ShowRecalculation(const Recalculation& r);
     void ApplyAxisRange(const ViewRange& range);
     // The fit-quality line (main_form_quality.cpp): measured from a copy of
@@ -244,7 +271,6 @@ private:
     void MeasureFitLater(const Recalculation& r);
     void ShowFitQuality();
     void ShowFitReport(const FitReport& report);
-    void ClearFitQuality();
     // The fit-quality line's link: turns the accurate solver on.
     void SwitchToAccurateLinkActivated();
     // 中心化した係数をコピー can copy while the accurate solver is on and its
@@ -280,6 +306,9 @@ private:
     // Both large (the point table holds the fit's work storage): kept off the stack.
     std::unique_ptr<WorkingState> state_;
     std::unique_ptr<Recalculation> result_;
+    EditHistory* history_ = nullptr;
+    // A0 ... A20 as the result table shows them: what Save As writes.
+    std::array<std::string, kMaxCoefs> shownCoefTexts_;
     bool exitConfirmed_ = false;  // Exit has asked already; the close event must not ask again
     QString lastOpenName_;
     QString lastSaveName_;
@@ -321,8 +350,11 @@ private:
     QLabel* lblFitQuality = nullptr;
 
     // Menus.
+    QMenu* mnuEdit_ = nullptr;
     QMenu* pumSize = nullptr;
     QMenu* pumRow = nullptr;
+    QAction* mnuUndo = nullptr;
+    QAction* mnuRedo = nullptr;
     QAction* mnuNew = nullptr;
     QAction* mnuOpen = nullptr;
     QAction* mnuSaveAs = nullptr;

@@ -18,13 +18,16 @@ void TMainForm::BuildColourDialog() {
 }
 
 void TMainForm::PickChartColour(ColourField field) {
+    CloseCellEditor();
     const std::optional<Colour> picked = ColorDialog1->Execute();
-    if (picked && PickColour(*state_, field, *picked)) ShowChartAppearance();
+    if (!picked) return;
+    RunCommand(QStringLiteral("色の変更"),
+               [field, picked](WorkingState& s) { return PickColour(s, field, *picked); });
 }
 
 void TMainForm::RestoreChartColours(ColourGroup group) {
-    RestoreDefaultColours(*state_, group);
-    ShowChartAppearance();
+    RunCommand(QStringLiteral("色をﾃﾞﾌｫﾙﾄに戻す"),
+               [group](WorkingState& s) { return RestoreDefaultColours(s, group); });
 }
 
 void TMainForm::mnuStartColorClick() { PickChartColour(&ChartColours::GradientStart); }
@@ -47,13 +50,16 @@ void TMainForm::mnuLeftWallColorClick() { PickChartColour(&ChartColours::LeftWal
 void TMainForm::mnuWallColorDefaultClick() { RestoreChartColours(ColourGroup::Walls); }
 
 void TMainForm::mnuGrpTitleClick() {
-    TitleDlg->LoadTitles();
-    TitleDlg->ShowModal();
+    CloseCellEditor();
+    TitleDlg->LoadTitles(TitlesOf(*state_));
+    if (TitleDlg->ShowModal() != QDialog::Accepted) return;
+    const Titles edited = TitleDlg->EditedTitles();
+    RunCommand(QStringLiteral("ｸﾞﾗﾌﾀｲﾄﾙの変更"), [&edited](WorkingState& s) { return SetTitles(s, edited); });
 }
 
 void TMainForm::ShowAxisTitlesInParamHeader() {
-    stgActual->setCell(1, 0, QString::fromStdString(state_->BottomAxisTitle));
-    stgActual->setCell(2, 0, QString::fromStdString(state_->LeftAxisTitle));
+    stgActual->setCell(1, 0, QString::fromStdString(state_->XColumnHeader));
+    stgActual->setCell(2, 0, QString::fromStdString(state_->YColumnHeader));
 }
 
 void TMainForm::mnuAboutClick() { AboutBox->exec(); }

@@ -4,7 +4,7 @@
 
 #include "ui/main_form.h"
 
-#include "core/degree_rules.h"
+#include "commands/table_commands.h"
 #include "core/point_table.h"
 #include "io/point_columns.h"
 #include "io/regular_file.h"
@@ -40,15 +40,6 @@ constexpr char kPasteName[] = "貼り付け";
 
 QString TabSeparatedLine(const QStringList& cells) {
     return cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
-}
-
-// A block of points (two columns or more, two rows or more) pasted with the
-// current cell in the first row is a data set of its own: it replaces the
-// table. Any other block overwrites cells from the current one and adds rows
-// as needed, never removing any, so a single copied number never wipes the
-// table.
-bool PasteReplacesTable(const PointColumns& block, int row) {
-    return row == 1 && block.columns >= 2 && block.rowCount >= 2;
 }
 
 // What the table holds after a paste: its point count, and the old rows left
@@ -87,62 +78,39 @@ void TMainForm::BuildClipboardCommands() {
     stgResolved->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(stgResolved, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { pumResolved->popup(stgResolved->viewport()->mapToGlobal(pos)); });
-
-    const struct {
-        QAction* item;
-        const char* name;
-        Handler handler;
-    } commands[] = {
-        {pumPaste, "pumPasteClick", &TMainForm::pumPasteClick},
-        {pumCopyTable, "pumCopyTableClick", &TMainForm::pumCopyTableClick},
-        {pumCopyCoef, "pumCopyCoefClick", &TMainForm::pumCopyCoefClick},
-        {pumCopyCentred, "pumCopyCentredClick", &TMainForm::pumCopyCentredClick},
-    };
-    for (const auto& c : commands) {
-        const char* name = c.name;
-        const Handler handler = c.handler;
-        connect(c.item, &QAction::triggered, this,
-                [this, name, handler] { RunHandler(this, name, [this, handler] { (this->*handler)(); }); });
-    }
 }
 
 void TMainForm::pumPasteClick() {
     CloseCellEditor();
-    PointTable& points = state_->Points;
-    const int row = std::clamp(stgActual->currentRow(), 1, static_cast<int>(points.ParamCount));
-    const int col = std::clamp(stgActual->currentCol(), 1, 2);
-    const PointColumns block = ReadPastedColumns(row);
-    std::size_t pasted = 0;
-    int oldRowsBelow = 0;
-    if (PasteReplacesTable(block, row)) {
-        ApplyPointColumns(block, *state_);
-        pasted = static_cast<std::size_t>(points.ParamCount);
-    } else {
-        const int rowsBefore = points.ParamCount;
-        state_->Modified = true;
-        pasted = PastePointColumns(block, row, col, points);
-        KeepDegreeForNewPoints(points, CoefLimit(points));
-        oldRowsBelow = std::max(0, rowsBefore - (row + static_cast<int>(pasted) - 1));
-    }
-    ShowNewPoints();
-    stgActual->setCurrentCell(col, row);
-    ShowTableNotice(block, pasted, PastedTableNotice(points.ParamCount, oldRowsBelow));
-    Recalculate();
+    const TableCell at{std::clamp(stgActual->currentCol(), 1, 2), CurrentParamRow()};
+    const PointColumns block = ReadPastedColumns(at.row);
+    Paste paste;
+    RunCommand(QStringLiteral("貼り付け"), [&](WorkingState& s) {
+        paste = PasteColumns(s, block, at);
+        return paste.changes;
+    });
+    stgActual->setCurrentCell(at.col, at.row);
+    ShowTableNotice(block, paste.rowsPasted,
+                    PastedTableNotice(state_->Points.ParamCount, paste.oldRowsBelow));
 }
 
 void TMainForm::pumCopyTableClick() {
     // The header row's texts without the blanks that place them in their cells.
-    QString text = TabSeparatedLine({stgActual->cell(1, 0).trimmed(), stgActual->cell(2, 0).trimmed()});
-    for (int row = 1; row < stgActual->rowCount(); ++row)
-        text += TabSeparatedLine({stgActual->cell(1, row), stgActual->cell(2, row)});
+    QString text = TabSeparatedLine({QString::fromStdString(state_->XColumnHeader).trimmed(),
+                                     QString::fromStdString(state_->YColumnHeader).trimmed()});
+    for (std::size_t k = 0; k < state_->XTexts.size(); ++k)
+        text += TabSeparatedLine(
+            {QString::fromStdString(state_->XTexts[k]), QString::fromStdString(state_->YTexts[k])});
     QGuiApplication::clipboard()->setText(text);
 }
 
 void TMainForm::pumCopyCoefClick() {
-    // The coefficients in use, each after its label ("0次", "1次", ...).
+    // The coefficients in use as the result table shows them, each after its
+    // label ("0次", "1次", ...).
     QString text;
-    for (int row = 1; row <= state_->Points.CoefCount; ++row)
-        text += TabSeparatedLine({stgResolved->cell(0, row).trimmed(), stgResolved->cell(1, row)});
+    for (int k = 0; k < state_->Points.CoefCount; ++k)
+        text += TabSeparatedLine({QString::number(k) + QStringLiteral("次"),
+                                  QString::fromStdString(shownCoefTexts_[static_cast<std::size_t>(k)])});
     QGuiApplication::clipboard()->setText(text);
 }
 
@@ -188,10 +156,9 @@ bool TMainForm::OpenPointColumns(const PointColumns& block) {
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
     if (box.exec() != QMessageBox::Ok) return false;
-    ApplyPointColumns(block, *state_);
-    ShowNewPoints();
+    RunCommand(QStringLiteral("数値の列の読み込み"),
+               [&block](WorkingState& s) { return ImportColumns(s, block); });
     ShowTableNotice(block, std::min(block.first.size(), static_cast<std::size_t>(kMaxPoints)));
-    Recalculate();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "chart/chart_model.h"
 #include "io/data_file.h"
 #include "io/regular_file.h"
+#include "commands/file_commands.h"
 #include "io/state_file.h"
 #include "ui/file_filter.h"
 #include "ui/string_grid.h"
@@ -65,21 +66,11 @@ int TMainForm::ConfirmDiscard() {
 void TMainForm::mnuNewClick() {
     CloseCellEditor();
     if (ConfirmDiscard() != kGoOn) return;
-    state_->Points.Reset();
-    ShowNewPoints();
-    {
-        StringGrid::UpdateBatch batch(*stgResolved);
-        for (int row = 1; row <= kMaxCoefs; ++row) stgResolved->setCell(1, row, QStringLiteral("0"));
-    }
-    // No recalculation: the axes keep their range, the chart shows nothing
-    // until the next one.
-    {
-        chart::ChartModel::UpdateBatch batch(*chartModel_);
-        selCalData->clear();
-        selActData->clear();
-    }
-    ClearFitQuality();
-    state_->Modified = false;
+    RunCommand(QStringLiteral("新規作成"), NewData);
+    // No fit: the result table shows "0", the chart neither points nor a
+    // curve, and the axes keep their range until the next recalculation.
+    NoFitResult(*result_);
+    ShowResult(*result_);
 }
 
 void TMainForm::mnuOpenClick() {
@@ -91,9 +82,11 @@ void TMainForm::mnuOpenClick() {
 }
 
 void TMainForm::OpenDataFile(const FilePath& fileName) {
+    CloseCellEditor();
     // A file that is refused throws before anything of it is applied.
+    DataFileContent content;
     try {
-        LoadDataFile(fileName, *state_);
+        content = ReadDataFile(fileName);
     } catch (const NotDataFileError& refusal) {
         // A text of plain number columns (another program's CSV file) may
         // be read as points; anything else stays refused, with the reason
@@ -111,12 +104,9 @@ void TMainForm::OpenDataFile(const FilePath& fileName) {
         if (OpenPointColumns(*columns)) RememberRecentFile(fileName);
         return;
     }
-    ShowChartAppearance();  // the chart's titles and colours; the table headers stay
-    state_->Modified = false;
-    ShowNewPoints();
     if (const std::optional<QString> name = fileName.ToQString()) lastOpenName_ = *name;
     RememberRecentFile(fileName);
-    Recalculate();
+    RunCommand(QStringLiteral("開く"), [&content](WorkingState& s) { return OpenData(s, content); });
 }
 
 void TMainForm::mnuSaveAsClick() {
@@ -127,17 +117,12 @@ void TMainForm::mnuSaveAsClick() {
 }
 
 void TMainForm::SaveDataFile(const QString& fileName) {
-    // The numbers saved are those the tables show.
-    DataFileState s = SaveAsState(*state_);
-    for (int i = 1; i <= state_->Points.ParamCount; ++i) {
-        s.XTexts[static_cast<std::size_t>(i - 1)] = stgActual->cell(1, i).toStdString();
-        s.YTexts[static_cast<std::size_t>(i - 1)] = stgActual->cell(2, i).toStdString();
-    }
-    for (int k = 0; k < state_->Points.CoefCount; ++k)
-        s.CoefTexts[static_cast<std::size_t>(k)] = stgResolved->cell(1, k + 1).toStdString();
-    // A failure leaves the file as it was and Modified as it is.
-    WriteDataFile(fileName, s);
-    state_->Modified = false;
+    CloseCellEditor();
+    // The texts the table holds as typed, the coefficients as the result
+    // table shows them. A failure leaves the file as it was and Modified as
+    // it is.
+    SaveWorkingState(fileName, *state_, shownCoefTexts_);
+    history_->MarkSaved();
     RememberRecentFile(fileName);
 }
 

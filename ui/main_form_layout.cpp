@@ -75,6 +75,7 @@ void TMainForm::BuildForm() {
     setAcceptDrops(true);  // a data file dropped on the window is opened
     BuildMenus();
     BuildPopupMenus();
+    BuildEditMenu(mnuEdit_);
     BuildToolBar(client);
     SetTabOrder();
     BuildColourDialog();
@@ -207,6 +208,9 @@ void TMainForm::BuildMenus() {
     mnuFile->addSeparator();
     mnuFile->addAction(mnuExit);
 
+    // Filled once the pop-up menus' clipboard items exist (BuildEditMenu).
+    mnuEdit_ = NewMenu(bar, "mnuEdit", QStringLiteral("編集(&E)"));
+
     QMenu* mnuView = NewMenu(bar, "mnuView", QStringLiteral("表示(&V)"));
     QMenu* N7 = NewMenu(mnuView, "N7", QStringLiteral("ｸﾞﾗﾌ表示範囲(&A)"), 11);
     mnuLarge = NewAction(N7, "mnuLarge", QStringLiteral("拡大(&L)"), 8);
@@ -278,6 +282,7 @@ void TMainForm::BuildMenus() {
     for (int k = 1; k <= 20; ++k) {
         const QByteArray name = "mnuDim" + QByteArray::number(k);
         QAction* item = NewAction(mnuDimMenu, name.constData(), QString::number(k) + QStringLiteral("次"));
+        item->setData(k);  // the degree it chooses
         item->setCheckable(true);
         degreeGroup->addAction(item);
         mnuDimMenu->addAction(item);
@@ -302,7 +307,7 @@ void TMainForm::BuildMenus() {
     mnuHelp->addSeparator();
     mnuHelp->addAction(mnuAbout);
 
-    for (QMenu* menu : {mnuFile, mnuView, mnuDimMenu, mnuTable, mnuHelp}) bar->addMenu(menu);
+    for (QMenu* menu : {mnuFile, mnuEdit_, mnuView, mnuDimMenu, mnuTable, mnuHelp}) bar->addMenu(menu);
 }
 
 void TMainForm::BuildPopupMenus() {
@@ -442,6 +447,12 @@ void TMainForm::WireCommands() {
         {{mnuAbout}, ZORVELL_HANDLER(mnuAboutClick)},
         {{mnuAccurate}, ZORVELL_HANDLER(mnuAccurateClick)},
         {{mnuExport}, ZORVELL_HANDLER(mnuExportClick)},
+        {{mnuUndo}, ZORVELL_HANDLER(mnuUndoClick)},
+        {{mnuRedo}, ZORVELL_HANDLER(mnuRedoClick)},
+        {{pumPaste}, ZORVELL_HANDLER(pumPasteClick)},
+        {{pumCopyTable}, ZORVELL_HANDLER(pumCopyTableClick)},
+        {{pumCopyCoef}, ZORVELL_HANDLER(pumCopyCoefClick)},
+        {{pumCopyCentred}, ZORVELL_HANDLER(pumCopyCentredClick)},
     };
     // Only the program sets the ticks of the 3D and degree items. The toolkit
     // flips a checkable item before its handler runs; that flip is undone
@@ -454,9 +465,9 @@ void TMainForm::WireCommands() {
         for (QAction* action : command.raisedBy)
             if (action) Wire(action, &QAction::triggered, command.name, command.handler);
 
-    // mnuDim1Click tells the twenty items apart by the sender's name.
+    // mnuDim1Click tells the twenty items apart by the degree each holds.
     for (QAction* item : mnuDim) Wire(item, &QAction::triggered, ZORVELL_HANDLER(mnuDim1Click));
-    // So does mnuRecent1Click the four recent files.
+    // So does mnuRecent1Click the four recent files, by the file each names.
     for (QAction* item : mnuRecent) Wire(item, &QAction::triggered, ZORVELL_HANDLER(mnuRecent1Click));
 
     for (UpDown* upDown : {udXMin, udXMax, udYMin, udYMax})
@@ -466,7 +477,15 @@ void TMainForm::WireCommands() {
     Wire(trb3D, &QSlider::valueChanged, ZORVELL_HANDLER(trb3DChange));
     // Only the user's pick: a selection made by the program raises nothing.
     Wire(cmbDim, &QComboBox::activated, ZORVELL_HANDLER(cmbDimChange));
-    Wire(stgActual, &StringGrid::setEditText, ZORVELL_HANDLER(stgActualSetEditText));
+    connect(stgActual, &StringGrid::setEditText, this, [this](int col, int row, const QString& text) {
+        RunHandler(this, "stgActualSetEditText", [&] { stgActualSetEditText(col, row, text); });
+    });
+    // An edit ends with its editor, however it closes; Ctrl+Z in an editor
+    // with nothing of its own left to undo takes back the last step.
+    connect(stgActual, &StringGrid::editorClosed, this, [this] {
+        history_->EndCellEdit();
+        UpdateUndoCommands();
+    });
 }
 
 #undef ZORVELL_HANDLER

@@ -43,18 +43,13 @@ void TMainForm::BuildFitQualityLine(QWidget* client) {
 }
 
 void TMainForm::MeasureFitLater(const Recalculation& r) {
-    measuredFitShown_ = r.Reached(RecalcStage::Coefficients);
+    measuredFitShown_ = r.fitted;
     if (measuredFitShown_) {
         CopyPointsAndCoefficients(state_->Points, *measuredFit_);
         measuredSolver_ = solver_;
         measuredAccurate_ = r.accurate;
     }
     fitQualityCall_->request();
-}
-
-void TMainForm::ClearFitQuality() {
-    fitQualityCall_->cancel();
-    ShowFitReport(FitReport{});
 }
 
 void TMainForm::ShowFitQuality() {

@@ -4,6 +4,7 @@
 // the cells after it that keep their previous values until it is mended, and
 // the cell whose value made the fit fail.
 
+#include "commands/changes.h"
 #include "ui/string_grid.h"
 
 #include <QString>
@@ -11,13 +12,7 @@
 namespace zorvell::ui {
 
 // A cell of the parameter table; row 0 stands for none.
-struct ParamCell {
-    int col = 0;
-    int row = 0;
-
-    bool isValid() const { return row > 0; }
-    bool operator==(const ParamCell&) const = default;
-};
+using ParamCell = TableCell;
 
 class ParamGridMarks {
 public:

@@ -439,7 +439,20 @@ bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
+    // Undo with nothing of the editor's own left to undo is not the editor's:
+    // the window's undo command takes it.
+    if (event->type() == QEvent::ShortcutOverride && watched == editor_ &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo) && !editor_->isUndoAvailable()) {
+        event->ignore();
+        return true;
+    }
     return QTableView::eventFilter(watched, event);
+}
+
+void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    const bool wasOpen = editor && editor == editor_ && !editor->isHidden();
+    QTableView::closeEditor(editor, hint);
+    if (wasOpen) emit editorClosed();
 }
 
 void StringGrid::editorOpened(QLineEdit* editor, const QModelIndex& cell) {

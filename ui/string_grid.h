@@ -96,9 +96,12 @@ signals:
     // one cell (a tab or a line break): the grid's owner pastes into the
     // table; the editor pastes nothing.
     void pasteCellsRequested();
+    // The in-place editor closed, by the user or by the program.
+    void editorClosed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     // The rows scroll by whole rows: the top row always starts right below the
     // header row, also at the end, and the row numbers move with their rows.
     void scrollContentsBy(int dx, int dy) override;

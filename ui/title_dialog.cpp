@@ -119,19 +119,23 @@ void TTitleDlg::showEvent(QShowEvent* event) {
     FormActivate();
 }
 
-void TTitleDlg::FormActivate() { LoadTitles(); }
+void TTitleDlg::FormActivate() { ShowTitles(); }
 
-void TTitleDlg::LoadTitles() {
-    const WorkingState& state = MainForm->state();
+void TTitleDlg::LoadTitles(const Titles& titles) {
+    titles_ = titles;
+    ShowTitles();
+}
+
+void TTitleDlg::ShowTitles() {
     QStringList lines;
-    for (const std::string& line : state.TitleLines) lines << QString::fromStdString(line);
+    for (const std::string& line : titles_.lines) lines << QString::fromStdString(line);
     QString text = lines.join(QLatin1Char('\n'));
     // A last title line that is empty needs a line break after it, or the
     // memo would give it back as no line at all.
     if (!lines.isEmpty() && lines.last().isEmpty()) text += QLatin1Char('\n');
     memMainTitle->setPlainText(text);
-    edtXTitle->setText(QString::fromStdString(state.BottomAxisTitle));
-    edtYTitle->setText(QString::fromStdString(state.LeftAxisTitle));
+    edtXTitle->setText(QString::fromStdString(titles_.bottomAxis));
+    edtYTitle->setText(QString::fromStdString(titles_.leftAxis));
 }
 
 QStringList TTitleDlg::MemoLines() const {
@@ -142,31 +146,22 @@ QStringList TTitleDlg::MemoLines() const {
     return lines;
 }
 
-bool TTitleDlg::TitlesChanged() const {
-    const WorkingState& state = MainForm->state();
-    const QStringList lines = MemoLines();
-    if (lines.size() != static_cast<qsizetype>(state.TitleLines.size())) return true;
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        if (lines[i] != QString::fromStdString(state.TitleLines[static_cast<std::size_t>(i)])) return true;
-    return edtXTitle->text() != QString::fromStdString(state.BottomAxisTitle) ||
-        edtYTitle->text() != QString::fromStdString(state.LeftAxisTitle);
+Titles TTitleDlg::EditedTitles() const {
+    Titles edited;
+    for (const QString& line : MemoLines()) edited.lines.push_back(line.toStdString());
+    edited.bottomAxis = edtXTitle->text().toStdString();
+    edited.leftAxis = edtYTitle->text().toStdString();
+    return edited;
 }
 
-void TTitleDlg::OKBtnClick() {
-    if (TitlesChanged()) {
-        WorkingState& state = MainForm->state();
-        std::vector<std::string> lines;
-        for (const QString& line : MemoLines()) lines.push_back(line.toStdString());
-        state.TitleLines = std::move(lines);
-        state.BottomAxisTitle = edtXTitle->text().toStdString();
-        state.LeftAxisTitle = edtYTitle->text().toStdString();
-        state.Modified = true;
-        MainForm->ShowChartAppearance();
-        // The table's header takes both axis titles as they stand.
-        MainForm->ShowAxisTitlesInParamHeader();
-    }
-    accept();
+bool TTitleDlg::TitlesChanged() const {
+    const Titles edited = EditedTitles();
+    return edited.lines != titles_.lines || edited.bottomAxis != titles_.bottomAxis ||
+        edited.leftAxis != titles_.leftAxis;
 }
+
+// The window takes the titles from the dialog once it has closed with OK.
+void TTitleDlg::OKBtnClick() { accept(); }
 
 void TTitleDlg::HelpBtnClick() {
     // The help window opens beside the dialog, which stays open.

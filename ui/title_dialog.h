@@ -1,6 +1,7 @@
 #pragma once
 // The dialog that edits the chart's main title and axis titles.
 
+#include "commands/appearance_commands.h"
 #include "ui/ok_cancel_dialog.h"
 
 #include <QStringList>
@@ -23,16 +24,19 @@ public:
     // window, so a help window opened from it stays usable.
     int ShowModal();
 
-    // The three fields differ from the titles of the working state.
+    // The three fields differ from the titles the dialog was given.
     bool TitlesChanged() const;
+    // The titles as the three fields hold them.
+    Titles EditedTitles() const;
 
     // The main-title lines the memo holds: its paragraphs, however the box
     // wraps them on screen. A last line left empty by a final line break
     // does not count, so an empty memo holds no line.
     QStringList MemoLines() const;
 
-    // Loads the titles of the working state into the three fields.
-    void LoadTitles();
+    // Takes the titles to edit and loads them into the three fields; every
+    // showing loads them again.
+    void LoadTitles(const Titles& titles);
 
 public slots:
     void FormActivate();
@@ -43,6 +47,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void ShowTitles();
+
+    Titles titles_;
     AcceleratorLabel* Label1 = nullptr;
     QPlainTextEdit* memMainTitle = nullptr;
     AcceleratorLabel* Label2 = nullptr;

@@ -16,10 +16,28 @@ void Recalculation::ThrowIfFailed() const {
     if (failure) std::rethrow_exception(failure);
 }
 
+void NoFitResult(Recalculation& out) noexcept {
+    out.failure = nullptr;
+    out.fitted = false;
+    out.accurate.basisValid = false;
+    for (auto& text : out.coefText) FormatNumber(0.0L, text);
+    out.pointCount = 0;
+    out.curveCount = 0;
+    out.completed = RecalcStage::Coefficients;
+}
+
+std::vector<std::string> CoefficientTexts(const Recalculation& r) {
+    std::vector<std::string> texts;
+    texts.reserve(kMaxCoefs);
+    for (const auto& text : r.coefText) texts.emplace_back(text);
+    return texts;
+}
+
 void Recalculate(WorkingState& state, Recalculation& out, FitSolver solver) noexcept {
     PointTable& t = state.Points;
     out.completed = RecalcStage::None;
     out.failure = nullptr;
+    out.fitted = false;
     out.pointCount = 0;
     out.curveCount = 0;
     // FitAccurately starts the record afresh; the other solver leaves no basis.
@@ -34,6 +52,7 @@ void Recalculate(WorkingState& state, Recalculation& out, FitSolver solver) noex
         }
         for (int i = 0; i < kMaxCoefs; ++i) FormatNumber(t.Coef[i], out.coefText[i]);
         out.completed = RecalcStage::Coefficients;
+        out.fitted = true;
 
         out.range = ComputeViewRange(t, state.Margins);
         // The chart's axes take the ends as doubles.

@@ -12,6 +12,8 @@
 #include "view_range.h"
 
 #include <exception>
+#include <string>
+#include <vector>
 
 namespace zorvell {
 
@@ -42,6 +44,8 @@ struct Recalculation {
     // not valid; `failure` holds what stopped the next one.
     RecalcStage completed = RecalcStage::None;
     std::exception_ptr failure;
+    // The coefficients come from a fit of the points; false for New's result.
+    bool fitted = false;
 
     bool Reached(RecalcStage stage) const { return completed >= stage; }
     // Passes the failure on, if there was one.
@@ -56,6 +60,15 @@ struct Recalculation {
 // completed before it, so a caller can show that part and then report the
 // failure.
 void Recalculate(WorkingState& state, Recalculation& out, FitSolver solver = FitSolver::Standard) noexcept;
+
+// What the window shows after New, which does not fit: every coefficient
+// "0", neither measured points nor a curve, and no view range, so the axes
+// keep theirs.
+void NoFitResult(Recalculation& out) noexcept;
+
+// The result table's texts A0 ... A20 of a result that reached its
+// coefficients.
+std::vector<std::string> CoefficientTexts(const Recalculation& r);
 
 // The measured points as the chart gets them: (x, y) rounded to double.
 int MeasuredPoints(const PointTable& t, PlotPoint* out);

@@ -67,8 +67,8 @@ TEST(FilePath, DataFileWithSuchANameIsReadAndSavedByItsBytes) {
 
     // Saved over itself: the same name, no second file beside it, the mode kept.
     ASSERT_EQ(::chmod(bytesPath.c_str(), 0640), 0);
-    state->Points.SetY(1, 81);
-    WriteDataFile(path, SaveAsState(*state));
+    state->YTexts[0] = "81";  // Save As writes the texts
+    WriteDataFile(path, SaveAsState(*state, test::CoefficientTextsOf(*state)));
     EXPECT_EQ(NamesIn(folder.Root()), std::set<std::string>{kCp932Name});
     struct stat info;
     ASSERT_EQ(::stat(bytesPath.c_str(), &info), 0);
@@ -78,14 +78,14 @@ TEST(FilePath, DataFileWithSuchANameIsReadAndSavedByItsBytes) {
     // With a second name the file is updated in place, also under this name.
     const std::string link = folder.Path("\x82\xA2.csv");
     ASSERT_EQ(::link(bytesPath.c_str(), link.c_str()), 0);
-    state->Points.SetY(1, 82);
-    WriteDataFile(path, SaveAsState(*state));
+    state->YTexts[0] = "82";
+    WriteDataFile(path, SaveAsState(*state, test::CoefficientTextsOf(*state)));
     EXPECT_EQ(ReadDataFile(FilePath::FromBytes(link)).Y[0], 82);
     EXPECT_EQ(NamesIn(folder.Root()), (std::set<std::string>{kCp932Name, "\x82\xA2.csv"}));
 
     // A new file gets exactly the name asked for.
     const std::string fresh = folder.Path("\x93\xFC.csv");
-    WriteDataFile(FilePath::FromBytes(fresh), SaveAsState(*state));
+    WriteDataFile(FilePath::FromBytes(fresh), SaveAsState(*state, test::CoefficientTextsOf(*state)));
     EXPECT_EQ(ReadDataFile(FilePath::FromBytes(fresh)).ParamCount, 8);
 }
 
@@ -127,7 +127,8 @@ TEST(FilePath, RefusalsShowTheBytesOfTheName) {
     }
     // A save that cannot be made names the file the same way.
     try {
-        WriteDataFile(FilePath::FromBytes(root + "/none/\x82\xA0.csv"), SaveAsState(WorkingState{}));
+        WriteDataFile(FilePath::FromBytes(root + "/none/\x82\xA0.csv"),
+                      SaveAsState(WorkingState{}, test::CoefficientTextsOf(WorkingState{})));
         ADD_FAILURE() << "written";
     } catch (const FileWriteError& e) {
         EXPECT_EQ(std::string(e.what()), root + "/none/\\x82\\xA0.csv に書き込めません");

@@ -2,6 +2,8 @@
 // Helpers shared by the io tests: raw file bytes, hex byte strings and
 // code-page-932 files built from UTF-8 lines.
 
+#include "core/number_text.h"
+#include "core/working_state.h"
 #include "io/cp932.h"
 
 #include <QString>
@@ -16,11 +18,19 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 namespace zorvell::test {
+
+// A0 ... A20 as the result table shows the state's last fit.
+inline std::vector<std::string> CoefficientTextsOf(const WorkingState& state) {
+    std::vector<std::string> texts;
+    for (long double c : state.Points.Coef) texts.push_back(FormatNumber(c));
+    return texts;
+}
 
 inline std::string FixturePath(std::string_view name) {
     return std::string(ZORVELL_TEST_DATA) + "/io/" + std::string(name);

@@ -29,17 +29,18 @@ std::unique_ptr<WorkingState> FittedStartUpState() {
 
 TEST(StateFile, SaveAsOfTheStartUpStateGivesTheExampleFile) {
     TempFolder folder;
-    WriteDataFile(folder.QPath("start.csv"), SaveAsState(*FittedStartUpState()));
+    const auto fitted = FittedStartUpState();
+    WriteDataFile(folder.QPath("start.csv"), SaveAsState(*fitted, test::CoefficientTextsOf(*fitted)));
     EXPECT_EQ(ReadBytes(folder.Path("start.csv")), ReadBytes(FixturePath("startup.csv")));
 }
 
-TEST(StateFile, SaveAsTakesTheNumberTextsOfPointsAndCoefficients) {
+TEST(StateFile, SaveAsTakesTheCellTextsAsTypedAndTheShownCoefficients) {
     auto state = FittedStartUpState();
-    state->Points.SetX(2, 2.5L);
+    state->XTexts[1] = "2.50";  // as typed, not as the number's text
     state->Points.Coef[0] = 0.1L;
-    const DataFileState s = SaveAsState(*state);
+    const DataFileState s = SaveAsState(*state, test::CoefficientTextsOf(*state));
     ASSERT_EQ(s.XTexts.size(), 8u);
-    EXPECT_EQ(s.XTexts[1], "2.5");
+    EXPECT_EQ(s.XTexts[1], "2.50");
     EXPECT_EQ(s.YTexts[7], "162");
     ASSERT_EQ(s.CoefTexts.size(), 6u);  // A0 ... A5 at degree 5
     EXPECT_EQ(s.CoefTexts[0], "0.1");

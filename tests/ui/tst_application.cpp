@@ -181,7 +181,8 @@ void TstApplication::figuresTakeNothingFromTheLocale() {
     const std::unique_ptr<TMainForm> form = NewShownForm();
     SetPoints(
         *form, 6, [](int i) { return 1234.5 * i; }, [](int i) { return -2500000.25 * i + i * i; });
-    form->points().CoefCount = 2;  // a line: the single-precision sums of higher powers would overflow
+    // a line: the single-precision sums of higher powers would overflow
+    ChangeState(*form, [](WorkingState& s) { s.Points.CoefCount = 2; });
     form->Recalculate();
     QStringList figures;
     for (int row = 1; row <= 6; ++row)

@@ -216,7 +216,8 @@ void TstColourCommands::defaultCommandsLeaveModified() {
     QCOMPARE(ChartModelColours(*form_), QList<Colour>(startUp.size(), kPicked));
 
     for (bool modified : {false, true}) {
-        form_->state().Modified = modified;  // as after a save, or with unsaved edits
+        // as after a save, or with unsaved edits
+        ChangeState(*form_, [&](WorkingState& s) { s.Modified = modified; });
         Action(form_.get(), restore.toLatin1().constData())->trigger();
         QList<Colour> expected(startUp.size(), kPicked);
         for (int i : restored) expected[i] = startUp[i];

@@ -279,7 +279,7 @@ void TstMainForm3D::switchingNeitherRecalculatesNorModifies() {
     SetPoints(*form_, {0, 1, 2, 3}, {1, 3, 5, 7});  // a recalculation would show these
 
     for (bool modified : {false, true}) {
-        form_->state().Modified = modified;
+        ChangeState(*form_, [&](WorkingState& s) { s.Modified = modified; });
         toggle("chk3D");
         trb3D_->setValue(333);
         toggle("mnu3D");

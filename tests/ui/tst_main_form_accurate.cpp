@@ -4,6 +4,9 @@
 
 #include "tst_main_form_support.h"
 
+#include "io/profile_file.h"
+#include <QTemporaryDir>
+
 #include "core/number_text.h"
 #include "io/state_file.h"
 #include "ui/settings.h"
@@ -116,7 +119,7 @@ void TstMainFormAccurate::togglingRefitsOnceAndLeavesModified() {
     const QList<QPointF> standardCurve = SeriesPoints(form_->calculatedSeries());
 
     for (const bool modified : {false, true}) {
-        form_->state().Modified = modified;
+        ChangeState(*form_, [&](WorkingState& s) { s.Modified = modified; });
         changed.clear();
         item->trigger();
         QVERIFY(item->isChecked());
@@ -160,9 +163,15 @@ void TstMainFormAccurate::everyRecalculationUsesTheChosenSolver() {
              QPointF(expected->curve[0].x, expected->curve[0].y));
 
     // Save As writes the coefficients the table shows.
-    const DataFileState saved = SaveAsState(form_->state());
+    QTemporaryDir folder;
+    const QString fileName = folder.filePath(QStringLiteral("accurate.csv"));
+    form_->SaveDataFile(fileName);
+    ProfileFile saved(fileName);
+    QCOMPARE(saved.Load(), FileStatus::Loaded);
     QStringList savedTexts;
-    for (const std::string& text : saved.CoefTexts) savedTexts << QString::fromStdString(text);
+    for (int k = 0; k < 4; ++k)
+        savedTexts << QString::fromStdString(
+            saved.ReadString("最小二乗法による解An", std::to_string(k) + "次", "?"));
     QCOMPARE(savedTexts, ResultTexts(form_.get()).mid(0, 4));
     QVERIFY(errors_.messages.isEmpty());
 }

@@ -124,7 +124,7 @@ void TstMainFormEditing::offeredDegreesFollowTheXValues() {
     QFETCH(int, highestDegree);
 
     // Start from degree 20 so that no lowering hides what is offered.
-    form_->points().CoefCount = 21;
+    ChangeState(*form_, [](WorkingState& s) { s.Points.CoefCount = 21; });
     SetPoints(
         *form_, static_cast<int>(xs.size()), [&](int i) { return xs[i - 1]; }, [](int i) { return i; });
 
@@ -273,10 +273,12 @@ void TstMainFormEditing::emptiedCellKeepsItsOldValue() {
 
 void TstMainFormEditing::rowsAreReadInOrderUpToTheFirstBadCell() {
     StringGrid* grid = ParamGrid(form_.get());
-    // Texts written without an edit event: only the next edit reads them.
-    grid->setCell(2, 1, QStringLiteral("81"));  // before the bad cell: read
-    grid->setCell(2, 3, QStringLiteral("70"));  // y of the bad cell's row: not read
-    grid->setCell(1, 4, QStringLiteral("2.5"));  // after it: not read
+    // Texts that differ from their points: only the next edit reads them.
+    ChangeState(*form_, [](WorkingState& s) {
+        s.YTexts[0] = "81";  // before the bad cell: read
+        s.YTexts[2] = "70";  // y of the bad cell's row: not read
+        s.XTexts[3] = "2.5";  // after it: not read
+    });
 
     TypeIntoCell(grid, 1, 3, QStringLiteral("-"));
     QCOMPARE(grid->cell(1, 3), QStringLiteral("-"));
@@ -302,7 +304,7 @@ void TstMainFormEditing::typingSwallowsAFailingFit() {
     Action(form_.get(), "mnuDim1")->trigger();
     const QStringList results = ResultTexts(form_.get());
     QVERIFY(errors_.messages.isEmpty());
-    form_->points().CoefCount = 4;
+    ChangeState(*form_, [](WorkingState& s) { s.Points.CoefCount = 4; });
 
     TypeIntoCell(ParamGrid(form_.get()), 2, 2, QStringLiteral("9"));
     QCOMPARE(form_->points().Y(2), 9.0L);
@@ -314,7 +316,7 @@ void TstMainFormEditing::typingSwallowsAFailingFit() {
 void TstMainFormEditing::keystrokeDoesNotRebuildTheGrid() {
     // 1000 points at degree 20: a keystroke re-reads and refits, but the grid
     // only stores the one text; it is neither reset nor re-laid-out.
-    form_->points().CoefCount = 21;
+    ChangeState(*form_, [](WorkingState& s) { s.Points.CoefCount = 21; });
     SetPoints(
         *form_, kMaxPoints, [](int i) { return i * 0.001L; }, [](int i) { return (i % 7) * 1.5L; });
     const PointTable& t = form_->points();
@@ -547,15 +549,8 @@ void TstMainFormEditing::rowNumbersStayBesideTheirRows() {
 
     QList<long double> xs, ys;
     for (int i = 1; i <= 12; ++i) xs << i, ys << i * i;
-    PointTable& t = form_->points();
-    t.Reset();
-    t.ParamCount = 12;
-    for (int i = 1; i <= 12; ++i) {
-        t.SetX(i, xs[i - 1]);
-        t.SetY(i, ys[i - 1]);
-    }
-    form_->FillParamGrid();
-    form_->RebuildDegreeList();
+    SetPoints(
+        *form_, 12, [&](int i) { return xs[i - 1]; }, [&](int i) { return ys[i - 1]; });
     StringGrid* grid = ParamGrid(form_.get());
     QHeaderView* numbers = grid->verticalHeader();
 
@@ -704,7 +699,7 @@ void TstMainFormEditing::badCellAndTheCellsAfterItAreMarkedUntilMended() {
     QCOMPARE(ToolTipOver(grid, 1, 3), kNotANumber);
 
     // A bad text further down moves the marks there; an earlier one takes them.
-    grid->setCell(1, 3, QStringLiteral("1"));
+    TypeIntoCell(grid, 1, 3, QStringLiteral("1"));
     TypeIntoCell(grid, 2, 6, QStringLiteral("1e"));
     QCOMPARE(grid->cellMark(2, 6).toolTip, kNotANumber);
     QVERIFY(grid->cellMark(1, 3).isEmpty());

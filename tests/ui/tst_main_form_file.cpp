@@ -700,21 +700,21 @@ void TstMainFormFile::fileCommandClosesTheCellEditorFirst() {
 void TstMainFormFile::roundTripThroughTheDialogs() {
     SetPoints(*form_, {-3, -1, 0, 2, 2.5L, 4, 7}, {5, -2, 1, 0.25L, 3, 10, -4});
     Action(form_.get(), "mnuDim4")->trigger();
-    WorkingState& s = form_->state();
-    s.TitleLines = {"一行目", "", "三行目 \"引用\""};
-    s.BottomAxisTitle = "温度 ℃";
-    s.LeftAxisTitle = "";
-    s.Colours.GradientStart = 0x123456;
-    s.Colours.Title = clNavy;
-    s.Colours.BottomAxis = 0x00FF80;
-    s.Colours.LeftAxis = 0x8000FF;
-    s.Colours.ActualSeries = clRed;
-    s.Colours.CalculatedSeries = clBlue;
-    s.Colours.LeftWall = 0x202020;
-    form_->ShowChartAppearance();
-    s.Modified = true;
+    ChangeState(*form_, [](WorkingState& s) {
+        s.TitleLines = {"一行目", "", "三行目 \"引用\""};
+        s.BottomAxisTitle = "温度 ℃";
+        s.LeftAxisTitle = "";
+        s.Colours.GradientStart = 0x123456;
+        s.Colours.Title = clNavy;
+        s.Colours.BottomAxis = 0x00FF80;
+        s.Colours.LeftAxis = 0x8000FF;
+        s.Colours.ActualSeries = clRed;
+        s.Colours.CalculatedSeries = clBlue;
+        s.Colours.LeftWall = 0x202020;
+        s.Modified = true;
+    });
     const WindowView saved = ViewOf(*form_);
-    const auto copy = std::make_unique<WorkingState>(s);
+    const auto copy = std::make_unique<WorkingState>(form_->state());
 
     ModalAnswers modal;
     modal.add(ModalAnswers::TypeFileName(TempPath("round")));
@@ -731,6 +731,7 @@ void TstMainFormFile::roundTripThroughTheDialogs() {
     opened.modified = true;
     CompareViews(opened, saved);
     QVERIFY(!form_->modified());
+    const WorkingState& s = form_->state();
     QVERIFY(s.TitleLines == copy->TitleLines);
     QVERIFY(s.BottomAxisTitle == copy->BottomAxisTitle);
     QVERIFY(s.LeftAxisTitle == copy->LeftAxisTitle);

@@ -338,7 +338,7 @@ void TstMainFormQuality::linkSwitchesToTheAccurateSolverForYears() {
     QVERIFY(line()->textInteractionFlags() & Qt::LinksAccessibleByKeyboard);
 
     for (const bool modified : {false, true}) {
-        form_->state().Modified = modified;
+        ChangeState(*form_, [&](WorkingState& s) { s.Modified = modified; });
         QCOMPARE(form_->solver(), FitSolver::Standard);
         QSignalSpy changed(&form_->chartModel(), &chart::ChartModel::changed);
         // Ctrl+Tab leaves the result table for the link, selected: Enter follows it.

@@ -37,20 +37,19 @@ private:
 };
 
 void TstMainFormRecalc::setMargins(int xMin, int xMax, int yMin, int yMax) {
-    MarginPositions& p = form_->state().Margins;
-    p.xMin = static_cast<std::int16_t>(xMin);
-    p.xMax = static_cast<std::int16_t>(xMax);
-    p.yMin = static_cast<std::int16_t>(yMin);
-    p.yMax = static_cast<std::int16_t>(yMax);
-    form_->ShowMarginPositions();
+    ChangeState(*form_, [&](WorkingState& s) {
+        s.Margins = {static_cast<std::int16_t>(xMin), static_cast<std::int16_t>(xMax),
+                     static_cast<std::int16_t>(yMin), static_cast<std::int16_t>(yMax)};
+    });
 }
 
 // An empty list keeps the sample data.
 void TstMainFormRecalc::loadPoints(const Values& xs, const Values& ys) {
     if (xs.isEmpty()) {
-        form_->points().LoadDefaultData();
-        form_->FillParamGrid();
-        form_->RebuildDegreeList();
+        ChangeState(*form_, [](WorkingState& s) {
+            s.Points.LoadDefaultData();
+            s.WritePointTexts();
+        });
         return;
     }
     SetPoints(
@@ -103,9 +102,13 @@ void TstMainFormRecalc::windowShowsTheViewResult() {
     for (int i = 0; i < xs.size(); ++i) ys << i * 2.0;
     loadPoints(xs, ys);
     setMargins(positions[0], positions[1], positions[2], positions[3]);
-    form_->points().CoefCount = degree + 1;
-    form_->RebuildDegreeList();  // lowers it to what the points allow
-    form_->Recalculate();
+    ChangeState(
+        *form_,
+        [&](WorkingState& s) {
+            s.Points.CoefCount = degree + 1;
+            ClampCoefCount(s.Points, CoefLimit(s.Points));  // as the degree command lowers it
+        },
+        true);
     QVERIFY(errors_.messages.isEmpty());
 
     auto state = std::make_unique<WorkingState>(form_->state());

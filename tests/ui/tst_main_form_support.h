@@ -6,7 +6,9 @@
 
 #include "chart/chart_model.h"
 #include "core/fp_environment.h"
+#include "core/degree_rules.h"
 #include "core/point_table.h"
+#include "core/working_state.h"
 #include "ui/about_box.h"
 #include "ui/error_boundary.h"
 #include "ui/main_form.h"
@@ -174,22 +176,33 @@ inline QStringList Range(int first, int last) {
     return texts;
 }
 
+// A change of the window's working state made outside every command, as a
+// test's starting point: the window shows the changed state, refitted only
+// when asked.
+inline void ChangeState(TMainForm& form, const std::function<void(WorkingState&)>& change,
+                        bool recalculate = false) {
+    auto state = std::make_unique<WorkingState>(form.state());
+    change(*state);
+    form.ReplaceWorkingState(*state, recalculate);
+}
+
 // Replaces the points with `count` points (x(i), y(i)), i = 1 ... count,
 // without any command, then lets the window show them the way a command that
 // changes the set of points would. CoefCount stays, lowered to what the
 // points allow.
 template <typename X, typename Y>
 void SetPoints(TMainForm& form, int count, X x, Y y) {
-    PointTable& t = form.points();
-    t.Reset();
-    t.ParamCount = static_cast<std::int32_t>(count);
-    for (int i = 1; i <= count; ++i) {
-        t.SetX(i, static_cast<long double>(x(i)));
-        t.SetY(i, static_cast<long double>(y(i)));
-    }
-    form.FillParamGrid();
-    form.UpdateRowButtons();
-    form.RebuildDegreeList();
+    ChangeState(form, [&](WorkingState& s) {
+        PointTable& t = s.Points;
+        t.Reset();
+        t.ParamCount = static_cast<std::int32_t>(count);
+        for (int i = 1; i <= count; ++i) {
+            t.SetX(i, static_cast<long double>(x(i)));
+            t.SetY(i, static_cast<long double>(y(i)));
+        }
+        s.WritePointTexts();
+        ClampCoefCount(t, CoefLimit(t));
+    });
 }
 
 inline void SetPoints(TMainForm& form, std::initializer_list<long double> xs,

@@ -209,7 +209,7 @@ void TstMainFormZoom::zoomRecalculatesCompletely() {
 
 void TstMainFormZoom::zoomLeavesModifiedAlone() {
     for (bool modified : {false, true}) {
-        form_->state().Modified = modified;
+        ChangeState(*form_, [&](WorkingState& s) { s.Modified = modified; });
         for (const char* item : {"mnuLarge", "mnuSmall", "mnuMax", "mnuMin", "mnuSizeDefault"}) {
             Action(form_.get(), item)->trigger();
             QCOMPARE(form_->modified(), modified);

@@ -158,7 +158,7 @@ void TstTitleDialog::aLongUneditedLineIsNoChange() {
     // Far wider than the memo, which wraps it on screen.
     const QString longLine =
         QStringLiteral("測定値の最小二乗近似による多項式の係数とその曲線を示すグラフの主題です");
-    form_->state().TitleLines = {longLine.toStdString(), "二行目"};
+    ChangeState(*form_, [&](WorkingState& s) { s.TitleLines = {longLine.toStdString(), "二行目"}; });
     form_->ShowChartAppearance();
 
     WithDialog([&](TTitleDlg* d) {
@@ -223,14 +223,14 @@ void TstTitleDialog::anEmptyMemoGivesNoTitleLine() {
     QCOMPARE(form_->modified(), true);
 
     // Opened again, the empty title stays empty.
-    form_->state().Modified = false;
+    ChangeState(*form_, [](WorkingState& s) { s.Modified = false; });
     WithDialog([&](TTitleDlg* d) { QTest::mouseClick(Button(d, "OKBtn"), Qt::LeftButton); });
     QCOMPARE(form_->modified(), false);
 }
 
 void TstTitleDialog::lastEmptyTitleLineSurvivesAnUneditedOk() {
     // A data file may give the title an empty last line.
-    form_->state().TitleLines = {"上", ""};
+    ChangeState(*form_, [](WorkingState& s) { s.TitleLines = {"上", ""}; });
     form_->ShowChartAppearance();
     WithDialog([&](TTitleDlg* d) { QTest::mouseClick(Button(d, "OKBtn"), Qt::LeftButton); });
     QCOMPARE(form_->modified(), false);
@@ -287,7 +287,7 @@ void TstTitleDialog::everyOpeningReloadsTheTitles() {
         Retype(XTitle(d), QStringLiteral("捨てる"));
         d->reject();
     });
-    form_->state().LeftAxisTitle = "よそで変わった";
+    ChangeState(*form_, [](WorkingState& s) { s.LeftAxisTitle = "よそで変わった"; });
     form_->ShowChartAppearance();
     WithDialog([&](TTitleDlg* d) {
         QCOMPARE(XTitle(d)->text(), QStringLiteral("入力 x"));

@@ -2,7 +2,7 @@
 // the data modified only when the colour really differs; a restore puts its
 // group back to the start-up colours and never touches Modified.
 
-#include "core/colour_commands.h"
+#include "commands/appearance_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ TEST(PickColour, TheSameColourChangesNothing) {
             auto state = std::make_unique<WorkingState>();
             state->Modified = modifiedBefore;
             const ChartColours before = state->Colours;
-            EXPECT_FALSE(PickColour(*state, f.field, before.*f.field));
+            EXPECT_FALSE(PickColour(*state, f.field, before.*f.field).Any());
             EXPECT_EQ(state->Colours, before);
             EXPECT_EQ(state->Modified, modifiedBefore);
         }
@@ -54,7 +54,7 @@ TEST(PickColour, AnotherColourChangesOnlyItsTargetAndMarksModified) {
         auto state = std::make_unique<WorkingState>();
         ChartColours expected = state->Colours;
         expected.*f.field = kPicked;
-        EXPECT_TRUE(PickColour(*state, f.field, kPicked));
+        EXPECT_TRUE(PickColour(*state, f.field, kPicked).colours);
         EXPECT_EQ(state->Colours, expected);
         EXPECT_TRUE(state->Modified);
     }
@@ -63,7 +63,7 @@ TEST(PickColour, AnotherColourChangesOnlyItsTargetAndMarksModified) {
 TEST(PickColour, ComparesAllThirtyTwoBits) {
     // Colours that differ only in their top byte are still different values.
     auto state = std::make_unique<WorkingState>();
-    EXPECT_TRUE(PickColour(*state, &ChartColours::Title, 0x01000000u | state->Colours.Title));
+    EXPECT_TRUE(PickColour(*state, &ChartColours::Title, 0x01000000u | state->Colours.Title).colours);
     EXPECT_TRUE(state->Modified);
 }
 

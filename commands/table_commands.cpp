@@ -1,0 +1,140 @@
+#include "commands/table_commands.h"
+
+#include "commands/degree_commands.h"
+#include "core/degree_rules.h"
+#include "core/number_text.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace zorvell {
+
+namespace {
+
+std::string& CellText(WorkingState& state, TableCell cell) {
+    auto& texts = cell.col == 1 ? state.XTexts : state.YTexts;
+    return texts[static_cast<std::size_t>(cell.row - 1)];
+}
+
+// Every cell text is written anew from its point, the degree follows the
+// points: how each command that replaces the rows ends.
+Changes RowsReplaced(WorkingState& state, bool wasModified, bool refit) {
+    state.WritePointTexts();
+    Changes c;
+    c.points = c.rows = true;
+    c.degree = LowerDegreeToPoints(state);
+    c.modified = state.Modified != wasModified;
+    c.countsAsChange = state.Modified;
+    c.refit = refit;
+    return c;
+}
+
+// Paste and import keep the user's degree where the new points allow it.
+Changes PointsTaken(WorkingState& state, int coefCountBefore, bool wasModified) {
+    KeepDegreeForNewPoints(state.Points, CoefLimit(state.Points));
+    Changes c = RowsReplaced(state, wasModified, true);
+    c.degree = state.Points.CoefCount != coefCountBefore;
+    return c;
+}
+
+}  // namespace
+
+TableCell FirstUnreadCell(const WorkingState& state) {
+    long double value = 0;
+    for (int i = 1; i <= state.Points.ParamCount; ++i) {
+        const auto k = static_cast<std::size_t>(i - 1);
+        if (!TryParseNumber(state.XTexts[k], value)) return {1, i};
+        if (!TryParseNumber(state.YTexts[k], value)) return {2, i};
+    }
+    return {};
+}
+
+CellEdit EditCell(WorkingState& state, TableCell cell, std::string text) {
+    CellEdit edit;
+    Changes& c = edit.changes;
+    c.modified = !state.Modified;
+    c.countsAsChange = true;
+    state.Modified = true;
+    PointTable& t = state.Points;
+    if (cell.isValid() && cell.row <= t.ParamCount && (cell.col == 1 || cell.col == 2)) {
+        CellText(state, cell) = std::move(text);  // the table shows it already
+    }
+    // Each value is stored as soon as it converts: a text that is not a
+    // number stops the reading there, keeping the values read before it.
+    long double value = 0;
+    c.points = true;
+    for (int i = 1; i <= t.ParamCount; ++i) {
+        const auto k = static_cast<std::size_t>(i - 1);
+        if (!TryParseNumber(state.XTexts[k], value)) {
+            edit.unread = {1, i};
+            return edit;
+        }
+        t.SetX(i, value);
+        if (!TryParseNumber(state.YTexts[k], value)) {
+            edit.unread = {2, i};
+            return edit;
+        }
+        t.SetY(i, value);
+    }
+    c.degree = LowerDegreeToPoints(state);
+    c.refit = true;
+    return edit;
+}
+
+Changes AddRow(WorkingState& state) {
+    const bool wasModified = state.Modified;
+    if (state.Points.ParamCount >= kMaxPoints) return {};
+    state.Modified = true;
+    state.Points.Append();
+    return RowsReplaced(state, wasModified, false);
+}
+
+Changes InsertRow(WorkingState& state, int row) {
+    const bool wasModified = state.Modified;
+    PointTable& t = state.Points;
+    if (t.ParamCount >= kMaxPoints) return {};
+    state.Modified = true;
+    t.Insert(std::clamp(row, 1, static_cast<int>(t.ParamCount)));
+    return RowsReplaced(state, wasModified, false);
+}
+
+Changes DeleteRow(WorkingState& state, int row) {
+    const bool wasModified = state.Modified;
+    PointTable& t = state.Points;
+    if (t.ParamCount <= kMinPoints) return {};
+    state.Modified = true;
+    t.Remove(std::clamp(row, 1, static_cast<int>(t.ParamCount)));
+    return RowsReplaced(state, wasModified, false);
+}
+
+Paste PasteColumns(WorkingState& state, const PointColumns& block, TableCell at) {
+    const bool wasModified = state.Modified;
+    const int coefCountBefore = state.Points.CoefCount;
+    PointTable& t = state.Points;
+    const int row = std::clamp(at.row, 1, static_cast<int>(t.ParamCount));
+    const int col = std::clamp(at.col, 1, 2);
+    Paste paste;
+    paste.replacedTable = row == 1 && block.columns >= 2 && block.rowCount >= 2;
+    if (paste.replacedTable) {
+        t.ParamCount = 0;
+        paste.rowsPasted = PastePointColumns(block, 1, 1, t);
+    } else {
+        const int rowsBefore = t.ParamCount;
+        paste.rowsPasted = PastePointColumns(block, row, col, t);
+        paste.oldRowsBelow = std::max(0, rowsBefore - (row + static_cast<int>(paste.rowsPasted) - 1));
+    }
+    state.Modified = true;
+    paste.changes = PointsTaken(state, coefCountBefore, wasModified);
+    return paste;
+}
+
+Changes ImportColumns(WorkingState& state, const PointColumns& block) {
+    const bool wasModified = state.Modified;
+    const int coefCountBefore = state.Points.CoefCount;
+    state.Points.ParamCount = 0;
+    PastePointColumns(block, 1, 1, state.Points);
+    state.Modified = true;
+    return PointsTaken(state, coefCountBefore, wasModified);
+}
+
+}  // namespace zorvell
