@@ -1,0 +1,397 @@
+// Undo and redo in the window, as a user works them: the 編集 menu with the
+// names of its steps, the shortcuts, the cell editor's own undo first, the
+// saved position, and a long random session undone to its start and redone
+// to its end, with the result table and the chart equal to a fresh
+// recalculation after each.
+
+#include "modal_answers.h"
+#include "tst_main_form_support.h"
+
+#include "commands/state_record.h"
+#include "core/number_text.h"
+#include "ui/colour_dialog.h"
+#include "view/recalculation.h"
+
+#include <QClipboard>
+#include <QColorDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+#include <random>
+
+using namespace zorvell;
+using namespace zorvell::ui;
+using namespace zorvell::ui::testing;
+
+class TstUndo : public MainFormTest {
+    Q_OBJECT
+
+private slots:
+    void editMenuStandsBetweenFileAndView();
+    void itemsNameTheirStepAndAreDisabledWithoutOne();
+    void shortcutsUndoAndRedo();
+    void viewCommandsAreNoSteps();
+    void theEditorUndoesItsOwnTypingFirst();
+    void anEditBackToItsTextIsNoStep();
+    void modifiedAtAndAwayFromTheSavedPosition();
+    void undoBringsBackAnOpenedOverFile();
+    void aLongRandomSessionUndoesToItsStartAndRedoesToItsEnd();
+
+private:
+    QAction* Undo() const { return Action(form_.get(), "mnuUndo"); }
+    QAction* Redo() const { return Action(form_.get(), "mnuRedo"); }
+    void Edit(int col, int row, const QString& text);
+    // The result table and both series are what a recalculation of the
+    // window's state gives now.
+    void CheckShowsAFreshRecalculation();
+    QString TempPath(const QString& name) const { return folder_.filePath(name); }
+
+    QTemporaryDir folder_;
+};
+
+void TstUndo::Edit(int col, int row, const QString& text) {
+    StringGrid* grid = ParamGrid(form_.get());
+    TypeIntoCell(grid, col, row, text);
+    if (QLineEdit* editor = grid->inplaceEditor()) QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the editor closes after the key
+}
+
+void TstUndo::CheckShowsAFreshRecalculation() {
+    auto state = std::make_unique<WorkingState>(form_->state());
+    auto fresh = std::make_unique<Recalculation>();
+    zorvell::Recalculate(*state, *fresh, form_->solver());
+    QStringList texts;
+    for (const auto& text : fresh->coefText) texts << QString::fromLatin1(text);
+    QCOMPARE(ResultTexts(form_.get()), texts);
+    // The series keep their points in ascending x.
+    const auto ascending = [](QList<QPointF> list) {
+        std::stable_sort(list.begin(), list.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
+        return list;
+    };
+    QList<QPointF> points, curve;
+    for (int i = 0; i < fresh->pointCount; ++i) points << QPointF(fresh->points[i].x, fresh->points[i].y);
+    for (int i = 0; i < fresh->curveCount; ++i) curve << QPointF(fresh->curve[i].x, fresh->curve[i].y);
+    QCOMPARE(SeriesPoints(form_->measuredSeries()), ascending(points));
+    QCOMPARE(SeriesPoints(form_->calculatedSeries()), ascending(curve));
+}
+
+void TstUndo::editMenuStandsBetweenFileAndView() {
+    QStringList menus;
+    for (QAction* item : form_->menuBar()->actions()) menus << item->text();
+    QCOMPARE(
+        menus.mid(0, 3),
+        (QStringList{QStringLiteral("ﾌｧｲﾙ(&F)"), QStringLiteral("編集(&E)"), QStringLiteral("表示(&V)")}));
+    auto* edit = Child<QMenu>(form_.get(), "mnuEdit");
+    QList<QAction*> items = edit->actions();
+    QCOMPARE(items.size(), 7);
+    QCOMPARE(items[0], Undo());
+    QCOMPARE(items[1], Redo());
+    QVERIFY(items[2]->isSeparator());
+    // The pop-up menus' own actions, so shortcut and enabled state are one.
+    QCOMPARE(items[3], Action(form_.get(), "pumPaste"));
+    QCOMPARE(items[4], Action(form_.get(), "pumCopyTable"));
+    QCOMPARE(items[5], Action(form_.get(), "pumCopyCoef"));
+    QCOMPARE(items[6], Action(form_.get(), "pumCopyCentred"));
+    QVERIFY(Child<QMenu>(form_.get(), "pumRow")->actions().contains(items[3]));
+}
+
+void TstUndo::itemsNameTheirStepAndAreDisabledWithoutOne() {
+    QVERIFY(!Undo()->isEnabled());
+    QVERIFY(!Redo()->isEnabled());
+    QCOMPARE(Undo()->text(), QStringLiteral("元に戻す(&U)"));
+    QCOMPARE(Redo()->text(), QStringLiteral("やり直し(&R)"));
+
+    const struct {
+        const char* item;
+        QString name;
+    } steps[] = {
+        {"mnuAddRow", QStringLiteral("行追加")},    {"mnuInsertRow", QStringLiteral("行挿入")},
+        {"mnuDeleteRow", QStringLiteral("行削除")}, {"mnuDim3", QStringLiteral("次数の変更")},
+        {"mnuWallColorDefault", QString()},  // the walls have their start-up colours: nothing changes
+    };
+    QString last;
+    for (const auto& step : steps) {
+        Action(form_.get(), step.item)->trigger();
+        if (!step.name.isEmpty()) last = step.name;
+        QCOMPARE(Undo()->text(), QStringLiteral("元に戻す: %1(&U)").arg(last));
+        QVERIFY(Undo()->isEnabled());
+    }
+    Undo()->trigger();
+    QCOMPARE(Redo()->text(), QStringLiteral("やり直し: 次数の変更(&R)"));
+    QVERIFY(Redo()->isEnabled());
+    QCOMPARE(Undo()->text(), QStringLiteral("元に戻す: 行削除(&U)"));
+
+    // What the menu shows: the step's name beside the command.
+    auto* edit = Child<QMenu>(form_.get(), "mnuEdit");
+    edit->popup(form_->mapToGlobal(QPoint(40, 40)));
+    QVERIFY(QTest::qWaitForWindowExposed(edit));
+    QVERIFY(!edit->actionGeometry(Undo()).isEmpty());
+    edit->close();
+
+    Edit(2, 2, QStringLiteral("7"));
+    QCOMPARE(Undo()->text(), QStringLiteral("元に戻す: セルの編集(&U)"));
+    QVERIFY(!Redo()->isEnabled());  // a new step drops what could be redone
+}
+
+void TstUndo::shortcutsUndoAndRedo() {
+    StringGrid* grid = ParamGrid(form_.get());
+    Action(form_.get(), "mnuAddRow")->trigger();
+    QCOMPARE(grid->rowCount(), 10);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(grid->rowCount(), 9);
+    QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(grid->rowCount(), 10);
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(grid->rowCount(), 9);
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(grid->rowCount(), 10);
+    QVERIFY(errors_.messages.isEmpty());
+}
+
+void TstUndo::viewCommandsAreNoSteps() {
+    Action(form_.get(), "mnuAddRow")->trigger();
+    const QString undoText = Undo()->text();
+    for (const char* item :
+         {"mnuLarge", "mnuSmall", "mnuMax", "mnu3D", "mnuAccurate", "mnuAccurate", "mnu3D"})
+        Action(form_.get(), item)->trigger();
+    QCOMPARE(Undo()->text(), undoText);
+    // Undo keeps the view's margins: the range is that of the margins now.
+    const MarginPositions margins = form_->state().Margins;
+    Undo()->trigger();
+    QCOMPARE(form_->state().Margins, margins);
+    QCOMPARE(form_->state().Points.ParamCount, 8);
+    CheckShowsAFreshRecalculation();
+}
+
+void TstUndo::theEditorUndoesItsOwnTypingFirst() {
+    StringGrid* grid = ParamGrid(form_.get());
+    Action(form_.get(), "mnuAddRow")->trigger();  // a step to undo afterwards
+    TypeIntoCell(grid, 2, 2, QStringLiteral("45"));
+    QLineEdit* editor = grid->inplaceEditor();
+    QVERIFY(editor);
+    QCOMPARE(form_->state().Points.Y(2), 45.0L);
+    QCOMPARE(Undo()->text(), QStringLiteral("元に戻す: セルの編集(&U)"));
+
+    // Ctrl+Z undoes the typing in the editor, as a keystroke of the same edit:
+    // the cell reads its old text again and the fit follows.
+    while (editor->isUndoAvailable()) QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(grid->inplaceEditor(), editor);
+    QCOMPARE(editor->text(), QStringLiteral("3"));
+    QCOMPARE(form_->state().Points.Y(2), 3.0L);
+    QCOMPARE(form_->state().Points.ParamCount, 9);
+    CheckShowsAFreshRecalculation();
+
+    // Nothing of its own left: Ctrl+Z closes the editor and undoes the last step.
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!grid->inplaceEditor());
+    QCOMPARE(form_->state().Points.ParamCount, 8);
+    QCOMPARE(grid->cell(2, 2), QStringLiteral("3"));
+    QVERIFY(!Undo()->isEnabled());
+    CheckShowsAFreshRecalculation();
+}
+
+void TstUndo::anEditBackToItsTextIsNoStep() {
+    StringGrid* grid = ParamGrid(form_.get());
+    TypeIntoCell(grid, 1, 3, QStringLiteral("5"));
+    QLineEdit* editor = grid->inplaceEditor();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClicks(editor, QStringLiteral("1"));  // x of point 3 is 1
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QVERIFY(!grid->inplaceEditor());
+    QCOMPARE(grid->cell(1, 3), QStringLiteral("1"));
+    QVERIFY2(!Undo()->isEnabled(), qPrintable(Undo()->text()));
+    QVERIFY(form_->modified());  // every keystroke marks the data modified
+}
+
+void TstUndo::modifiedAtAndAwayFromTheSavedPosition() {
+    Edit(2, 1, QStringLiteral("81"));
+    form_->SaveDataFile(TempPath(QStringLiteral("saved.csv")));
+    QVERIFY(!form_->modified());
+    Action(form_.get(), "mnuDim2")->trigger();  // a degree change is no change of the data
+    QVERIFY(!form_->modified());
+    Edit(2, 2, QStringLiteral("4"));
+    QVERIFY(form_->modified());
+
+    Undo()->trigger();  // only the degree changed since the save
+    QVERIFY(!form_->modified());
+    Undo()->trigger();  // the saved position
+    QVERIFY(!form_->modified());
+    Undo()->trigger();  // before the edit that was saved
+    QVERIFY(form_->modified());
+    QCOMPARE(ParamGrid(form_.get())->cell(2, 1), QStringLiteral("80"));
+    // The discard question is the same as ever: asked while Modified is set.
+    ModalAnswers modal;
+    modal.add(ModalAnswers::Click(QMessageBox::Cancel));
+    Action(form_.get(), "mnuNew")->trigger();
+    QCOMPARE(modal.seen(), QStringList{QStringLiteral("ConfirmDiscardBox")});
+    Redo()->trigger();
+    QVERIFY(!form_->modified());
+    Redo()->trigger();
+    Redo()->trigger();
+    QVERIFY(form_->modified());
+}
+
+void TstUndo::undoBringsBackAnOpenedOverFile() {
+    const QString fileName = TempPath(QStringLiteral("other.csv"));
+    Edit(2, 1, QStringLiteral("-12.5"));
+    Action(form_.get(), "mnuDim3")->trigger();
+    form_->SaveDataFile(fileName);
+    Action(form_.get(), "mnuNew")->trigger();
+    QCOMPARE(ParamGrid(form_.get())->rowCount(), 3);
+    QCOMPARE(Undo()->text(), QStringLiteral("元に戻す: 新規作成(&U)"));
+    Undo()->trigger();
+    QCOMPARE(ParamGrid(form_.get())->cell(2, 1), QStringLiteral("-12.5"));
+    QCOMPARE(form_->coefCount(), 4);
+    CheckShowsAFreshRecalculation();
+
+    Edit(1, 1, QStringLiteral("-3"));
+    const auto before = std::make_unique<WorkingState>(form_->state());
+    form_->OpenDataFile(fileName);
+    QCOMPARE(Undo()->text(), QStringLiteral("元に戻す: 開く(&U)"));
+    Undo()->trigger();
+    QCOMPARE(form_->state().XTexts, before->XTexts);
+    QCOMPARE(form_->state().Points.X(1), -3.0L);
+    QVERIFY(form_->modified());
+    CheckShowsAFreshRecalculation();
+    QVERIFY(errors_.messages.isEmpty());
+}
+
+// Two records of the undoable state are the same, Modified aside.
+static bool SameState(const StateRecord& a, const StateRecord& b) {
+    return a.rows == b.rows && a.coefCount == b.coefCount && a.appearance == b.appearance;
+}
+
+void TstUndo::aLongRandomSessionUndoesToItsStartAndRedoesToItsEnd() {
+    std::mt19937 random(20261219);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const auto number = [&] { return QString::number((pick(20001) - 10000) / 1000.0, 'f', 3); };
+    const QString fileName = TempPath(QStringLiteral("session.csv"));
+    form_->SaveDataFile(fileName);  // an Open always finds a file
+
+    // Every position of the history: its state, the Modified stored with
+    // it, and whether the step that led there counts as a change.
+    QList<StateRecord> states{RecordOf(form_->state())};
+    QList<bool> stored{form_->modified()};
+    QList<bool> counts{false};
+    int saved = 0;
+    for (int round = 0; round < 150; ++round) {
+        const int rows = form_->state().Points.ParamCount;
+        bool counting = true;
+        bool save = false;
+        switch (pick(12)) {
+        case 0:
+        case 1:
+            Edit(1 + pick(2), 1 + pick(rows), pick(8) ? number() : ParamGrid(form_.get())->cell(1, 1));
+            break;
+        case 2: Action(form_.get(), "mnuAddRow")->trigger(); break;
+        case 3:
+            ParamGrid(form_.get())->setCurrentCell(1, 1 + pick(rows));
+            Action(form_.get(), "mnuInsertRow")->trigger();
+            break;
+        case 4:
+            ParamGrid(form_.get())->setCurrentCell(2, 1 + pick(rows));
+            Action(form_.get(), "mnuDeleteRow")->trigger();
+            break;
+        case 5: {
+            QString text;
+            for (int i = 0, n = 2 + pick(4); i < n; ++i) text += number() + '\t' + number() + '\n';
+            QGuiApplication::clipboard()->setText(text);
+            ParamGrid(form_.get())->setCurrentCell(1, pick(2) ? 1 : 1 + pick(rows));
+            Action(form_.get(), "pumPaste")->trigger();
+            break;
+        }
+        case 6:
+            counting = false;
+            Action(form_.get(), QStringLiteral("mnuDim%1").arg(1 + pick(6)).toLatin1().constData())
+                ->trigger();
+            break;
+        case 7: {
+            const QString title = QStringLiteral("題 %1").arg(pick(3));
+            auto ran = WhenModalShows([title](QDialog* dialog) {
+                dialog->findChild<QPlainTextEdit*>(QStringLiteral("memMainTitle"))->setPlainText(title);
+                dialog->accept();
+            });
+            Action(form_.get(), "mnuGrpTitle")->trigger();
+            QVERIFY(*ran);
+            break;
+        }
+        case 8: {
+            const QColor colour = pick(2) ? QColor(Qt::red) : QColor(Qt::darkBlue);
+            auto ran = WhenModalShows([colour](QDialog* dialog) {
+                qobject_cast<QColorDialog*>(dialog)->setCurrentColor(colour);
+                dialog->accept();
+            });
+            Action(form_.get(), pick(2) ? "mnuTitleColor" : "mnuBackWallColor")->trigger();
+            QVERIFY(*ran);
+            break;
+        }
+        case 9:
+            counting = false;
+            Action(form_.get(), pick(2) ? "mnuLblColorDefault" : "mnuWallColorDefault")->trigger();
+            break;
+        case 10: {
+            counting = false;
+            ModalAnswers modal;
+            modal.add(ModalAnswers::Click(QMessageBox::Ok));  // the discard question, when asked
+            if (pick(2))
+                Action(form_.get(), "mnuNew")->trigger();
+            else
+                form_->OpenDataFile(fileName);
+            break;
+        }
+        case 11:
+            // A table with a text that is no number is not saved.
+            try {
+                form_->SaveDataFile(fileName);
+                save = true;
+            } catch (const ConversionError&) {
+            }
+            break;
+        }
+        QVERIFY2(errors_.messages.isEmpty(), qPrintable(errors_.messages.join('\n')));
+        const StateRecord now = RecordOf(form_->state());
+        if (!SameState(now, states.last())) {
+            states << now;
+            stored << form_->modified();
+            counts << counting;
+        } else {
+            stored.last() = form_->modified();  // no step: an edit back to its text, a save
+        }
+        if (save) saved = states.size() - 1;
+    }
+    QVERIFY(states.size() > 60);
+
+    const auto modifiedAt = [&](int here) {
+        if (here == saved) return false;
+        for (int i = std::min(here, saved) + 1; i <= std::max(here, saved); ++i)
+            if (counts[i]) return true;
+        return static_cast<bool>(stored[here]);
+    };
+    const int end = states.size() - 1;
+    for (int here = end - 1; here >= 0; --here) {
+        QVERIFY2(Undo()->isEnabled(), qPrintable(QString::number(here)));
+        Undo()->trigger();
+        QVERIFY2(SameState(RecordOf(form_->state()), states[here]), qPrintable(QString::number(here)));
+        QCOMPARE(form_->modified(), modifiedAt(here));
+        CheckShowsAFreshRecalculation();
+    }
+    QVERIFY(!Undo()->isEnabled());
+    for (int here = 1; here <= end; ++here) {
+        QVERIFY(Redo()->isEnabled());
+        Redo()->trigger();
+        QVERIFY2(SameState(RecordOf(form_->state()), states[here]), qPrintable(QString::number(here)));
+        QCOMPARE(form_->modified(), modifiedAt(here));
+        CheckShowsAFreshRecalculation();
+    }
+    QVERIFY(!Redo()->isEnabled());
+    QVERIFY(errors_.messages.isEmpty());
+}
+
+QTEST_MAIN(TstUndo)
+#include "tst_undo.moc"
