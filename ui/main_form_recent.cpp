@@ -106,7 +106,12 @@ void TMainForm::mnuRecent1Click() {
 
 void TMainForm::OpenFileAtStartUp(const FilePath& fileName) {
     if (fileName.empty()) return;
-    RunHandler(this, "OpenFileAtStartUp", [&] { OpenDataFile(fileName); });
+    RunHandler(this, "OpenFileAtStartUp", [&] {
+        OpenDataFile(fileName);
+        // The file the program was started with is where the history begins.
+        history_->Clear();
+        UpdateUndoCommands();
+    });
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
