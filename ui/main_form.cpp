@@ -5,7 +5,9 @@
 #include "chart/chart_model.h"
 #include "chart/chart_widget.h"
 #include "ui/help_topics.h"
+#include "ui/point_table_view.h"
 #include "ui/product.h"
+#include "ui/result_view.h"
 #include "ui/settings.h"
 #include "ui/string_grid.h"
 #include "ui/up_down.h"
@@ -48,23 +50,8 @@ TMainForm::TMainForm(QWidget* parent)
     for (UpDown* upDown : margins) upDown->setMaximum(kMarginPositionMax);
     ShowMarginPositions();
 
-    // Header row of the parameter table (not the chart's axis titles).
-    stgActual->setColCount(3);
-    stgActual->setCell(0, 0, QStringLiteral("   №"));
-    ShowAxisTitlesInParamHeader();
-    stgActual->setColWidth(0, 36);
-    stgActual->setColWidth(1, 111);
-    stgActual->setColWidth(2, 111);
-
-    // Result table: the header and one labelled row per coefficient A0 ... A20.
-    stgResolved->setColCount(2);
-    stgResolved->setRowCount(kMaxCoefs + 1);
-    stgResolved->setCell(0, 0, QStringLiteral("  次数"));
-    stgResolved->setCell(1, 0, QStringLiteral("       最小二乗法による解An"));
-    stgResolved->setColWidth(0, 40);
-    stgResolved->setColWidth(1, 179);
-    for (int k = 1; k <= kMaxCoefs; ++k)
-        stgResolved->setCell(0, k, QStringLiteral("  ") + QString::number(k - 1) + QStringLiteral("次"));
+    // The parameter table's header row (not the chart's axis titles).
+    pointTable_->ShowColumnHeaders(*state_);
 
     setWindowTitle(QString::fromUtf8(ProductTitle) + QStringLiteral(" Version") + ProductVersionText());
     setOuterSize({kNarrowWindowWidth, kLaidOutWindowHeight});
@@ -74,7 +61,7 @@ TMainForm::TMainForm(QWidget* parent)
     solver_ = AccurateSolverSetting() ? FitSolver::Accurate : FitSolver::Standard;
     mnuAccurate->setChecked(solver_ == FitSolver::Accurate);
 
-    FillParamGrid();
+    pointTable_->Fill(*state_);
     RebuildDegreeList();
     Recalculate();
 }
@@ -91,7 +78,7 @@ void TMainForm::ReplaceWorkingState(const WorkingState& state, bool recalculate)
 TMainForm::~TMainForm() {
     // The controls go after the state: an editor they close on the way
     // must not end an edit on a state that is gone.
-    disconnect(stgActual, nullptr, this, nullptr);
+    disconnect(pointTable_, nullptr, this, nullptr);
     history_->Clear();
     if (MainForm == this) MainForm = nullptr;
 }
@@ -131,8 +118,8 @@ void TMainForm::AssignHelpContexts() {
     chk3D->setProperty(kHelpContextProperty, kHelp3D);
     cmbDim->setProperty(kHelpContextProperty, kHelpDegreeList);
     trb3D->setProperty(kHelpContextProperty, kHelp3D);
-    stgActual->setProperty(kHelpContextProperty, kHelpMainScreen);
-    stgResolved->setProperty(kHelpContextProperty, kHelpMainScreen);
+    pointTable_->grid()->setProperty(kHelpContextProperty, kHelpMainScreen);
+    resultView_->grid()->setProperty(kHelpContextProperty, kHelpMainScreen);
     Chart1->setProperty(kHelpContextProperty, kHelpMainScreen);
 }
 

@@ -1,16 +1,14 @@
 #pragma once
-// The main window: the point table and its editor, the degree choice, the
-// result table and the chart, with the menus, tool bar and pop-up menus that
-// drive them.
+// The main window: the degree choice and the chart, with the menus, tool bar
+// and pop-up menus that drive them and the window's part of the point table,
+// the result table and the fit-quality line, which are classes of their own.
 
 #include "commands/appearance_commands.h"
 #include "commands/changes.h"
 #include "commands/edit_history.h"
 #include "core/working_state.h"
 #include "io/file_path.h"
-#include "view/fit_quality_text.h"
 #include "view/recalculation.h"
-#include "ui/param_grid_marks.h"
 #include "ui/recent_files.h"
 #include "ui/window_placement.h"
 
@@ -52,8 +50,9 @@ class Series;
 namespace zorvell::ui {
 
 class ColourDialog;
-class DeferredCall;
-class StringGrid;
+class FitQualityView;
+class PointTableView;
+class ResultView;
 class UpDown;
 
 inline constexpr int kNarrowWindowWidth = 545;  // 2D: the track bar's column is cut off
@@ -102,14 +101,10 @@ public:
     // on the four up-downs.
     void ShowChartAppearance();
     void ShowMarginPositions();
-    // The axis titles of the state in the header cells (1, 0) and (2, 0) of
-    // the parameter table.
-    void ShowAxisTitlesInParamHeader();
     // The degree list and menu as the points allow them, with CoefCount's
     // item selected and checked.
     void RebuildDegreeList();
     void UpdateDegreeChecks();
-    void FillParamGrid();
     void UpdateRowButtons();
     // Commits the text of the parameter table's open in-place editor and closes
     // it, which ends its edit as one undo step. Every command runs this first,
@@ -223,8 +218,6 @@ private:
     void BuildEditMenu(QMenu* mnuEdit);
     void UpdateUndoCommands();
     void ChooseDegree(int degree);
-    // The parameter table's current row, within the points.
-    int CurrentParamRow() const;
 
     // Building the laid-out window (main_form_layout.cpp).
     void BuildForm();
@@ -259,23 +252,16 @@ private:
     // the menu could not open it again.
     void RememberRecentFile(const FilePath& fileName);
 
-    void ShowParamMarks(const ParamGridMarks& shown);
     // A result of the pipeline on the result table and the chart; its
     // failure is passed on once the stages before it are shown.
     void ShowResult(const Recalculation& r);
     void ShowRecalculation(const Recalculation& r);
     void ApplyAxisRange(const ViewRange& range);
-    // The fit-quality line (main_form_quality.cpp): measured from a copy of
-    // the shown fit once the chart has been repainted.
-    void BuildFitQualityLine(QWidget* client);
-    void MeasureFitLater(const Recalculation& r);
-    void ShowFitQuality();
-    void ShowFitReport(const FitReport& report);
     // The fit-quality line's link: turns the accurate solver on.
     void SwitchToAccurateLinkActivated();
     // 中心化した係数をコピー can copy while the accurate solver is on and its
     // last fit has a basis.
-    void UpdateCentredCopy();
+    bool CentredCopyAvailable() const;
 
     // The colour commands (main_form_appearance.cpp).
     void BuildColourDialog();
@@ -307,23 +293,12 @@ private:
     std::unique_ptr<WorkingState> state_;
     std::unique_ptr<Recalculation> result_;
     EditHistory* history_ = nullptr;
-    // A0 ... A20 as the result table shows them: what Save As writes.
-    std::array<std::string, kMaxCoefs> shownCoefTexts_;
     bool exitConfirmed_ = false;  // Exit has asked already; the close event must not ask again
     QString lastOpenName_;
     QString lastSaveName_;
     QString lastExportName_;
-    // The parameter table's marks of a text that does not read or a value that
-    // made the fit fail while typing.
-    ParamGridMarks marks_;
     std::unique_ptr<QPrinter> printer_;
     FitSolver solver_ = FitSolver::Standard;  // a setting, kept between runs, not in the data file
-    std::unique_ptr<PointTable> measuredFit_;  // the points and coefficients the line measures
-    bool measuredFitShown_ = false;
-    FitSolver measuredSolver_ = FitSolver::Standard;
-    AccurateFit measuredAccurate_;  // under the accurate solver: what the pipeline found for that fit
-    FitReport fitReport_;  // the last measured report: the line and the coefficients' tooltips
-    DeferredCall* fitQualityCall_ = nullptr;
     bool placedAfterShow_ = false;
     int shownCurveDegree_ = -1;  // the degree of the curve the chart draws
 
@@ -341,13 +316,13 @@ private:
     UpDown* udYMin = nullptr;
     UpDown* udXMin = nullptr;
     UpDown* udXMax = nullptr;
-    StringGrid* stgActual = nullptr;
-    StringGrid* stgResolved = nullptr;
+    PointTableView* pointTable_ = nullptr;  // stgActual
+    ResultView* resultView_ = nullptr;  // stgResolved and its pop-up menu pumResolved
+    FitQualityView* fitQuality_ = nullptr;  // lblFitQuality
     QFileDialog* OpenDialog1 = nullptr;
     QFileDialog* SaveDialog1 = nullptr;
     QFileDialog* ExportDialog1 = nullptr;
     ColourDialog* ColorDialog1 = nullptr;
-    QLabel* lblFitQuality = nullptr;
 
     // Menus.
     QMenu* mnuEdit_ = nullptr;
@@ -403,9 +378,6 @@ private:
     QAction* pumDeleteRow = nullptr;
     QAction* pumCopyTable = nullptr;
     QAction* pumPaste = nullptr;
-    QMenu* pumResolved = nullptr;  // the pop-up menu of stgResolved
-    QAction* pumCopyCoef = nullptr;
-    QAction* pumCopyCentred = nullptr;
     QAction* tbtnNew = nullptr;
     QAction* tbtnOpen = nullptr;
     QAction* tbtnSave = nullptr;

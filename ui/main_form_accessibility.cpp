@@ -5,6 +5,8 @@
 
 #include "chart/chart_model.h"
 #include "chart/chart_widget.h"
+#include "ui/point_table_view.h"
+#include "ui/result_view.h"
 #include "ui/string_grid.h"
 #include "ui/up_down.h"
 #include "view/chart_description.h"
@@ -57,7 +59,7 @@ void TMainForm::BuildAccessibility() {
     // Controls without a caption are named by their hint; the check box's
     // caption names it, and its hint says more.
     for (QWidget* control : std::initializer_list<QWidget*>{cmbDim, trb3D, udYMax, udYMin, udXMin, udXMax,
-                                                            stgActual, stgResolved})
+                                                            pointTable_->grid(), resultView_->grid()})
         control->setAccessibleName(control->toolTip());
     chk3D->setAccessibleDescription(chk3D->toolTip());
     // The chart's hint is never shown, but a screen reader says it.

@@ -7,7 +7,6 @@
 
 #include "ui/about_box.h"
 #include "ui/colour_dialog.h"
-#include "ui/string_grid.h"
 #include "ui/title_dialog.h"
 
 namespace zorvell::ui {
@@ -55,11 +54,6 @@ void TMainForm::mnuGrpTitleClick() {
     if (TitleDlg->ShowModal() != QDialog::Accepted) return;
     const Titles edited = TitleDlg->EditedTitles();
     RunCommand(QStringLiteral("ｸﾞﾗﾌﾀｲﾄﾙの変更"), [&edited](WorkingState& s) { return SetTitles(s, edited); });
-}
-
-void TMainForm::ShowAxisTitlesInParamHeader() {
-    stgActual->setCell(1, 0, QString::fromStdString(state_->XColumnHeader));
-    stgActual->setCell(2, 0, QString::fromStdString(state_->YColumnHeader));
 }
 
 void TMainForm::mnuAboutClick() { AboutBox->exec(); }

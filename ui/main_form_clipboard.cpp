@@ -10,9 +10,10 @@
 #include "io/regular_file.h"
 #include "io/state_file.h"
 #include "ui/error_boundary.h"
+#include "ui/point_table_view.h"
 #include "ui/product.h"
+#include "ui/result_view.h"
 #include "ui/string_grid.h"
-#include "view/centred_form.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -62,34 +63,21 @@ void TMainForm::BuildClipboardCommands() {
     // unless the clipboard holds more than one cell.
     pumPaste->setShortcuts(QKeySequence::Paste);
     pumPaste->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    stgActual->addAction(pumPaste);
-    connect(stgActual, &StringGrid::pasteCellsRequested, pumPaste, &QAction::trigger);
+    pointTable_->grid()->addAction(pumPaste);
+    connect(pointTable_, &PointTableView::pasteRequested, pumPaste, &QAction::trigger);
     // Ctrl+C on the point table copies the current cell: the table's own copy.
-
-    pumResolved = NewMenu(this, "pumResolved", QString());
-    pumCopyCoef = NewAction(pumResolved, "pumCopyCoef", QStringLiteral("係数をコピー(&C)"));
-    pumResolved->addAction(pumCopyCoef);
-    pumCopyCentred = NewAction(pumResolved, "pumCopyCentred", QStringLiteral("中心化した係数をコピー(&Z)"));
-    pumCopyCentred->setEnabled(false);
-    pumResolved->addAction(pumCopyCentred);
-    pumCopyCoef->setShortcuts(QKeySequence::Copy);
-    pumCopyCoef->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    stgResolved->addAction(pumCopyCoef);
-    stgResolved->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(stgResolved, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { pumResolved->popup(stgResolved->viewport()->mapToGlobal(pos)); });
 }
 
 void TMainForm::pumPasteClick() {
     CloseCellEditor();
-    const TableCell at{std::clamp(stgActual->currentCol(), 1, 2), CurrentParamRow()};
+    const TableCell at = pointTable_->CurrentCell(state_->Points.ParamCount);
     const PointColumns block = ReadPastedColumns(at.row);
     Paste paste;
     RunCommand(QStringLiteral("貼り付け"), [&](WorkingState& s) {
         paste = PasteColumns(s, block, at);
         return paste.changes;
     });
-    stgActual->setCurrentCell(at.col, at.row);
+    pointTable_->SetCurrentCell(at);
     ShowTableNotice(block, paste.rowsPasted,
                     PastedTableNotice(state_->Points.ParamCount, paste.oldRowsBelow));
 }
@@ -104,26 +92,15 @@ void TMainForm::pumCopyTableClick() {
     QGuiApplication::clipboard()->setText(text);
 }
 
-void TMainForm::pumCopyCoefClick() {
-    // The coefficients in use as the result table shows them, each after its
-    // label ("0次", "1次", ...).
-    QString text;
-    for (int k = 0; k < state_->Points.CoefCount; ++k)
-        text += TabSeparatedLine({QString::number(k) + QStringLiteral("次"),
-                                  QString::fromStdString(shownCoefTexts_[static_cast<std::size_t>(k)])});
-    QGuiApplication::clipboard()->setText(text);
-}
+// The coefficients in use as the result table shows them.
+void TMainForm::pumCopyCoefClick() { resultView_->CopyCoefficients(state_->Points.CoefCount); }
 
 void TMainForm::pumCopyCentredClick() {
-    if (solver_ != FitSolver::Accurate || !result_->accurate.basisValid) return;
-    QString text;
-    for (const std::string& line : CentredFormLines(result_->accurate.basis))
-        text += QString::fromStdString(line) + QLatin1Char('\n');
-    QGuiApplication::clipboard()->setText(text);
+    if (CentredCopyAvailable()) resultView_->CopyCentred(result_->accurate.basis);
 }
 
-void TMainForm::UpdateCentredCopy() {
-    pumCopyCentred->setEnabled(solver_ == FitSolver::Accurate && result_->accurate.basisValid);
+bool TMainForm::CentredCopyAvailable() const {
+    return solver_ == FitSolver::Accurate && result_->accurate.basisValid;
 }
 
 PointColumns TMainForm::ReadPastedColumns(int row) const {
@@ -177,8 +154,9 @@ void TMainForm::ShowTableNotice(const PointColumns& block, std::size_t rowsTaken
     // gone and the table has its focus back, which would hide it at once.
     const QString text = lines.join(QLatin1Char('\n'));
     QTimer::singleShot(0, this, [this, text] {
-        const QPoint at = stgActual->mapToGlobal(QPoint(0, stgActual->height()));
-        QToolTip::showText(at, text, stgActual, QRect(), kNoticeMilliseconds);
+        StringGrid* table = pointTable_->grid();
+        const QPoint at = table->mapToGlobal(QPoint(0, table->height()));
+        QToolTip::showText(at, text, table, QRect(), kNoticeMilliseconds);
     });
 }
 

@@ -6,7 +6,8 @@
 #include "ui/main_form.h"
 
 #include "commands/table_commands.h"
-#include "ui/string_grid.h"
+#include "ui/point_table_view.h"
+#include "ui/result_view.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -25,21 +26,21 @@ Changes TMainForm::RunCommand(const QString& name, const std::function<Changes(W
 
 void TMainForm::ShowChanges(const Changes& changes) {
     if (changes.rows) {
-        FillParamGrid();
+        pointTable_->Fill(*state_);
         UpdateRowButtons();
     }
     if (changes.points || changes.degree) RebuildDegreeList();
     if (changes.titles || changes.colours) ShowChartAppearance();
-    if (changes.titles) ShowAxisTitlesInParamHeader();
+    if (changes.titles) pointTable_->ShowColumnHeaders(*state_);
     if (changes.refit) Recalculate();
 }
 
 void TMainForm::ShowState() {
-    FillParamGrid();
+    pointTable_->Fill(*state_);
     UpdateRowButtons();
     RebuildDegreeList();
     ShowChartAppearance();
-    ShowAxisTitlesInParamHeader();
+    pointTable_->ShowColumnHeaders(*state_);
 }
 
 void TMainForm::ShowRestoredState() {
@@ -57,7 +58,8 @@ void TMainForm::BuildEditMenu(QMenu* mnuEdit) {
     mnuEdit->addSeparator();
     // The pop-up menus' own items: one action a command keeps its shortcut
     // and its enabled state the same in both places.
-    mnuEdit->addActions({pumPaste, pumCopyTable, pumCopyCoef, pumCopyCentred});
+    mnuEdit->addActions(
+        {pumPaste, pumCopyTable, resultView_->copyCoefAction(), resultView_->copyCentredAction()});
     connect(history_, &EditHistory::changed, this, &TMainForm::UpdateUndoCommands);
     UpdateUndoCommands();
 }

@@ -1,6 +1,6 @@
-// The parameter table and the degree choice: filling the table from the
-// working state, the row commands, a keystroke in a cell, and the degree
-// list and menu showing what the points allow.
+// The parameter table's commands and the degree choice: the row commands,
+// a keystroke in a cell, the solver switch, and the degree list and menu
+// showing what the points allow.
 
 #include "ui/main_form.h"
 
@@ -8,8 +8,8 @@
 #include "commands/table_commands.h"
 #include "core/degree_rules.h"
 #include "ui/error_boundary.h"
+#include "ui/point_table_view.h"
 #include "ui/settings.h"
-#include "ui/string_grid.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -18,37 +18,8 @@
 
 namespace zorvell::ui {
 
-namespace {
-
-// " 0001" ... " 1000": a blank and at least four digits.
-QString RowNumberText(int row) { return QStringLiteral(" %1").arg(row, 4, 10, QLatin1Char('0')); }
-
-}  // namespace
-
-void TMainForm::FillParamGrid() {
-    // The marks follow the texts: the first that does not read is marked
-    // again, a failed fit's cell is gone with the rows it was in.
-    const ParamGridMarks shown = marks_;
-    marks_.clear();
-    marks_.setUnreadCell(FirstUnreadCell(*state_));
-
-    StringGrid& grid = *stgActual;
-    {
-        StringGrid::UpdateBatch batch(grid);
-        grid.setRowCount(state_->Points.ParamCount + 1);
-        grid.setRowHeight(15);
-        for (int i = 1; i <= state_->Points.ParamCount; ++i) {
-            const auto k = static_cast<std::size_t>(i - 1);
-            grid.setCell(0, i, RowNumberText(i));
-            grid.setCell(1, i, QString::fromStdString(state_->XTexts[k]));
-            grid.setCell(2, i, QString::fromStdString(state_->YTexts[k]));
-        }
-    }
-    ShowParamMarks(shown);
-}
-
 void TMainForm::CloseCellEditor() {
-    stgActual->closeInplaceEditor();
+    pointTable_->CloseEditor();
     // An edit ends with its editor, also one the program closes.
     history_->EndCellEdit();
 }
@@ -98,8 +69,10 @@ void TMainForm::mnuAccurateClick() {
     Recalculate();
 }
 
-int TMainForm::CurrentParamRow() const {
-    return std::clamp(stgActual->currentRow(), 1, static_cast<int>(state_->Points.ParamCount));
+void TMainForm::SwitchToAccurateLinkActivated() {
+    // The line may still show the link for a moment after the switch: it
+    // only ever turns the accurate solver on.
+    if (solver_ != FitSolver::Accurate) mnuAccurateClick();
 }
 
 // At the limits (1000 points for add and insert, 2 for delete) a row command
@@ -108,21 +81,20 @@ int TMainForm::CurrentParamRow() const {
 void TMainForm::mnuAddRowClick() { RunCommand(QStringLiteral("行追加"), AddRow); }
 
 void TMainForm::mnuInsertRowClick() {
-    const int row = CurrentParamRow();
+    const int row = pointTable_->CurrentRow(state_->Points.ParamCount);
     RunCommand(QStringLiteral("行挿入"), [row](WorkingState& s) { return InsertRow(s, row); });
 }
 
 void TMainForm::mnuDeleteRowClick() {
-    const int row = CurrentParamRow();
+    const int row = pointTable_->CurrentRow(state_->Points.ParamCount);
     RunCommand(QStringLiteral("行削除"), [row](WorkingState& s) { return DeleteRow(s, row); });
 }
 
 void TMainForm::stgActualSetEditText(int col, int row, const QString& text) {
-    const ParamGridMarks shown = marks_;
     const TableCell cell{col, row};
     history_->BeginKeystroke(cell);
     const CellEdit edit = EditCell(*state_, cell, text.toStdString());
-    marks_.setUnreadCell(edit.unread);
+    pointTable_->MarkUnreadCell(edit.unread);
     // Half-typed numbers ("-", "1e", an emptied cell) are normal while typing,
     // and so is a value the fit cannot take yet: no message, only the marks
     // in the table, until the next complete text refits.
@@ -132,17 +104,10 @@ void TMainForm::stgActualSetEditText(int col, int row, const QString& text) {
             Recalculate();
         } catch (...) {
             // The cell that broke a working fit keeps the mark while the fit fails.
-            const ParamCell edited{col, row};
-            if (!marks_.fitFailureCell().isValid() || marks_.fitFailureCell() == edited)
-                marks_.setFitFailure(edited, CurrentExceptionMessage());
+            pointTable_->MarkFitFailure(cell, CurrentExceptionMessage());
         }
     }
-    ShowParamMarks(shown);
     UpdateUndoCommands();
-}
-
-void TMainForm::ShowParamMarks(const ParamGridMarks& shown) {
-    if (marks_ != shown) stgActual->refreshMarks();
 }
 
 }  // namespace zorvell::ui

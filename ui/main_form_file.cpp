@@ -9,7 +9,7 @@
 #include "commands/file_commands.h"
 #include "io/state_file.h"
 #include "ui/file_filter.h"
-#include "ui/string_grid.h"
+#include "ui/result_view.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -121,7 +121,7 @@ void TMainForm::SaveDataFile(const QString& fileName) {
     // The texts the table holds as typed, the coefficients as the result
     // table shows them. A failure leaves the file as it was and Modified as
     // it is.
-    SaveWorkingState(fileName, *state_, shownCoefTexts_);
+    SaveWorkingState(fileName, *state_, resultView_->shownCoefTexts());
     history_->MarkSaved();
     RememberRecentFile(fileName);
 }

@@ -6,6 +6,7 @@
 #include "ui/main_form.h"
 
 #include "ui/focused_wheel.h"
+#include "ui/point_table_view.h"
 #include "ui/string_grid.h"
 
 #include <QAction>
@@ -75,9 +76,9 @@ void TMainForm::BuildKeyboard() {
 void TMainForm::MoveFocus(bool next) {
     QWidget* focus = QApplication::focusWidget();
     // From an open cell editor the move starts at its table, with the text kept.
-    if (focus && stgActual->isAncestorOf(focus)) {
+    if (StringGrid* table = pointTable_->grid(); focus && table->isAncestorOf(focus)) {
         CloseCellEditor();
-        stgActual->setFocus(Qt::OtherFocusReason);
+        table->setFocus(Qt::OtherFocusReason);
     }
     focusNextPrevChild(next);
 }

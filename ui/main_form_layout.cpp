@@ -10,8 +10,11 @@
 #include "ui/accelerator_label.h"
 #include "ui/edged_tool_bar.h"
 #include "ui/error_boundary.h"
+#include "ui/fit_quality_view.h"
 #include "ui/form_font.h"
 #include "ui/image_list.h"
+#include "ui/point_table_view.h"
+#include "ui/result_view.h"
 #include "ui/string_grid.h"
 #include "ui/up_down.h"
 
@@ -68,7 +71,6 @@ void TMainForm::BuildForm() {
     setCentralWidget(client);
 
     BuildControls(client);
-    BuildFitQualityLine(client);
     BuildChart(client);
     BuildFileDialogs();
     BuildExportDialog();
@@ -137,24 +139,11 @@ void TMainForm::BuildControls(QWidget* client) {
         *place.control = upDown;
     }
 
-    stgActual = new StringGrid(client);
-    stgActual->setObjectName(QStringLiteral("stgActual"));
-    stgActual->setGeometry(8, 384, 281, 137);
-    stgActual->setColCount(3);
-    stgActual->setDefaultColWidth(80);
-    stgActual->setRowHeight(15);
-    stgActual->setEditable(true);
-    stgActual->setToolTip(QStringLiteral("パラメータテーブル"));
-    stgActual->setCellMarker([this](int col, int row) { return marks_.markAt(col, row); });
-
-    stgResolved = new StringGrid(client);
-    stgResolved->setObjectName(QStringLiteral("stgResolved"));
-    stgResolved->setGeometry(288, 384, 241, 137);
-    stgResolved->setColCount(2);
-    stgResolved->setDefaultColWidth(100);
-    stgResolved->setRowHeight(15);
-    stgResolved->setEditable(false);
-    stgResolved->setToolTip(QStringLiteral("計算結果テーブル"));
+    pointTable_ = new PointTableView(client, this);
+    resultView_ = new ResultView(client, this);
+    fitQuality_ = new FitQualityView(client, pointTable_->grid(), this);
+    // The tooltips of the coefficients tell the line's report.
+    connect(fitQuality_, &FitQualityView::reportShown, resultView_, &ResultView::ShowFitReport);
 }
 
 void TMainForm::BuildChart(QWidget* client) {
@@ -334,9 +323,7 @@ void TMainForm::BuildPopupMenus() {
     pumInsertRow = NewAction(pumRow, "pumInsertRow", QStringLiteral("行挿入(&I)"), 4);
     pumDeleteRow = NewAction(pumRow, "pumDeleteRow", QStringLiteral("行削除(&D)"), 5);
     pumRow->addActions({pumAddRow, pumInsertRow, pumDeleteRow});
-    stgActual->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(stgActual, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { pumRow->popup(stgActual->viewport()->mapToGlobal(pos)); });
+    pointTable_->SetPopupMenu(pumRow);
     BuildClipboardCommands();
 }
 
@@ -387,6 +374,9 @@ void TMainForm::BuildToolBar(QWidget* client) {
 
 void TMainForm::SetTabOrder() {
     // The fit-quality line takes the focus only while it offers its link.
+    StringGrid* const stgActual = pointTable_->grid();
+    StringGrid* const stgResolved = resultView_->grid();
+    QLabel* const lblFitQuality = fitQuality_->label();
     QWidget* const order[] = {chk3D,  cmbDim, stgActual, stgResolved, lblFitQuality, ToolBar1,
                               Chart1, udYMax, udYMin,    udXMax,      udXMin,        trb3D};
     // Qt leaves a control without focus out of the order it is given, so
@@ -407,6 +397,8 @@ void TMainForm::Wire(Sender* sender, Signal signal, const char* name, Handler ha
 #define ZORVELL_HANDLER(fn) #fn, &TMainForm::fn
 
 void TMainForm::WireCommands() {
+    QAction* const pumCopyCoef = resultView_->copyCoefAction();
+    QAction* const pumCopyCentred = resultView_->copyCentredAction();
     struct Command {
         std::array<QAction*, 3> raisedBy;  // unused places stay null
         const char* name;
@@ -477,14 +469,17 @@ void TMainForm::WireCommands() {
     Wire(trb3D, &QSlider::valueChanged, ZORVELL_HANDLER(trb3DChange));
     // Only the user's pick: a selection made by the program raises nothing.
     Wire(cmbDim, &QComboBox::activated, ZORVELL_HANDLER(cmbDimChange));
-    connect(stgActual, &StringGrid::setEditText, this, [this](int col, int row, const QString& text) {
+    connect(pointTable_, &PointTableView::cellEdited, this, [this](int col, int row, const QString& text) {
         RunHandler(this, "stgActualSetEditText", [&] { stgActualSetEditText(col, row, text); });
     });
     // An edit ends with its editor, however it closes; Ctrl+Z in an editor
     // with nothing of its own left to undo takes back the last step.
-    connect(stgActual, &StringGrid::editorClosed, this, [this] {
+    connect(pointTable_, &PointTableView::editorClosed, this, [this] {
         history_->EndCellEdit();
         UpdateUndoCommands();
+    });
+    connect(fitQuality_, &FitQualityView::accurateSolverRequested, this, [this] {
+        RunHandler(this, "SwitchToAccurateLinkActivated", [this] { SwitchToAccurateLinkActivated(); });
     });
 }
 

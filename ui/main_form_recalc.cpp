@@ -4,7 +4,9 @@
 #include "ui/main_form.h"
 
 #include "chart/chart_model.h"
-#include "ui/string_grid.h"
+#include "ui/fit_quality_view.h"
+#include "ui/point_table_view.h"
+#include "ui/result_view.h"
 #include "view/recalculation.h"
 
 namespace zorvell::ui {
@@ -15,15 +17,11 @@ void TMainForm::Recalculate() {
 }
 
 void TMainForm::ShowResult(const Recalculation& r) {
-    UpdateCentredCopy();
-    MeasureFitLater(r);
+    resultView_->AllowCentredCopy(CentredCopyAvailable());
+    fitQuality_->MeasureLater(r, state_->Points, solver_);
     ShowRecalculation(r);
     // It fits again: no cell stands for a failed fit any more.
-    if (!r.failure && r.fitted && marks_.fitFailureCell().isValid()) {
-        const ParamGridMarks shown = marks_;
-        marks_.clearFitFailure();
-        ShowParamMarks(shown);
-    }
+    if (!r.failure && r.fitted) pointTable_->ClearFitFailure();
     r.ThrowIfFailed();
 }
 
@@ -31,13 +29,7 @@ void TMainForm::ShowRecalculation(const Recalculation& r) {
     // A failed fit leaves the table and the chart showing the previous one.
     if (!r.Reached(RecalcStage::Coefficients)) return;
     shownCurveDegree_ = r.Reached(RecalcStage::Curve) ? state_->Points.CoefCount - 1 : -1;
-    {
-        StringGrid::UpdateBatch batch(*stgResolved);
-        for (int i = 1; i <= kMaxCoefs; ++i) {
-            stgResolved->setCell(1, i, QString::fromLatin1(r.coefText[i - 1]));
-            shownCoefTexts_[static_cast<std::size_t>(i - 1)] = r.coefText[i - 1];
-        }
-    }
+    resultView_->ShowCoefficients(r);
 
     chart::ChartModel::UpdateBatch batch(*chartModel_);
     selCalData->clear();

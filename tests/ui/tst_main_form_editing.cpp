@@ -5,6 +5,7 @@
 #include "tst_main_form_support.h"
 
 #include "core/number_text.h"
+#include "ui/point_table_view.h"
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
@@ -566,7 +567,7 @@ void TstMainFormEditing::rowNumbersStayBesideTheirRows() {
     QApplication::processEvents();
 
     if (command.isEmpty()) {
-        form_->FillParamGrid();
+        form_->findChild<PointTableView*>()->Fill(form_->state());
     } else if (command == QLatin1String("mnuAddRow")) {
         // From the menu as a user chooses it: the menu opens, takes the key, closes.
         auto* menu = Child<QMenu>(form_.get(), "mnuTable");

@@ -1,17 +1,12 @@
-// The fit-quality line below the two tables: how closely the shown fit
-// follows the points and, under the program's own arithmetic, how many of
-// its digits are right. It is measured after the chart has been repainted,
-// so that typing into the parameter table never waits for it.
+#include "ui/fit_quality_view.h"
 
-#include "ui/main_form.h"
-
+#include "core/fit_quality.h"
 #include "ui/deferred_call.h"
-#include "ui/error_boundary.h"
 #include "ui/fit_quality_line.h"
 #include "ui/link_label.h"
-#include "ui/string_grid.h"
+#include "view/recalculation.h"
 
-#include <QLabel>
+#include <exception>
 
 namespace zorvell::ui {
 
@@ -23,36 +18,31 @@ constexpr QRect kFitQualityPlace(8, 524, 521, 17);
 
 }  // namespace
 
-void TMainForm::BuildFitQualityLine(QWidget* client) {
+FitQualityView::FitQualityView(QWidget* client, QWidget* focusWithoutLink, QObject* parent)
+    : QObject(parent), focusWithoutLink_(focusWithoutLink) {
     lblFitQuality = new LinkLabel(client);
     lblFitQuality->setObjectName(QStringLiteral("lblFitQuality"));
     lblFitQuality->setGeometry(kFitQualityPlace);
     lblFitQuality->setTextFormat(Qt::RichText);
     lblFitQuality->setTextInteractionFlags(Qt::NoTextInteraction);
-    connect(lblFitQuality, &QLabel::linkActivated, this, [this] {
-        RunHandler(this, "SwitchToAccurateLinkActivated", [this] { SwitchToAccurateLinkActivated(); });
-    });
-    // Each coefficient cell tells the coefficient's uncertainty.
-    stgResolved->setCellMarker([this](int col, int row) {
-        CellMark mark;
-        if (col == 1) mark.toolTip = QString::fromStdString(CoefficientToolTip(fitReport_, row - 1));
-        return mark;
-    });
+    connect(lblFitQuality, &QLabel::linkActivated, this, &FitQualityView::accurateSolverRequested);
     measuredFit_ = std::make_unique_for_overwrite<PointTable>();  // only the parts copied in are read
     fitQualityCall_ = new DeferredCall([this] { ShowFitQuality(); }, this);
 }
 
-void TMainForm::MeasureFitLater(const Recalculation& r) {
+FitQualityView::~FitQualityView() = default;
+
+void FitQualityView::MeasureLater(const Recalculation& r, const PointTable& points, FitSolver solver) {
     measuredFitShown_ = r.fitted;
     if (measuredFitShown_) {
-        CopyPointsAndCoefficients(state_->Points, *measuredFit_);
-        measuredSolver_ = solver_;
+        CopyPointsAndCoefficients(points, *measuredFit_);
+        measuredSolver_ = solver;
         measuredAccurate_ = r.accurate;
     }
     fitQualityCall_->request();
 }
 
-void TMainForm::ShowFitQuality() {
+void FitQualityView::ShowFitQuality() {
     FitReport report;
     if (measuredFitShown_) {
         try {
@@ -64,7 +54,7 @@ void TMainForm::ShowFitQuality() {
     ShowFitReport(report);
 }
 
-void TMainForm::ShowFitReport(const FitReport& report) {
+void FitQualityView::ShowFitReport(const FitReport& report) {
     fitReport_ = report;
     const bool hadFocus = lblFitQuality->hasFocus();
     lblFitQuality->setText(FitQualityRichText(report, lblFitQuality->fontMetrics(), lblFitQuality->width()));
@@ -73,14 +63,8 @@ void TMainForm::ShowFitReport(const FitReport& report) {
     const bool link = !SwitchToAccurateText(report).empty();
     lblFitQuality->setTextInteractionFlags(link ? Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard
                                                 : Qt::NoTextInteraction);
-    if (hadFocus && !link) stgActual->setFocus(Qt::OtherFocusReason);
-    stgResolved->refreshMarks();
-}
-
-void TMainForm::SwitchToAccurateLinkActivated() {
-    // The line may still show the link for a moment after the switch: it
-    // only ever turns the accurate solver on.
-    if (solver_ != FitSolver::Accurate) mnuAccurateClick();
+    if (hadFocus && !link) focusWithoutLink_->setFocus(Qt::OtherFocusReason);
+    emit reportShown(report);
 }
 
 }  // namespace zorvell::ui

@@ -1,0 +1,63 @@
+#pragma once
+// The fit-quality line below the two tables: how closely the shown fit
+// follows the points and, under the program's own arithmetic, how many of
+// its digits are right. It is measured after the chart has been repainted,
+// so that typing into the parameter table never waits for it.
+
+#include "core/accurate_fit.h"
+#include "core/fit_solver.h"
+#include "core/point_table.h"
+#include "view/fit_quality_text.h"
+
+#include <QObject>
+
+#include <memory>
+
+class QLabel;
+class QWidget;
+
+namespace zorvell {
+struct Recalculation;
+}
+
+namespace zorvell::ui {
+
+class DeferredCall;
+
+class FitQualityView : public QObject {
+    Q_OBJECT
+public:
+    // The line goes into `client` at its place there. While the line has
+    // the focus and its link goes, the focus moves to `focusWithoutLink`.
+    FitQualityView(QWidget* client, QWidget* focusWithoutLink, QObject* parent);
+    ~FitQualityView() override;
+
+    QLabel* label() const { return lblFitQuality; }
+
+    // Measures the fit `r` made of `points` with `solver` once the event
+    // loop has repainted; a result without a fit empties the line.
+    void MeasureLater(const Recalculation& r, const PointTable& points, FitSolver solver);
+    // The last report shown.
+    const FitReport& report() const { return fitReport_; }
+
+signals:
+    // A new report is on the line.
+    void reportShown(const FitReport& report);
+    // The line's link asks for the accurate solver.
+    void accurateSolverRequested();
+
+private:
+    void ShowFitQuality();
+    void ShowFitReport(const FitReport& report);
+
+    QLabel* lblFitQuality = nullptr;
+    QWidget* focusWithoutLink_ = nullptr;
+    std::unique_ptr<PointTable> measuredFit_;  // the points and coefficients the line measures
+    bool measuredFitShown_ = false;
+    FitSolver measuredSolver_ = FitSolver::Standard;
+    AccurateFit measuredAccurate_;  // under the accurate solver: what the pipeline found for that fit
+    FitReport fitReport_;
+    DeferredCall* fitQualityCall_ = nullptr;
+};
+
+}  // namespace zorvell::ui

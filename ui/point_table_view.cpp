@@ -1,0 +1,105 @@
+#include "ui/point_table_view.h"
+
+#include "commands/table_commands.h"
+#include "core/working_state.h"
+#include "ui/string_grid.h"
+
+#include <QMenu>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace zorvell::ui {
+
+namespace {
+
+// " 0001" ... " 1000": a blank and at least four digits.
+QString RowNumberText(int row) { return QStringLiteral(" %1").arg(row, 4, 10, QLatin1Char('0')); }
+
+}  // namespace
+
+PointTableView::PointTableView(QWidget* client, QObject* parent) : QObject(parent) {
+    grid_ = new StringGrid(client);
+    grid_->setObjectName(QStringLiteral("stgActual"));
+    grid_->setGeometry(8, 384, 281, 137);
+    grid_->setColCount(3);
+    grid_->setDefaultColWidth(80);
+    grid_->setRowHeight(15);
+    grid_->setEditable(true);
+    grid_->setToolTip(QStringLiteral("パラメータテーブル"));
+    grid_->setCellMarker([this](int col, int row) { return marks_.markAt(col, row); });
+
+    // The header row; the axis titles come from the state (ShowColumnHeaders).
+    grid_->setCell(0, 0, QStringLiteral("   №"));
+    grid_->setColWidth(0, 36);
+    grid_->setColWidth(1, 111);
+    grid_->setColWidth(2, 111);
+
+    connect(grid_, &StringGrid::setEditText, this, &PointTableView::cellEdited);
+    connect(grid_, &StringGrid::editorClosed, this, &PointTableView::editorClosed);
+    connect(grid_, &StringGrid::pasteCellsRequested, this, &PointTableView::pasteRequested);
+}
+
+void PointTableView::Fill(const WorkingState& state) {
+    const ParamGridMarks shown = marks_;
+    marks_.clear();
+    marks_.setUnreadCell(FirstUnreadCell(state));
+
+    StringGrid& grid = *grid_;
+    {
+        StringGrid::UpdateBatch batch(grid);
+        grid.setRowCount(state.Points.ParamCount + 1);
+        grid.setRowHeight(15);
+        for (int i = 1; i <= state.Points.ParamCount; ++i) {
+            const auto k = static_cast<std::size_t>(i - 1);
+            grid.setCell(0, i, RowNumberText(i));
+            grid.setCell(1, i, QString::fromStdString(state.XTexts[k]));
+            grid.setCell(2, i, QString::fromStdString(state.YTexts[k]));
+        }
+    }
+    ShowMarks(shown);
+}
+
+void PointTableView::ShowColumnHeaders(const WorkingState& state) {
+    grid_->setCell(1, 0, QString::fromStdString(state.XColumnHeader));
+    grid_->setCell(2, 0, QString::fromStdString(state.YColumnHeader));
+}
+
+void PointTableView::CloseEditor() { grid_->closeInplaceEditor(); }
+
+TableCell PointTableView::CurrentCell(int pointCount) const {
+    return {std::clamp(grid_->currentCol(), 1, 2), std::clamp(grid_->currentRow(), 1, pointCount)};
+}
+
+void PointTableView::SetCurrentCell(const TableCell& cell) { grid_->setCurrentCell(cell.col, cell.row); }
+
+void PointTableView::SetPopupMenu(QMenu* menu) {
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid_, &QWidget::customContextMenuRequested, menu,
+            [this, menu](const QPoint& pos) { menu->popup(grid_->viewport()->mapToGlobal(pos)); });
+}
+
+void PointTableView::MarkUnreadCell(const ParamCell& cell) {
+    const ParamGridMarks shown = marks_;
+    marks_.setUnreadCell(cell);
+    ShowMarks(shown);
+}
+
+void PointTableView::MarkFitFailure(const ParamCell& cell, const QString& message) {
+    if (marks_.fitFailureCell().isValid() && marks_.fitFailureCell() != cell) return;
+    const ParamGridMarks shown = marks_;
+    marks_.setFitFailure(cell, message);
+    ShowMarks(shown);
+}
+
+void PointTableView::ClearFitFailure() {
+    if (!marks_.fitFailureCell().isValid()) return;
+    marks_.clearFitFailure();
+    grid_->refreshMarks();
+}
+
+void PointTableView::ShowMarks(const ParamGridMarks& shown) {
+    if (marks_ != shown) grid_->refreshMarks();
+}
+
+}  // namespace zorvell::ui

@@ -1,0 +1,100 @@
+#include "ui/result_view.h"
+
+#include "ui/string_grid.h"
+#include "view/centred_form.h"
+#include "view/recalculation.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QMenu>
+
+#include <cstddef>
+
+namespace zorvell::ui {
+
+namespace {
+
+QString TabSeparatedLine(const QString& label, const QString& value) {
+    return label + QLatin1Char('\t') + value + QLatin1Char('\n');
+}
+
+}  // namespace
+
+ResultView::ResultView(QWidget* client, QWidget* window) : QObject(window) {
+    grid_ = new StringGrid(client);
+    grid_->setObjectName(QStringLiteral("stgResolved"));
+    grid_->setGeometry(288, 384, 241, 137);
+    grid_->setColCount(2);
+    grid_->setDefaultColWidth(100);
+    grid_->setRowHeight(15);
+    grid_->setEditable(false);
+    grid_->setToolTip(QStringLiteral("計算結果テーブル"));
+
+    // The header and one labelled row per coefficient A0 ... A20.
+    grid_->setRowCount(kMaxCoefs + 1);
+    grid_->setCell(0, 0, QStringLiteral("  次数"));
+    grid_->setCell(1, 0, QStringLiteral("       最小二乗法による解An"));
+    grid_->setColWidth(0, 40);
+    grid_->setColWidth(1, 179);
+    for (int k = 1; k <= kMaxCoefs; ++k)
+        grid_->setCell(0, k, QStringLiteral("  ") + QString::number(k - 1) + QStringLiteral("次"));
+    // Each coefficient cell tells the coefficient's uncertainty.
+    grid_->setCellMarker([this](int col, int row) {
+        CellMark mark;
+        if (col == 1) mark.toolTip = QString::fromStdString(CoefficientToolTip(fitReport_, row - 1));
+        return mark;
+    });
+
+    pumResolved = new QMenu(QString(), window);
+    pumResolved->setObjectName(QStringLiteral("pumResolved"));
+    pumResolved->setFont(window->font());
+    pumCopyCoef = new QAction(QStringLiteral("係数をコピー(&C)"), pumResolved);
+    pumCopyCoef->setObjectName(QStringLiteral("pumCopyCoef"));
+    pumResolved->addAction(pumCopyCoef);
+    pumCopyCentred = new QAction(QStringLiteral("中心化した係数をコピー(&Z)"), pumResolved);
+    pumCopyCentred->setObjectName(QStringLiteral("pumCopyCentred"));
+    pumCopyCentred->setEnabled(false);
+    pumResolved->addAction(pumCopyCentred);
+    // Ctrl+C on the table copies the coefficients.
+    pumCopyCoef->setShortcuts(QKeySequence::Copy);
+    pumCopyCoef->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    grid_->addAction(pumCopyCoef);
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { pumResolved->popup(grid_->viewport()->mapToGlobal(pos)); });
+}
+
+void ResultView::ShowCoefficients(const Recalculation& r) {
+    if (!r.Reached(RecalcStage::Coefficients)) return;
+    StringGrid::UpdateBatch batch(*grid_);
+    for (int i = 1; i <= kMaxCoefs; ++i) {
+        grid_->setCell(1, i, QString::fromLatin1(r.coefText[i - 1]));
+        shownCoefTexts_[static_cast<std::size_t>(i - 1)] = r.coefText[i - 1];
+    }
+}
+
+void ResultView::ShowFitReport(const FitReport& report) {
+    fitReport_ = report;
+    grid_->refreshMarks();
+}
+
+void ResultView::CopyCoefficients(int coefCount) const {
+    QString text;
+    for (int k = 0; k < coefCount; ++k)
+        text += TabSeparatedLine(QString::number(k) + QStringLiteral("次"),
+                                 QString::fromStdString(shownCoefTexts_[static_cast<std::size_t>(k)]));
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void ResultView::CopyCentred(const FittingBasis& basis) const {
+    QString text;
+    for (const std::string& line : CentredFormLines(basis))
+        text += QString::fromStdString(line) + QLatin1Char('\n');
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void ResultView::AllowCentredCopy(bool allowed) { pumCopyCentred->setEnabled(allowed); }
+
+}  // namespace zorvell::ui
