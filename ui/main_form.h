@@ -97,24 +97,9 @@ public:
     // Runs the view pipeline on the state and shows its result; a failure is
     // passed on after the stages before it are shown.
     void Recalculate();
-    // The state's titles and colours on the chart, and its margin positions
-    // on the four up-downs.
-    void ShowChartAppearance();
-    void ShowMarginPositions();
-    // The degree list and menu as the points allow them, with CoefCount's
-    // item selected and checked.
-    void RebuildDegreeList();
-    void UpdateDegreeChecks();
-    void UpdateRowButtons();
-    // Commits the text of the parameter table's open in-place editor and closes
-    // it, which ends its edit as one undo step. Every command runs this first,
-    // so no editor is left over a cell whose text the command replaces.
-    void CloseCellEditor();
     // Asks before changed data is thrown away: 1 when the command may go on,
     // 2 (Cancel) when it must stop. Asks nothing while Modified is clear.
     int ConfirmDiscard();
-    // Every margin becomes `value` percent, then the view is recalculated.
-    void SetRangePosition(std::int16_t value);
     static constexpr int kDiscardGoOn = 1;
     // Open without the dialog: the file's state replaces the working state
     // and is refitted, and the file becomes the newest of the recent files.
@@ -205,6 +190,22 @@ protected:
 
 private:
     using Handler = void (TMainForm::*)();
+
+    // What the window shows of the state, refreshed after the commands that
+    // change it: the titles and colours on the chart, the margin positions on
+    // the four up-downs, the degree list and menu as the points allow them
+    // (CoefCount's item selected and checked), the row buttons.
+    void ShowChartAppearance();
+    void ShowMarginPositions();
+    void RebuildDegreeList();
+    void UpdateDegreeChecks();
+    void UpdateRowButtons();
+    // Commits the text of the parameter table's open in-place editor and closes
+    // it, which ends its edit as one undo step. Every command runs this first,
+    // so no editor is left over a cell whose text the command replaces.
+    void CloseCellEditor();
+    // Every margin becomes `value` percent, then the view is recalculated.
+    void SetRangePosition(std::int16_t value);
 
     // Runs a command on the working state as the undo step `name` (none when
     // it changed nothing) after closing the cell editor, then shows what it

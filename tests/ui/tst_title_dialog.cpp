@@ -159,7 +159,6 @@ void TstTitleDialog::aLongUneditedLineIsNoChange() {
     const QString longLine =
         QStringLiteral("測定値の最小二乗近似による多項式の係数とその曲線を示すグラフの主題です");
     ChangeState(*form_, [&](WorkingState& s) { s.TitleLines = {longLine.toStdString(), "二行目"}; });
-    form_->ShowChartAppearance();
 
     WithDialog([&](TTitleDlg* d) {
         QVERIFY2(DisplayedLines(Memo(d)) > 2, "the memo does not wrap the long line");
@@ -231,7 +230,6 @@ void TstTitleDialog::anEmptyMemoGivesNoTitleLine() {
 void TstTitleDialog::lastEmptyTitleLineSurvivesAnUneditedOk() {
     // A data file may give the title an empty last line.
     ChangeState(*form_, [](WorkingState& s) { s.TitleLines = {"上", ""}; });
-    form_->ShowChartAppearance();
     WithDialog([&](TTitleDlg* d) { QTest::mouseClick(Button(d, "OKBtn"), Qt::LeftButton); });
     QCOMPARE(form_->modified(), false);
     QCOMPARE(ChartTitle(), (QStringList{QStringLiteral("上"), QString()}));
@@ -288,7 +286,6 @@ void TstTitleDialog::everyOpeningReloadsTheTitles() {
         d->reject();
     });
     ChangeState(*form_, [](WorkingState& s) { s.LeftAxisTitle = "よそで変わった"; });
-    form_->ShowChartAppearance();
     WithDialog([&](TTitleDlg* d) {
         QCOMPARE(XTitle(d)->text(), QStringLiteral("入力 x"));
         QCOMPARE(YTitle(d)->text(), QStringLiteral("よそで変わった"));
