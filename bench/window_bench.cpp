@@ -7,6 +7,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -54,16 +58,78 @@ void BM_Keystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_Keystroke)->Args({kPoints, kDegree + 1})->Unit(benchmark::kMillisecond);
 
-void BM_KeystrokeAndPaint(benchmark::State& state) {
+// The keystroke and the repaint it causes, up to the first paint: what is
+// computed after the repaint (the fit-quality line, the degree comparison)
+// waits, and each keystroke replaces the computation still waiting.
+void KeystrokeAndPaint(benchmark::State& state, bool view3D) {
     auto* grid = form->findChild<ui::StringGrid*>("stgActual");
+    auto* chk3D = form->findChild<QCheckBox*>("chk3D");
+    chk3D->setChecked(view3D);
+    QApplication::processEvents();
+    int keystroke = 0;
+    for (auto _ : state) {
+        TypeIntoTable(*grid, keystroke);
+        form->repaint();
+    }
+    QApplication::processEvents();
+    chk3D->setChecked(false);
+    QApplication::processEvents();
+}
+
+void BM_KeystrokeAndPaint(benchmark::State& state) { KeystrokeAndPaint(state, false); }
+BENCHMARK(BM_KeystrokeAndPaint)->Args({kPoints, kDegree + 1})->Unit(benchmark::kMillisecond);
+
+void BM_KeystrokeAndPaint3D(benchmark::State& state) { KeystrokeAndPaint(state, true); }
+BENCHMARK(BM_KeystrokeAndPaint3D)->Args({kPoints, kDegree + 1})->Unit(benchmark::kMillisecond);
+
+// The keystroke, the repaint and everything computed after it, with the
+// degree comparison open beside the window.
+void BM_KeystrokeAndAfterwork(benchmark::State& state) {
+    auto* grid = form->findChild<ui::StringGrid*>("stgActual");
+    form->findChild<QAction*>(QStringLiteral("mnuCompareDegrees"))->trigger();
+    auto* comparison = form->findChild<QDialog*>(QStringLiteral("DegreeComparisonForm"));
+    QApplication::processEvents();
     int keystroke = 0;
     for (auto _ : state) {
         TypeIntoTable(*grid, keystroke);
         form->repaint();
         QApplication::processEvents();
     }
+    comparison->close();
+    QApplication::processEvents();
 }
-BENCHMARK(BM_KeystrokeAndPaint)->Args({kPoints, kDegree + 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeAndAfterwork)->Args({kPoints, kDegree + 1})->Unit(benchmark::kMillisecond);
+
+// Twenty keystrokes typed without a pause into the cell editor, the key
+// events posted at once: each refits, the window paints and the work after
+// the repaint runs once they are all through.
+void BM_TypingBurst(benchmark::State& state) {
+    auto* grid = form->findChild<ui::StringGrid*>("stgActual");
+    grid->setFocus();
+    grid->setCurrentCell(2, kPoints / 2);
+    for (auto _ : state) {
+        grid->edit(grid->currentIndex());
+        QLineEdit* editor = grid->inplaceEditor();
+        if (!editor) {
+            state.SkipWithError("no cell editor");
+            break;
+        }
+        editor->selectAll();
+        for (int k = 0; k < 20; ++k) {
+            const QString digit = QString::number(1 + k % 9);
+            QCoreApplication::postEvent(
+                editor, new QKeyEvent(QEvent::KeyPress, Qt::Key_0 + 1 + k % 9, Qt::NoModifier, digit));
+        }
+        QApplication::processEvents();
+        form->repaint();
+        QApplication::processEvents();
+        state.PauseTiming();
+        grid->closeInplaceEditor();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TypingBurst)->Args({kPoints, kDegree + 1})->Unit(benchmark::kMillisecond);
 
 // A view of the chart: how to switch the window's chart to it and back.
 struct ChartView {

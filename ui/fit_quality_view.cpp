@@ -1,7 +1,6 @@
 #include "ui/fit_quality_view.h"
 
 #include "core/fit_quality.h"
-#include "ui/deferred_call.h"
 #include "ui/fit_quality_line.h"
 #include "ui/link_label.h"
 #include "view/recalculation.h"
@@ -27,22 +26,20 @@ FitQualityView::FitQualityView(QWidget* client, QWidget* focusWithoutLink, QObje
     lblFitQuality->setTextInteractionFlags(Qt::NoTextInteraction);
     connect(lblFitQuality, &QLabel::linkActivated, this, &FitQualityView::accurateSolverRequested);
     measuredFit_ = std::make_unique_for_overwrite<PointTable>();  // only the parts copied in are read
-    fitQualityCall_ = new DeferredCall([this] { ShowFitQuality(); }, this);
 }
 
 FitQualityView::~FitQualityView() = default;
 
-void FitQualityView::MeasureLater(const Recalculation& r, const PointTable& points, FitSolver solver) {
+void FitQualityView::Take(const Recalculation& r, const PointTable& points, FitSolver solver) {
     measuredFitShown_ = r.fitted;
     if (measuredFitShown_) {
         CopyPointsAndCoefficients(points, *measuredFit_);
         measuredSolver_ = solver;
         measuredAccurate_ = r.accurate;
     }
-    fitQualityCall_->request();
 }
 
-void FitQualityView::ShowFitQuality() {
+void FitQualityView::Measure() {
     FitReport report;
     if (measuredFitShown_) {
         try {

@@ -22,8 +22,6 @@ struct Recalculation;
 
 namespace zorvell::ui {
 
-class DeferredCall;
-
 class FitQualityView : public QObject {
     Q_OBJECT
 public:
@@ -34,9 +32,12 @@ public:
 
     QLabel* label() const { return lblFitQuality; }
 
-    // Measures the fit `r` made of `points` with `solver` once the event
-    // loop has repainted; a result without a fit empties the line.
-    void MeasureLater(const Recalculation& r, const PointTable& points, FitSolver solver);
+    // Keeps the fit `r` made of `points` with `solver` for Measure(); a
+    // result without a fit empties the line then.
+    void Take(const Recalculation& r, const PointTable& points, FitSolver solver);
+    // Measures what Take() kept and shows it: the window runs it once the
+    // event loop has repainted.
+    void Measure();
     // The last report shown.
     const FitReport& report() const { return fitReport_; }
 
@@ -47,7 +48,6 @@ signals:
     void accurateSolverRequested();
 
 private:
-    void ShowFitQuality();
     void ShowFitReport(const FitReport& report);
 
     QLabel* lblFitQuality = nullptr;
@@ -57,7 +57,6 @@ private:
     FitSolver measuredSolver_ = FitSolver::Standard;
     AccurateFit measuredAccurate_;  // under the accurate solver: what the pipeline found for that fit
     FitReport fitReport_;
-    DeferredCall* fitQualityCall_ = nullptr;
 };
 
 }  // namespace zorvell::ui

@@ -50,7 +50,9 @@ class Series;
 namespace zorvell::ui {
 
 class ColourDialog;
+class DeferredCall;
 class FitQualityView;
+class TDegreeComparisonForm;
 class PointTableView;
 class ResultView;
 class UpDown;
@@ -147,6 +149,7 @@ public slots:
     void cmbDimChange();
     void mnuDim1Click();
     void mnuAccurateClick();
+    void mnuCompareDegreesClick();
     // Parameter table
     void mnuAddRowClick();
     void mnuInsertRowClick();
@@ -219,6 +222,10 @@ private:
     void BuildEditMenu(QMenu* mnuEdit);
     void UpdateUndoCommands();
     void ChooseDegree(int degree);
+    // The comparison window's points, from the state; after the repaint,
+    // the fit-quality line and the comparison.
+    void TakePointsForComparison();
+    void ShowAfterRepaintWork();
 
     // Building the laid-out window (main_form_layout.cpp).
     void BuildForm();
@@ -320,6 +327,9 @@ private:
     PointTableView* pointTable_ = nullptr;  // stgActual
     ResultView* resultView_ = nullptr;  // stgResolved and its pop-up menu pumResolved
     FitQualityView* fitQuality_ = nullptr;  // lblFitQuality
+    DeferredCall* afterRepaint_ = nullptr;
+    TDegreeComparisonForm* DegreeComparisonForm = nullptr;
+    bool comparisonPlaced_ = false;  // placed beside the window on its first opening
     QFileDialog* OpenDialog1 = nullptr;
     QFileDialog* SaveDialog1 = nullptr;
     QFileDialog* ExportDialog1 = nullptr;
@@ -362,6 +372,7 @@ private:
     QAction* mnu3D = nullptr;
     std::array<QAction*, 20> mnuDim{};  // mnuDim1 ... mnuDim20
     QAction* mnuAccurate = nullptr;
+    QAction* mnuCompareDegrees = nullptr;
     QAction* mnuAddRow = nullptr;
     QAction* mnuInsertRow = nullptr;
     QAction* mnuDeleteRow = nullptr;

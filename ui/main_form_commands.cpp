@@ -6,6 +6,7 @@
 #include "ui/main_form.h"
 
 #include "commands/table_commands.h"
+#include "ui/degree_comparison_form.h"
 #include "ui/point_table_view.h"
 #include "ui/result_view.h"
 
@@ -55,6 +56,8 @@ void TMainForm::BuildEditMenu(QMenu* mnuEdit) {
     mnuRedo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     mnuEdit->addActions({mnuUndo, mnuRedo});
+    // Their shortcuts work in the comparison window too, whose rows choose the degree.
+    DegreeComparisonForm->addActions({mnuUndo, mnuRedo});
     mnuEdit->addSeparator();
     // The pop-up menus' own items: one action a command keeps its shortcut
     // and its enabled state the same in both places.

@@ -8,6 +8,8 @@
 #include "chart/chart_widget.h"
 #include "chart/colour.h"
 #include "ui/accelerator_label.h"
+#include "ui/deferred_call.h"
+#include "ui/degree_comparison_form.h"
 #include "ui/edged_tool_bar.h"
 #include "ui/error_boundary.h"
 #include "ui/fit_quality_view.h"
@@ -144,6 +146,10 @@ void TMainForm::BuildControls(QWidget* client) {
     fitQuality_ = new FitQualityView(client, pointTable_->grid(), this);
     // The tooltips of the coefficients tell the line's report.
     connect(fitQuality_, &FitQualityView::reportShown, resultView_, &ResultView::ShowFitReport);
+    // What is computed after the repaint: the fit-quality line and the degree
+    // comparison, once for the last of the keystrokes that came before it.
+    afterRepaint_ = new DeferredCall([this] { ShowAfterRepaintWork(); }, this);
+    DegreeComparisonForm = new TDegreeComparisonForm(this);
 }
 
 void TMainForm::BuildChart(QWidget* client) {
@@ -278,6 +284,8 @@ void TMainForm::BuildMenus() {
         mnuDim[static_cast<std::size_t>(k - 1)] = item;
     }
     mnuDimMenu->addSeparator();
+    mnuCompareDegrees = NewAction(mnuDimMenu, "mnuCompareDegrees", QStringLiteral("次数の比較(&C)..."));
+    mnuDimMenu->addAction(mnuCompareDegrees);
     mnuAccurate = NewAction(mnuDimMenu, "mnuAccurate", QStringLiteral("高精度計算(&P)"));
     mnuAccurate->setCheckable(true);
     mnuDimMenu->addAction(mnuAccurate);
@@ -438,6 +446,7 @@ void TMainForm::WireCommands() {
         {{mnuHelpKeyword}, ZORVELL_HANDLER(mnuHelpKeywordClick)},
         {{mnuAbout}, ZORVELL_HANDLER(mnuAboutClick)},
         {{mnuAccurate}, ZORVELL_HANDLER(mnuAccurateClick)},
+        {{mnuCompareDegrees}, ZORVELL_HANDLER(mnuCompareDegreesClick)},
         {{mnuExport}, ZORVELL_HANDLER(mnuExportClick)},
         {{mnuUndo}, ZORVELL_HANDLER(mnuUndoClick)},
         {{mnuRedo}, ZORVELL_HANDLER(mnuRedoClick)},
@@ -477,6 +486,10 @@ void TMainForm::WireCommands() {
     connect(pointTable_, &PointTableView::editorClosed, this, [this] {
         history_->EndCellEdit();
         UpdateUndoCommands();
+    });
+    // A row chosen in the comparison is the degree command, an undo step.
+    connect(DegreeComparisonForm, &TDegreeComparisonForm::degreeChosen, this, [this](int degree) {
+        RunHandler(this, "DegreeComparisonChoose", [&] { ChooseDegree(degree); });
     });
     connect(fitQuality_, &FitQualityView::accurateSolverRequested, this, [this] {
         RunHandler(this, "SwitchToAccurateLinkActivated", [this] { SwitchToAccurateLinkActivated(); });

@@ -7,7 +7,14 @@
 #include "ui/fit_quality_view.h"
 #include "ui/point_table_view.h"
 #include "ui/result_view.h"
+#include "core/degree_rules.h"
+#include "ui/deferred_call.h"
+#include "ui/degree_comparison_form.h"
 #include "view/recalculation.h"
+
+#include <QScreen>
+
+#include <algorithm>
 
 namespace zorvell::ui {
 
@@ -18,11 +25,46 @@ void TMainForm::Recalculate() {
 
 void TMainForm::ShowResult(const Recalculation& r) {
     resultView_->AllowCentredCopy(CentredCopyAvailable());
-    fitQuality_->MeasureLater(r, state_->Points, solver_);
+    fitQuality_->Take(r, state_->Points, solver_);
+    if (DegreeComparisonForm->isVisible()) TakePointsForComparison();
+    afterRepaint_->request();
     ShowRecalculation(r);
     // It fits again: no cell stands for a failed fit any more.
     if (!r.failure && r.fitted) pointTable_->ClearFitFailure();
     r.ThrowIfFailed();
+}
+
+void TMainForm::TakePointsForComparison() {
+    DegreeComparisonForm->Take(state_->Points, MaxOfferedDegree(CoefLimit(state_->Points)),
+                               state_->Points.CoefCount - 1);
+}
+
+void TMainForm::ShowAfterRepaintWork() {
+    fitQuality_->Measure();
+    DegreeComparisonForm->Update();
+}
+
+void TMainForm::mnuCompareDegreesClick() {
+    CloseCellEditor();
+    TakePointsForComparison();
+    if (!DegreeComparisonForm->isVisible() && !comparisonPlaced_) {
+        // Beside the main window, where it leaves the tables and the chart
+        // in view, as far as the screen has room.
+        comparisonPlaced_ = true;
+        QPoint at = frameGeometry().topRight() + QPoint(8, 0);
+        if (const QScreen* screen = this->screen()) {
+            const QRect room = screen->availableGeometry();
+            at.setX(std::clamp(at.x(), room.left(),
+                               std::max(room.left(), room.right() - DegreeComparisonForm->width())));
+            at.setY(std::clamp(at.y(), room.top(),
+                               std::max(room.top(), room.bottom() - DegreeComparisonForm->height())));
+        }
+        DegreeComparisonForm->move(at);
+    }
+    DegreeComparisonForm->show();
+    DegreeComparisonForm->raise();
+    DegreeComparisonForm->activateWindow();
+    DegreeComparisonForm->Update();
 }
 
 void TMainForm::ShowRecalculation(const Recalculation& r) {

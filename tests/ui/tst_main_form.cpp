@@ -207,13 +207,18 @@ void TstMainForm::menusHoldTheirItemsInOrder_data() {
 
     Entries degrees;
     for (int k = 1; k <= 20; ++k) degrees << QStringLiteral("mnuDim%1").arg(k);
-    degrees << QStringLiteral("-") << QStringLiteral("mnuAccurate");  // the solver switch ends the menu
+    // The comparison of the degrees, then the solver switch, end the menu.
+    degrees << QStringLiteral("-") << QStringLiteral("mnuCompareDegrees") << QStringLiteral("mnuAccurate");
 
     // No file opened yet: the recent-file items and their separator are not
     // in the menu (tst_main_form_recent and tst_accessibility fill them).
     QTest::newRow("file") << "mnuFile"
                           << "ﾌｧｲﾙ(&F)" << Entries{"mnuNew", "mnuOpen",  "mnuSaveAs", "mnuExport",
                                                    "-",      "mnuPrint", "-",         "mnuExit"};
+    QTest::newRow("edit") << "mnuEdit"
+                          << "編集(&E)"
+                          << Entries{"mnuUndo",     "mnuRedo",       "-", "pumPaste", "pumCopyTable",
+                                     "pumCopyCoef", "pumCopyCentred"};
     QTest::newRow("view") << "mnuView"
                           << "表示(&V)"
                           << Entries{">N7", "-",           ">N12", ">L1",  ">P1", ">mnuGraphColor",

@@ -84,9 +84,9 @@ void TstMainFormAccurate::itemEndsTheDegreeMenuAfterASeparator() {
     QMenu* menu = Child<QMenu>(form_.get(), "mnuDim");
     QAction* item = Action(form_.get(), "mnuAccurate");
     const QList<QAction*> actions = menu->actions();
-    QCOMPARE(actions.size(), 22);
+    QCOMPARE(actions.size(), 23);
     QCOMPARE(actions.last(), item);
-    QVERIFY(actions[20]->isSeparator());
+    QVERIFY(actions[20]->isSeparator());  // the degree comparison stands between
     QCOMPARE(item->text(), QStringLiteral("高精度計算(&P)"));
     QVERIFY(item->isCheckable());
     QVERIFY(item->isEnabled());

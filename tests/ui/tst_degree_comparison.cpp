@@ -1,0 +1,134 @@
+// The window "次数の比較" as a user works it: opened from the 次数 menu beside
+// the main window, listing every degree the points allow with the recommended
+// one marked, following a keystroke in the table, and choosing a degree with
+// Enter as one undo step.
+
+#include "tst_main_form_support.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QTableWidget>
+
+using namespace zorvell;
+using namespace zorvell::ui;
+using namespace zorvell::ui::testing;
+
+class TstDegreeComparison : public MainFormTest {
+    Q_OBJECT
+
+private slots:
+    void itemStandsBeforeTheAccurateSolver();
+    void listsEveryAllowedDegreeAndMarksOneRecommended();
+    void followsAKeystrokeInTheTable();
+    void enterOnARowChoosesItsDegreeAsOneUndoStep();
+    void openingAgainShowsTheSameWindow();
+
+private:
+    QDialog* Open();
+    QTableWidget* Grid(QDialog* form) const { return Child<QTableWidget>(form, "grdDegrees"); }
+    QStringList Column(QDialog* form, int col) const;
+    // After the repaint the window is filled.
+    static void Settle() {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
+};
+
+QDialog* TstDegreeComparison::Open() {
+    Action(form_.get(), "mnuCompareDegrees")->trigger();
+    auto* form = Child<QDialog>(form_.get(), "DegreeComparisonForm");
+    Settle();
+    return form;
+}
+
+QStringList TstDegreeComparison::Column(QDialog* form, int col) const {
+    QStringList texts;
+    QTableWidget* grid = Grid(form);
+    for (int row = 0; row < grid->rowCount(); ++row)
+        texts << (grid->item(row, col) ? grid->item(row, col)->text() : QString());
+    return texts;
+}
+
+void TstDegreeComparison::itemStandsBeforeTheAccurateSolver() {
+    const QList<QAction*> items = Child<QMenu>(form_.get(), "mnuDim")->actions();
+    const int compare = items.indexOf(Action(form_.get(), "mnuCompareDegrees"));
+    QCOMPARE(items[compare]->text(), QStringLiteral("次数の比較(&C)..."));
+    QVERIFY(items[compare - 1]->isSeparator());
+    QCOMPARE(items[compare + 1], Action(form_.get(), "mnuAccurate"));
+}
+
+void TstDegreeComparison::listsEveryAllowedDegreeAndMarksOneRecommended() {
+    QDialog* form = Open();
+    QVERIFY(form->isVisible());
+    QVERIFY(!form->isModal());
+    QCOMPARE(form->windowTitle(), QStringLiteral("次数の比較"));
+    QTableWidget* grid = Grid(form);
+    QStringList headers;
+    for (int col = 0; col < grid->columnCount(); ++col) headers << grid->horizontalHeaderItem(col)->text();
+    QCOMPARE(headers, (QStringList{"次数", "R²", "自由度調整済み R²", "RMS", "AICc", "BIC", "PRESS RMS"}));
+    // The sample's eight points allow degrees 1 … 7.
+    QStringList degrees = Column(form, 0);
+    QCOMPARE(degrees.size(), 7);
+    const QStringList marked = degrees.filter(QStringLiteral("★"));
+    QCOMPARE(marked.size(), 1);
+    for (QString& d : degrees) d.remove(QStringLiteral("★ "));
+    QCOMPARE(degrees, Range(1, 7));
+    // Degree 7 through 8 points: one residual degree of freedom left for the
+    // criteria, none for AICc's correction.
+    QCOMPARE(Column(form, 4).last(), QStringLiteral("—"));
+    QVERIFY(!Child<QLabel>(form, "lblRule")->text().isEmpty());
+    // Nothing of the text is cut off in its column.
+    const QFontMetrics metrics(grid->font());
+    for (int col = 1; col < grid->columnCount(); ++col)
+        for (const QString& text : Column(form, col))
+            QVERIFY2(metrics.horizontalAdvance(text) < grid->columnWidth(col), qPrintable(text));
+}
+
+void TstDegreeComparison::followsAKeystrokeInTheTable() {
+    QDialog* form = Open();
+    const QStringList before = Column(form, 1);
+    StringGrid* table = ParamGrid(form_.get());
+    TypeIntoCell(table, 2, 5, QStringLiteral("4"));  // y of point 5 becomes -104
+    Settle();
+    QVERIFY(Column(form, 1) != before);
+    QCOMPARE(Column(form, 0).size(), 7);
+    QVERIFY(errors_.messages.isEmpty());
+}
+
+void TstDegreeComparison::enterOnARowChoosesItsDegreeAsOneUndoStep() {
+    QDialog* form = Open();
+    QTableWidget* grid = Grid(form);
+    QCOMPARE(form_->coefCount(), 6);
+    grid->setFocus();
+    grid->setCurrentCell(2, 0);  // degree 3
+    QTest::keyClick(grid, Qt::Key_Return);
+    Settle();
+    QCOMPARE(form_->coefCount(), 4);
+    QCOMPARE(CheckedDegreeItems(form_.get()), QList<int>{3});
+    QCOMPARE(Action(form_.get(), "mnuUndo")->text(), QStringLiteral("元に戻す: 次数の変更(&U)"));
+    QVERIFY(form->isVisible());  // it stays open for the next choice
+
+    // Ctrl+Z in the comparison window takes the choice back, once.
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    Settle();
+    QCOMPARE(form_->coefCount(), 6);
+    QVERIFY(!Action(form_.get(), "mnuUndo")->isEnabled());
+    QVERIFY(errors_.messages.isEmpty());
+}
+
+void TstDegreeComparison::openingAgainShowsTheSameWindow() {
+    QDialog* first = Open();
+    QDialog* second = Open();
+    QCOMPARE(first, second);
+    QCOMPARE(form_->findChildren<QDialog*>(QStringLiteral("DegreeComparisonForm")).size(), 1);
+    first->close();
+    QVERIFY(!first->isVisible());
+    // Closed, it computes nothing; opened again, it shows the points of now.
+    TypeIntoCell(ParamGrid(form_.get()), 2, 1, QStringLiteral("5"));
+    Settle();
+    QDialog* again = Open();
+    QCOMPARE(Column(again, 0).size(), 7);
+}
+
+QTEST_MAIN(TstDegreeComparison)
+#include "tst_degree_comparison.moc"

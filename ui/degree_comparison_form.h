@@ -1,0 +1,43 @@
+#pragma once
+// The window "次数の比較": every degree the points allow, side by side, with
+// the degree the criteria recommend marked, so the user can choose the degree
+// on evidence. It stays open beside the main window and follows every
+// recalculation; Enter or a double-click on a row chooses that degree.
+
+#include "core/point_table.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QLabel;
+class QTableWidget;
+
+namespace zorvell::ui {
+
+class TDegreeComparisonForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TDegreeComparisonForm(QWidget* parent = nullptr);
+    ~TDegreeComparisonForm() override;
+
+    // Keeps the points to compare, degrees 1 … maxDegree, with `degree` the
+    // one in use; Update() computes and shows them.
+    void Take(const PointTable& points, int maxDegree, int degree);
+    void Update();
+
+signals:
+    // The user chose the degree of a row.
+    void degreeChosen(int degree);
+
+private:
+    void ShowRows();
+
+    QTableWidget* grdDegrees = nullptr;
+    QLabel* lblRule = nullptr;
+    std::unique_ptr<PointTable> points_;
+    int maxDegree_ = 0;
+    int degree_ = 0;
+};
+
+}  // namespace zorvell::ui
