@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QDialog>
 #include <QKeyEvent>
@@ -60,7 +61,9 @@ BENCHMARK(BM_Keystroke)->Args({kPoints, kDegree + 1})->Unit(benchmark::kMillisec
 
 // The keystroke and the repaint it causes, up to the first paint: what is
 // computed after the repaint (the fit-quality line, the degree comparison)
-// waits, and each keystroke replaces the computation still waiting.
+// waits, and each keystroke replaces the computation still waiting. The
+// window paints what the keystroke changed, as it does for the user;
+// BM_Repaint gives the whole window's repaint.
 void KeystrokeAndPaint(benchmark::State& state, bool view3D) {
     auto* grid = form->findChild<ui::StringGrid*>("stgActual");
     auto* chk3D = form->findChild<QCheckBox*>("chk3D");
@@ -69,12 +72,20 @@ void KeystrokeAndPaint(benchmark::State& state, bool view3D) {
     int keystroke = 0;
     for (auto _ : state) {
         TypeIntoTable(*grid, keystroke);
-        form->repaint();
+        // The paint the keystroke asked for (the cell, the result table, the
+        // chart); the call waiting behind it stays queued.
+        QCoreApplication::sendPostedEvents(form, QEvent::UpdateRequest);
     }
     QApplication::processEvents();
     chk3D->setChecked(false);
     QApplication::processEvents();
 }
+
+// The window's repaint alone, for where a keystroke's time goes.
+void BM_Repaint(benchmark::State& state) {
+    for (auto _ : state) form->repaint();
+}
+BENCHMARK(BM_Repaint)->Unit(benchmark::kMillisecond);
 
 void BM_KeystrokeAndPaint(benchmark::State& state) { KeystrokeAndPaint(state, false); }
 BENCHMARK(BM_KeystrokeAndPaint)->Args({kPoints, kDegree + 1})->Unit(benchmark::kMillisecond);
@@ -92,8 +103,7 @@ void BM_KeystrokeAndAfterwork(benchmark::State& state) {
     int keystroke = 0;
     for (auto _ : state) {
         TypeIntoTable(*grid, keystroke);
-        form->repaint();
-        QApplication::processEvents();
+        QApplication::processEvents();  // the paint, then the work after it
     }
     comparison->close();
     QApplication::processEvents();
@@ -233,6 +243,11 @@ int main(int argc, char** argv) {
     form = mainForm.get();
     bench::ShowAndWaitForPaint(*form);
     bench::LoadPointsIntoWindow(*form, kPoints, kDegree);
+    // The file dialogs read their folder in the background after start-up;
+    // their answers are no part of a keystroke.
+    QElapsedTimer settling;
+    settling.start();
+    while (settling.elapsed() < 3000) QApplication::processEvents(QEventLoop::AllEvents, 50);
 
     for (const ChartView& view : kChartViews) {
         benchmark::RegisterBenchmark(("BM_RenderChart/" + view.name).c_str(),
