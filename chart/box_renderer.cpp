@@ -246,9 +246,14 @@ void DrawBox(QPainter& painter, const ChartModel& model, const ChartPaintLayout&
     painter.setRenderHint(QPainter::Antialiasing, false);
     DrawGrid(painter, l);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    for (int i = 0; i < model.seriesCount(); ++i) {
-        const Series& s = model.series(i);
-        const DepthSlab slab = SlabOf(i, model.seriesCount(), l.box.box().depth);
+    // The box has no bands: the other series share its depth.
+    std::vector<const Series*> drawn;
+    for (int i = 0; i < model.seriesCount(); ++i)
+        if (model.series(i).kind() != Series::Kind::Band) drawn.push_back(&model.series(i));
+    const int count = static_cast<int>(drawn.size());
+    for (int i = 0; i < count; ++i) {
+        const Series& s = *drawn[static_cast<std::size_t>(i)];
+        const DepthSlab slab = SlabOf(i, count, l.box.box().depth);
         if (s.kind() == Series::Kind::Line)
             DrawRibbon(painter, s, l, slab);
         else

@@ -69,6 +69,8 @@ double LayoutLegend(const ChartModel& model, const QRectF& chart, const QFontMet
     std::vector<double> rowWidths(1, 0.0);
     for (int i = 0; i < model.seriesCount(); ++i) {
         const Series& s = model.series(i);
+        // The box draws no bands, so its legend names none.
+        if (model.view3D() && s.kind() == Series::Kind::Band) continue;
         const double w = kLegendSymbol + kLabelGap * 2 + fm.horizontalAdvance(s.title());
         double& rowWidth = rowWidths.back();
         const double needed = rowWidth == 0 ? w : rowWidth + kLegendEntryGap + w;
@@ -81,6 +83,7 @@ double LayoutLegend(const ChartModel& model, const QRectF& chart, const QFontMet
         rows.back().push_back(l.legend.size());
         l.legend.push_back({&s, s.title(), QRectF(0, 0, w, fm.height())});
     }
+    if (l.legend.empty()) return 0;
     const double boxWidth =
         std::min(chart.width() - 2 * kMargin,
                  *std::max_element(rowWidths.begin(), rowWidths.end()) + 2 * kLegendPaddingX);

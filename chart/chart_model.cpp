@@ -89,10 +89,18 @@ void Series::setColour(Colour c) {
     owner_->notify();
 }
 
+void Series::setLineStyle(LineStyle style) {
+    if (lineStyle_ == style) return;
+    lineStyle_ = style;
+    owner_->notify();
+}
+
 void Series::clear() {
-    if (points_.empty()) return;
+    if (points_.empty() && bandPoints_.empty()) return;
     points_.clear();
+    bandPoints_.clear();
     sorted_ = true;
+    bandSorted_ = true;
     owner_->notify();
 }
 
@@ -106,18 +114,44 @@ void Series::addPoint(double x, double y) {
     owner_->notify();
 }
 
+namespace {
+
+double XOf(const QPointF& p) { return p.x(); }
+double XOf(const BandPoint& p) { return p.x; }
+
+// NaN x go last so that the comparison is a strict weak order.
+template <typename Point>
+void SortByX(std::vector<Point>& points) {
+    std::stable_sort(points.begin(), points.end(), [](const Point& a, const Point& b) {
+        const bool aNan = XOf(a) != XOf(a);
+        const bool bNan = XOf(b) != XOf(b);
+        if (aNan || bNan) return !aNan && bNan;
+        return XOf(a) < XOf(b);
+    });
+}
+
+}  // namespace
+
 const std::vector<QPointF>& Series::points() const {
     if (!sorted_) {
-        // NaN x go last so that the comparison is a strict weak order.
-        std::stable_sort(points_.begin(), points_.end(), [](const QPointF& a, const QPointF& b) {
-            const bool aNan = a.x() != a.x();
-            const bool bNan = b.x() != b.x();
-            if (aNan || bNan) return !aNan && bNan;
-            return a.x() < b.x();
-        });
+        SortByX(points_);
         sorted_ = true;
     }
     return points_;
+}
+
+void Series::addBandPoint(double x, double low, double high) {
+    if (bandSorted_ && !bandPoints_.empty() && !(bandPoints_.back().x <= x)) bandSorted_ = false;
+    bandPoints_.push_back({x, low, high});
+    owner_->notify();
+}
+
+const std::vector<BandPoint>& Series::bandPoints() const {
+    if (!bandSorted_) {
+        SortByX(bandPoints_);
+        bandSorted_ = true;
+    }
+    return bandPoints_;
 }
 
 QPointF Series::point(int i) const { return points().at(static_cast<std::size_t>(i)); }
@@ -234,6 +268,14 @@ Series& ChartModel::addSeries(Series::Kind kind, const QString& title, Colour co
     series_.push_back(std::unique_ptr<Series>(new Series(this, kind, title, colour)));
     notify();
     return *series_.back();
+}
+
+void ChartModel::removeSeries(const Series& series) {
+    const auto it = std::find_if(series_.begin(), series_.end(),
+                                 [&](const std::unique_ptr<Series>& s) { return s.get() == &series; });
+    if (it == series_.end()) return;
+    series_.erase(it);
+    notify();
 }
 
 }  // namespace zorvell::chart

@@ -73,12 +73,25 @@ private:
     TextStyle labelsStyle_;
 };
 
+// One sample of a band: the band's lower and upper limit at x.
+struct BandPoint {
+    double x = 0, low = 0, high = 0;
+};
+
 // A series of points kept in ascending x order (equal x keep the order they
 // were added in). Points are appended as they come and sorted once, lazily,
 // when somebody reads or draws them.
+//
+// A band holds BandPoints instead: the flat chart fills the area between its
+// limits translucently in the series' colour, with both limits drawn as
+// lines in a lighter shade, under every other series; a sample whose limits
+// are not numbers breaks it. The box of the 3D view and its legend leave
+// bands out.
 class Series {
 public:
-    enum class Kind { Line, Points };  // Points: rectangle markers
+    enum class Kind { Line, Points, Band };  // Points: rectangle markers
+    // How a line, or a band's limits, are stroked.
+    enum class LineStyle { Solid, Dashed };
 
     Series(const Series&) = delete;
     Series& operator=(const Series&) = delete;
@@ -88,13 +101,21 @@ public:
     void setTitle(const QString& title);
     Colour colour() const { return colour_; }
     void setColour(Colour c);
+    LineStyle lineStyle() const { return lineStyle_; }
+    void setLineStyle(LineStyle style);
 
+    // Removes the points (or a band's samples).
     void clear();
     void addPoint(double x, double y);
-    int count() const { return static_cast<int>(points_.size()); }
+    int count() const { return static_cast<int>(kind_ == Kind::Band ? bandPoints_.size() : points_.size()); }
     QPointF point(int i) const;
     // All points in ascending x order; valid until the next mutation.
     const std::vector<QPointF>& points() const;
+
+    // A band's samples, kept in ascending x order like the points; points()
+    // of a band is empty, count() the number of its samples.
+    void addBandPoint(double x, double low, double high);
+    const std::vector<BandPoint>& bandPoints() const;
 
 private:
     friend class ChartModel;
@@ -104,8 +125,11 @@ private:
     Kind kind_;
     QString title_;
     Colour colour_;
+    LineStyle lineStyle_ = LineStyle::Solid;
     mutable std::vector<QPointF> points_;
+    mutable std::vector<BandPoint> bandPoints_;
     mutable bool sorted_ = true;
+    mutable bool bandSorted_ = true;
 };
 
 class ChartModel : public QObject {
@@ -160,6 +184,9 @@ public:
 
     // Series are drawn in the order they were added.
     Series& addSeries(Series::Kind kind, const QString& title, Colour colour);
+    // Removes and destroys `series`, which must be one of this model's; the
+    // others keep their places in order.
+    void removeSeries(const Series& series);
     int seriesCount() const { return static_cast<int>(series_.size()); }
     Series& series(int i) { return *series_.at(static_cast<std::size_t>(i)); }
     const Series& series(int i) const { return *series_.at(static_cast<std::size_t>(i)); }

@@ -17,11 +17,16 @@ namespace {
 
 bool Finite(const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
 
-void DrawLineSeries(QPainter& painter, const Series& series, const Projection& projection,
-                    const QRectF& plot) {
-    const std::vector<QPointF>& points = series.points();
+QPen SeriesPen(const QColor& colour, Series::LineStyle style) {
+    QPen pen(colour, 1);
+    if (style == Series::LineStyle::Dashed) pen.setStyle(Qt::DashLine);
+    return pen;
+}
+
+// The polyline through `points` (axis values), cut to the plot.
+void StrokeClipped(QPainter& painter, const std::vector<QPointF>& points, const Projection& projection,
+                   const QRectF& plot, const QPen& pen) {
     const QRectF bounds = plot.adjusted(-2, -2, 2, 2);
-    QPen pen(ToQColor(series.colour()), 1);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     QPolygonF run;
@@ -57,6 +62,65 @@ void DrawLineSeries(QPainter& painter, const Series& series, const Projection& p
         havePrev = true;
     }
     flush();
+}
+
+void DrawLineSeries(QPainter& painter, const Series& series, const Projection& projection,
+                    const QRectF& plot) {
+    StrokeClipped(painter, series.points(), projection, plot,
+                  SeriesPen(ToQColor(series.colour()), series.lineStyle()));
+}
+
+// A band's fill and its limits' lines: translucent in the series' colour.
+constexpr int kBandFillAlpha = 56;
+constexpr int kBandLimitAlpha = 150;
+
+QColor WithAlpha(QColor colour, int alpha) {
+    colour.setAlpha(alpha);
+    return colour;
+}
+
+void DrawBandSeries(QPainter& painter, const Series& series, const Projection& projection,
+                    const QRectF& plot) {
+    const std::vector<BandPoint>& samples = series.bandPoints();
+    const QColor colour = ToQColor(series.colour());
+    const QRectF bounds = plot.adjusted(-2, -2, 2, 2);
+    // The area, one run of samples with both limits at a time: the lower
+    // limit forwards, the upper one back.
+    std::vector<QPointF> lows, highs;
+    lows.reserve(samples.size());
+    highs.reserve(samples.size());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(WithAlpha(colour, kBandFillAlpha));
+    auto flush = [&] {
+        if (lows.size() >= 2) {
+            QPolygonF area(lows.begin(), lows.end());
+            area.append(QPolygonF(highs.rbegin(), highs.rend()));
+            const QPolygonF inside = ClipPolygon(area, bounds);
+            if (inside.size() >= 3) painter.drawPolygon(inside);
+        }
+        lows.clear();
+        highs.clear();
+    };
+    std::vector<QPointF> lowLine, highLine;
+    lowLine.reserve(samples.size());
+    highLine.reserve(samples.size());
+    for (const BandPoint& b : samples) {
+        lowLine.emplace_back(b.x, b.low);
+        highLine.emplace_back(b.x, b.high);
+        // Limits that are not numbers, or so far out that the plot's
+        // coordinates overflow, break the fill.
+        const QPointF low = projection.map(b.x, b.low), high = projection.map(b.x, b.high);
+        if (!Finite(QPointF(b.x, b.low)) || !Finite(QPointF(b.x, b.high)) || !Finite(low) || !Finite(high)) {
+            flush();
+            continue;
+        }
+        lows.push_back(low);
+        highs.push_back(high);
+    }
+    flush();
+    const QPen limitPen = SeriesPen(WithAlpha(colour, kBandLimitAlpha), series.lineStyle());
+    StrokeClipped(painter, lowLine, projection, plot, limitPen);
+    StrokeClipped(painter, highLine, projection, plot, limitPen);
 }
 
 void DrawPointSeries(QPainter& painter, const Series& series, const Projection& projection,
@@ -158,8 +222,14 @@ void DrawLegend(QPainter& painter, const ChartModel& model, const ChartPaintLayo
         const double cy = std::round(e.rect.center().y());
         const double sx = e.rect.left();
         if (e.series->kind() == Series::Kind::Line) {
-            painter.setPen(QPen(colour, 1));
+            painter.setPen(SeriesPen(colour, e.series->lineStyle()));
             painter.drawLine(QLineF(sx, cy, sx + kLegendSymbol, cy));
+        } else if (e.series->kind() == Series::Kind::Band) {
+            const QRectF swatch(sx, cy - kMarkerHalf, kLegendSymbol, 2 * kMarkerHalf);
+            painter.fillRect(swatch, WithAlpha(colour, kBandFillAlpha));
+            painter.setPen(SeriesPen(WithAlpha(colour, kBandLimitAlpha), e.series->lineStyle()));
+            painter.drawLine(QLineF(swatch.topLeft(), swatch.topRight()));
+            painter.drawLine(QLineF(swatch.bottomLeft(), swatch.bottomRight()));
         } else {
             painter.setPen(QPen(colour.darker(170), 1));
             painter.setBrush(colour);
@@ -214,8 +284,14 @@ void RenderChart(const ChartModel& model, QPainter& painter, const QRectF& targe
 
         painter.save();
         painter.setClipRect(plot, Qt::IntersectClip);
+        // Bands first: their fill would tint the lines and markers above.
         for (int i = 0; i < model.seriesCount(); ++i) {
             const Series& s = model.series(i);
+            if (s.kind() == Series::Kind::Band) DrawBandSeries(painter, s, l.geometry.projection, plot);
+        }
+        for (int i = 0; i < model.seriesCount(); ++i) {
+            const Series& s = model.series(i);
+            if (s.kind() == Series::Kind::Band) continue;
             if (s.kind() == Series::Kind::Line)
                 DrawLineSeries(painter, s, l.geometry.projection, plot);
             else

@@ -27,4 +27,44 @@ bool ClipSegment(QPointF& a, QPointF& b, const QRectF& r) {
     return true;
 }
 
+namespace {
+
+// One side of the rectangle as a half-plane: inside(p) and where a segment
+// crosses its boundary line.
+struct ClipEdge {
+    int axis;  // 0: x, 1: y
+    double bound;
+    bool keepBelow;  // inside is coordinate <= bound
+
+    double Of(const QPointF& p) const { return axis == 0 ? p.x() : p.y(); }
+    bool Inside(const QPointF& p) const { return keepBelow ? Of(p) <= bound : Of(p) >= bound; }
+    QPointF Crossing(const QPointF& a, const QPointF& b) const {
+        const double t = (bound - Of(a)) / (Of(b) - Of(a));
+        if (axis == 0) return {bound, a.y() + t * (b.y() - a.y())};
+        return {a.x() + t * (b.x() - a.x()), bound};
+    }
+};
+
+}  // namespace
+
+QPolygonF ClipPolygon(const QPolygonF& polygon, const QRectF& r) {
+    const ClipEdge edges[] = {
+        {0, r.left(), false}, {0, r.right(), true}, {1, r.top(), false}, {1, r.bottom(), true}};
+    QPolygonF current = polygon;
+    for (const ClipEdge& edge : edges) {
+        if (current.isEmpty()) break;
+        QPolygonF next;
+        next.reserve(current.size() + 4);
+        QPointF previous = current.back();
+        for (const QPointF& point : current) {
+            const bool in = edge.Inside(point);
+            if (in != edge.Inside(previous)) next.push_back(edge.Crossing(previous, point));
+            if (in) next.push_back(point);
+            previous = point;
+        }
+        current = std::move(next);
+    }
+    return current;
+}
+
 }  // namespace zorvell::chart

@@ -1,6 +1,6 @@
 // zorvell-fit: refits points from scripts, printing what the window would show.
 //
-//   zorvell-fit [--degree N] [--margins XMIN XMAX YMIN YMAX] [--curve]
+//   zorvell-fit [--degree N] [--margins XMIN XMAX YMIN YMAX] [--curve] [--bands]
 //               [--accurate] [--centred] [--stats] [--points FILE|-] [--write OUT] [DATAFILE]
 //
 // --accurate fits with the accurate solver instead of the program's own
@@ -15,6 +15,10 @@
 // fit (— when that fit fails on the points); then "stat<TAB>se<TAB>k<TAB>v"
 // and "stat<TAB>ci95<TAB>k<TAB>low<TAB>high" for every coefficient, from the
 // accurate fit (— when undefined).
+//
+// --bands (implies --curve) adds the 95 % bands' limits to every curve line:
+// "curve<TAB>x<TAB>y<TAB>cl<TAB>ch<TAB>pl<TAB>ph", confidence low and high,
+// prediction low and high, "—" where the window would draw no band.
 //
 // --help prints the usage and --version the program's name and version; both
 // exit with 0 and fit nothing.
@@ -54,7 +58,7 @@ constexpr int kExitFitFailed = 1;
 constexpr int kExitBadInput = 2;
 
 const char kUsage[] =
-    "使い方: zorvell-fit [--degree N] [--margins XMIN XMAX YMIN YMAX] [--curve]\n"
+    "使い方: zorvell-fit [--degree N] [--margins XMIN XMAX YMIN YMAX] [--curve] [--bands]\n"
     "                    [--accurate] [--centred] [--stats] [--points FILE|-] [--write OUT] [DATAFILE]\n";
 
 // What --help adds below the usage.
@@ -67,6 +71,7 @@ const char kOptionHelp[] =
     "  --margins XMIN XMAX YMIN YMAX\n"
     "                    グラフ両端の余白位置 (各 0 ～ 4950、既定 4900 50 4900 50)\n"
     "  --curve           近似曲線の標本を curve 行で出力します\n"
+    "  --bands           curve 行に 95% 信頼帯と 95% 予測帯の下限・上限を加えます (--curve を含みます)\n"
     "  --accurate        高精度計算で近似します\n"
     "  --centred         中心化した形の近似式も出力します (--accurate を含みます)\n"
     "  --stats           近似の良さを stat 行で出力します\n"
@@ -88,6 +93,7 @@ struct Options {
     std::optional<int> degree;
     MarginPositions margins;
     bool curve = false;
+    bool bands = false;
     bool stats = false;
     bool centred = false;
     FitSolver solver = FitSolver::Standard;
@@ -142,6 +148,9 @@ Options ParseOptions(int argc, char** argv) {
             o.margins.yMax =
                 static_cast<std::int16_t>(ParseInteger(argv[++i], 0, kMarginPositionMax, "YMAX"));
         } else if (arg == "--curve") {
+            o.curve = true;
+        } else if (arg == "--bands") {
+            o.bands = true;
             o.curve = true;
         } else if (arg == "--stats") {
             o.stats = true;
@@ -216,7 +225,18 @@ void PrintCentredForm(const Recalculation& r) {
     for (const std::string& line : CentredFormLines(r.accurate.basis)) PrintLine(line);
 }
 
-void Print(const Recalculation& r, const FitReport* report, bool centred, bool curve) {
+constexpr char kNoBand[] = "—";
+
+// The four band limits of curve sample i, each after a tab.
+std::string BandColumns(const Recalculation& r, int i) {
+    std::string columns;
+    const BandLimits& b = r.bands[i];
+    for (double limit : {b.confidenceLow, b.confidenceHigh, b.predictionLow, b.predictionHigh})
+        columns += "\t" + (r.bandsDefined && limit == limit ? FormatNumber(limit) : std::string(kNoBand));
+    return columns;
+}
+
+void Print(const Recalculation& r, const FitReport* report, bool centred, bool curve, bool bands) {
     std::string line;
     for (int k = 0; k < kMaxCoefs; ++k) {
         line = std::to_string(k) + "次\t" + r.coefText[k];
@@ -235,6 +255,7 @@ void Print(const Recalculation& r, const FitReport* report, bool centred, bool c
     if (!curve) return;
     for (int i = 0; i < r.curveCount; ++i) {
         line = "curve\t" + FormatNumber(r.curve[i].x) + "\t" + FormatNumber(r.curve[i].y);
+        if (bands) line += BandColumns(r, i);
         PrintLine(line);
     }
 }
@@ -267,14 +288,16 @@ int Run(int argc, char** argv) {
         state->Margins = options.margins;
         LoadPoints(options, *state);
         ApplyDegree(options, *state);
-        Recalculate(*state, *result, options.solver);
+        ViewOptions view;
+        view.bands = options.bands;
+        Recalculate(*state, *result, options.solver, view);
         // A fit refused for powers of x still has its centred form.
         if (result->failure && options.centred && result->accurate.basisValid) PrintCentredForm(*result);
         result->ThrowIfFailed();
         if (options.writePath) WriteState(*options.writePath, *state, *result);
         FitReport report;
         if (options.stats) report = MeasureFit(state->Points, options.solver, &result->accurate);
-        Print(*result, options.stats ? &report : nullptr, options.centred, options.curve);
+        Print(*result, options.stats ? &report : nullptr, options.centred, options.curve, options.bands);
     } catch (const UsageError& e) {
         std::fprintf(stderr, "zorvell-fit: %s\n%s", e.what(), kUsage);
         return kExitBadInput;

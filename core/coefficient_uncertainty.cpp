@@ -48,46 +48,70 @@ void ScaledGram(const AccurateFit& fit, const PointTable& t, WideReal (*gram)[kM
         }
 }
 
-// [T D C D T^T]_kk for every k, C = (A^T A)^-1 of the scaled columns A:
-// v^T C v for v = row k of T D, as ||R^-T v||^2, or, for badly conditioned
-// columns, with one correction z^T (v - G z) for z = R^-1 R^-T v and the
-// accurate Gram matrix G.
+// v^T C v for one v, C = (A^T A)^-1 of the scaled columns A: ||R^-T v||^2,
+// or, for badly conditioned columns, with one correction z^T (v - G z) for
+// z = R^-1 R^-T v and the accurate Gram matrix G.
+long double Form(const AccurateFit& fit, const long double* v, const WideReal (*gram)[kMaxCoefs]) {
+    const int m = fit.basis.count;
+    long double w[kMaxCoefs], z[kMaxCoefs];
+    // w = R^-T v: column i of R^-1 has its entries in rows 0..i.
+    for (int i = 0; i < m; ++i) {
+        long double s = 0;
+        for (int j = 0; j <= i; ++j) s += fit.inverseR[i][j] * v[j];
+        w[i] = s;
+    }
+    if (gram == nullptr) {
+        long double s = 0;
+        for (int i = 0; i < m; ++i) s += w[i] * w[i];
+        return s;
+    }
+    for (int j = 0; j < m; ++j) {
+        long double s = 0;
+        for (int i = j; i < m; ++i) s += fit.inverseR[i][j] * w[i];
+        z[j] = s;
+    }
+    long double residual[kMaxCoefs];
+    for (int i = 0; i < m; ++i) {
+        WideReal r{v[i], 0};
+        for (int j = 0; j < m; ++j) r = r - gram[i][j] * z[j];
+        residual[i] = r.hi + r.lo;
+    }
+    const WideReal q = Dot(v, z, m);
+    long double correction = 0;
+    for (int i = 0; i < m; ++i) correction += z[i] * residual[i];
+    return (q.hi + q.lo) + correction;
+}
+
+// The Gram matrix where the forms need it; null for well conditioned columns.
+const WideReal (*GramIfNeeded(const AccurateFit& fit, const PointTable& t))[kMaxCoefs] {
+    if (!(fit.condition > kCorrectAbove)) return nullptr;
+    static thread_local WideReal gram[kMaxCoefs][kMaxCoefs];
+    ScaledGram(fit, t, gram);
+    return gram;
+}
+
+}  // namespace
+
+void ScaledCovarianceForms(const AccurateFit& fit, const PointTable& t, int count,
+                           const long double (*v)[kMaxCoefs], long double* form) {
+    const auto gram = GramIfNeeded(fit, t);
+    for (int i = 0; i < count; ++i) form[i] = Form(fit, v[i], gram);
+}
+
+long double StudentQuantile95(int freedom) {
+    const boost::math::students_t distribution(static_cast<double>(freedom));
+    return boost::math::quantile(boost::math::complement(distribution, kTailProbability));
+}
+
+namespace {
+
+// [T D C D T^T]_kk for every k: the form for v = row k of T D.
 void Variances(const AccurateFit& fit, const PointTable& t, long double* variance) {
     const int m = fit.basis.count;
-    const bool correct = fit.condition > kCorrectAbove;
-    static thread_local WideReal gram[kMaxCoefs][kMaxCoefs];
-    if (correct) ScaledGram(fit, t, gram);
-    for (int k = 0; k < m; ++k) {
-        long double v[kMaxCoefs], w[kMaxCoefs], z[kMaxCoefs];
-        for (int j = 0; j < m; ++j) v[j] = fit.mapped[j][k];
-        // w = R^-T v: column i of R^-1 has its entries in rows 0..i.
-        for (int i = 0; i < m; ++i) {
-            long double s = 0;
-            for (int j = 0; j <= i; ++j) s += fit.inverseR[i][j] * v[j];
-            w[i] = s;
-        }
-        if (!correct) {
-            long double s = 0;
-            for (int i = 0; i < m; ++i) s += w[i] * w[i];
-            variance[k] = s;
-            continue;
-        }
-        for (int j = 0; j < m; ++j) {
-            long double s = 0;
-            for (int i = j; i < m; ++i) s += fit.inverseR[i][j] * w[i];
-            z[j] = s;
-        }
-        long double residual[kMaxCoefs];
-        for (int i = 0; i < m; ++i) {
-            WideReal r{v[i], 0};
-            for (int j = 0; j < m; ++j) r = r - gram[i][j] * z[j];
-            residual[i] = r.hi + r.lo;
-        }
-        const WideReal q = Dot(v, z, m);
-        long double correction = 0;
-        for (int i = 0; i < m; ++i) correction += z[i] * residual[i];
-        variance[k] = (q.hi + q.lo) + correction;
-    }
+    long double rows[kMaxCoefs][kMaxCoefs];
+    for (int k = 0; k < m; ++k)
+        for (int j = 0; j < m; ++j) rows[k][j] = fit.mapped[j][k];
+    ScaledCovarianceForms(fit, t, m, rows, variance);
 }
 
 }  // namespace
@@ -106,9 +130,7 @@ CoefficientUncertainty MeasureCoefficientUncertainty(const AccurateFit& fit, con
     }
     long double variance[kMaxCoefs];
     Variances(fit, t, variance);
-    const boost::math::students_t distribution(static_cast<double>(freedom));
-    const long double quantile =
-        boost::math::quantile(boost::math::complement(distribution, kTailProbability));
+    const long double quantile = StudentQuantile95(freedom);
     const long double sigma = sqrtl(rss / freedom);
     for (int k = 0; k < m; ++k) {
         u.standardError[k] = sigma * sqrtl(fmaxl(variance[k], 0));

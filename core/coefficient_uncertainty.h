@@ -34,4 +34,16 @@ struct CoefficientUncertainty {
 CoefficientUncertainty MeasureCoefficientUncertainty(const AccurateFit& fit, const PointTable& t,
                                                      long double rss);
 
+// v^T C v for each of the `count` vectors v[i][0..m-1] (m = fit.basis.count),
+// C = (A^T A)^-1 of the accurate fit's scaled columns A of the points of
+// `t`: the variance, in units of sigma^2, of sum_j v_j a_j for the scaled
+// solution a. Where R's condition is high the forms are corrected against
+// the columns' Gram matrix, as the coefficients' variances are.
+void ScaledCovarianceForms(const AccurateFit& fit, const PointTable& t, int count,
+                           const long double (*v)[kMaxCoefs], long double* form);
+
+// Student's t quantile for 97.5 % at `freedom` (> 0) degrees of freedom: the
+// factor of a two-sided 95 % interval.
+long double StudentQuantile95(int freedom);
+
 }  // namespace zorvell

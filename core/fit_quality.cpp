@@ -80,37 +80,64 @@ bool QuickIsEnough(long double residual, long double error) {
     return error <= kQuickResidualShare * fabsl(residual);
 }
 
+// y - p(x) for the polynomial in powers of x: extended precision where
+// Horner's rounding bound allows, pairs elsewhere.
+struct PowerResidual {
+    const long double* coef;
+    int m;
+
+    long double operator()(long double x, long double y) const {
+        long double p = coef[m - 1];
+        long double size = fabsl(p);
+        const long double magnitude = fabsl(x);
+        for (int k = m - 2; k >= 0; --k) {
+            p = p * x + coef[k];
+            size = size * magnitude + fabsl(coef[k]);
+        }
+        const long double residual = y - p;
+        if (QuickIsEnough(residual, (2 * m + 2) * 0x1p-64L * size)) return residual;
+        return Residual(y, Polynomial(coef, m, x));
+    }
+};
+
+// The same for the accurate fit's polynomial in its own basis.
+struct BasisResidual {
+    const FittingBasis& basis;
+
+    long double operator()(long double x, long double y) const {
+        long double error = 0;
+        const long double residual = y - basis.EvaluateQuickly(x, error);
+        if (QuickIsEnough(residual, error)) return residual;
+        return Residual(y, basis.Evaluate(x));
+    }
+};
+
+PowerResidual PowerResidualOf(const PointTable& t, const long double* coef) {
+    return {coef, std::clamp(static_cast<int>(t.CoefCount), 1, kMaxCoefs)};
+}
+
+template <typename ResidualAt>
+void ResidualsOf(const PointTable& t, ResidualAt residualAt, long double* residual) noexcept {
+    const KeptFloatingPointFlags kept;
+    for (int i = 1; i <= t.ParamCount; ++i) residual[i - 1] = residualAt(t.X(i), t.Y(i));
+}
+
 }  // namespace
 
 bool MeasureFitQuality(const PointTable& t, const long double* coef, FitQuality& out) noexcept {
-    const int m = std::clamp(static_cast<int>(t.CoefCount), 1, kMaxCoefs);
-    return Measure(
-        t,
-        [&](long double x, long double y) {
-            long double p = coef[m - 1];
-            long double size = fabsl(p);
-            const long double magnitude = fabsl(x);
-            for (int k = m - 2; k >= 0; --k) {
-                p = p * x + coef[k];
-                size = size * magnitude + fabsl(coef[k]);
-            }
-            const long double residual = y - p;
-            if (QuickIsEnough(residual, (2 * m + 2) * 0x1p-64L * size)) return residual;
-            return Residual(y, Polynomial(coef, m, x));
-        },
-        out);
+    return Measure(t, PowerResidualOf(t, coef), out);
 }
 
 bool MeasureFitQuality(const PointTable& t, const FittingBasis& basis, FitQuality& out) noexcept {
-    return Measure(
-        t,
-        [&](long double x, long double y) {
-            long double error = 0;
-            const long double residual = y - basis.EvaluateQuickly(x, error);
-            if (QuickIsEnough(residual, error)) return residual;
-            return Residual(y, basis.Evaluate(x));
-        },
-        out);
+    return Measure(t, BasisResidual{basis}, out);
+}
+
+void FitResiduals(const PointTable& t, const long double* coef, long double* residual) noexcept {
+    ResidualsOf(t, PowerResidualOf(t, coef), residual);
+}
+
+void FitResiduals(const PointTable& t, const FittingBasis& basis, long double* residual) noexcept {
+    ResidualsOf(t, BasisResidual{basis}, residual);
 }
 
 int DigitsSharedWithAccurateFit(const PointTable& t, const long double* coef) {

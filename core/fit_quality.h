@@ -29,6 +29,13 @@ bool MeasureFitQuality(const PointTable& t, const long double* coef, FitQuality&
 // The same for the accurate fit's polynomial, evaluated in its own basis.
 bool MeasureFitQuality(const PointTable& t, const FittingBasis& basis, FitQuality& out) noexcept;
 
+// The residuals y_i - p(x_i) of points 1..t.ParamCount into
+// residual[0..ParamCount-1], each evaluated as the figures above evaluate it
+// (for the coefficients, or in the accurate fit's basis). Leaves the
+// floating-point flags as it found them.
+void FitResiduals(const PointTable& t, const long double* coef, long double* residual) noexcept;
+void FitResiduals(const PointTable& t, const FittingBasis& basis, long double* residual) noexcept;
+
 // The significant digits (SharedSignificantDigits) that coef[0..CoefCount-1]
 // share with the accurate fit of the same points; -1 when the accurate fit
 // fails on them or refuses them, so there is nothing to measure against.

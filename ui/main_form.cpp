@@ -60,6 +60,11 @@ TMainForm::TMainForm(QWidget* parent)
     // The solver the user chose in an earlier run.
     solver_ = AccurateSolverSetting() ? FitSolver::Accurate : FitSolver::Standard;
     mnuAccurate->setChecked(solver_ == FitSolver::Accurate);
+    // The bands as the user left them; the residual view starts off.
+    viewOptions_.bands = BandsSetting();
+    mnuBands->setChecked(viewOptions_.bands);
+    mnuResiduals->setChecked(false);
+    ShowViewSeries();
 
     pointTable_->Fill(*state_);
     RebuildDegreeList();
@@ -101,6 +106,8 @@ void TMainForm::ShowChartAppearance() {
     m.leftAxis().setTitleColour(c.LeftAxis);
     selActData->setColour(c.ActualSeries);
     selCalData->setColour(c.CalculatedSeries);
+    for (chart::Series* band : {selPrediction_, selConfidence_})
+        if (band) band->setColour(c.CalculatedSeries);
     m.setBackWallColour(c.BackWall);
     m.setBottomWallColour(c.BottomWall);
     m.setLeftWallColour(c.LeftWall);

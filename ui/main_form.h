@@ -83,6 +83,8 @@ public:
     bool modified() const { return state_->Modified; }
     // How recalculations fit: 高精度計算 chooses the accurate solver.
     FitSolver solver() const { return solver_; }
+    // What the chart shows beside the fit: 信頼帯 and 残差表示.
+    const ViewOptions& viewOptions() const { return viewOptions_; }
     // The range the last recalculation handed to the axes.
     ViewRange viewRange() const { return result_->range; }
     chart::ChartModel& chartModel() { return *chartModel_; }
@@ -145,6 +147,9 @@ public slots:
     void chk3DClick();
     void mnu3DClick();
     void trb3DChange();
+    // Bands and residual view
+    void mnuBandsClick();
+    void mnuResidualsClick();
     // Degree
     void cmbDimChange();
     void mnuDim1Click();
@@ -265,6 +270,10 @@ private:
     void ShowResult(const Recalculation& r);
     void ShowRecalculation(const Recalculation& r);
     void ApplyAxisRange(const ViewRange& range);
+    // The band series while the bands are on (not in the residual view), and
+    // the series' titles of the view in use (main_form_bands.cpp).
+    void ShowViewSeries();
+    void ShowBands(const Recalculation& r);
     // The fit-quality line's link: turns the accurate solver on.
     void SwitchToAccurateLinkActivated();
     // 中心化した係数をコピー can copy while the accurate solver is on and its
@@ -307,6 +316,9 @@ private:
     QString lastExportName_;
     std::unique_ptr<QPrinter> printer_;
     FitSolver solver_ = FitSolver::Standard;  // a setting, kept between runs, not in the data file
+    // The bands are kept between runs like the solver; the residual view
+    // starts off in every run.
+    ViewOptions viewOptions_;
     bool placedAfterShow_ = false;
     int shownCurveDegree_ = -1;  // the degree of the curve the chart draws
 
@@ -319,6 +331,8 @@ private:
     chart::ChartWidget* Chart1 = nullptr;
     chart::Series* selCalData = nullptr;
     chart::Series* selActData = nullptr;
+    chart::Series* selPrediction_ = nullptr;  // the bands' series while they are shown
+    chart::Series* selConfidence_ = nullptr;
     QSlider* trb3D = nullptr;
     UpDown* udYMax = nullptr;
     UpDown* udYMin = nullptr;
@@ -370,6 +384,8 @@ private:
     QAction* mnuWallColorDefault = nullptr;
     QAction* mnuGrpTitle = nullptr;
     QAction* mnu3D = nullptr;
+    QAction* mnuBands = nullptr;
+    QAction* mnuResiduals = nullptr;
     std::array<QAction*, 20> mnuDim{};  // mnuDim1 ... mnuDim20
     QAction* mnuAccurate = nullptr;
     QAction* mnuCompareDegrees = nullptr;

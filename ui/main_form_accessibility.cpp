@@ -78,6 +78,9 @@ void TMainForm::ShowChartDescription() {
     content.yMin = m.leftAxis().minimum();
     content.yMax = m.leftAxis().maximum();
     content.view3D = m.view3D();
+    content.residuals = viewOptions_.residuals;
+    // The box leaves the bands out.
+    content.bands = !content.view3D && selConfidence_ != nullptr && selConfidence_->count() > 0;
     const QString description = QString::fromStdString(ChartDescription(content));
     // Each change is announced, so only a real one is made.
     if (Chart1->accessibleDescription() != description) Chart1->setAccessibleDescription(description);

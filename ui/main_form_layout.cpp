@@ -257,6 +257,10 @@ void TMainForm::BuildMenus() {
     mnu3D = NewAction(mnuView, "mnu3D", QStringLiteral("3次元表示(&D)"));
     mnu3D->setIcon(TickableImageListIcon(13));
     mnu3D->setCheckable(true);
+    mnuBands = NewAction(mnuView, "mnuBands", QStringLiteral("信頼帯(&C)"));
+    mnuBands->setCheckable(true);
+    mnuResiduals = NewAction(mnuView, "mnuResiduals", QStringLiteral("残差表示(&R)"));
+    mnuResiduals->setCheckable(true);
 
     mnuView->addMenu(N7);
     mnuView->addSeparator();
@@ -268,6 +272,8 @@ void TMainForm::BuildMenus() {
     mnuView->addAction(mnuGrpTitle);
     mnuView->addSeparator();
     mnuView->addAction(mnu3D);
+    mnuView->addSeparator();
+    mnuView->addActions({mnuBands, mnuResiduals});
 
     QMenu* mnuDimMenu = NewMenu(bar, "mnuDim", QStringLiteral("次数(&D)"));
     // Radio items: a mark on the current degree only, none while only a
@@ -424,6 +430,8 @@ void TMainForm::WireCommands() {
         {{mnuMin, pumMin}, ZORVELL_HANDLER(mnuMinClick)},
         {{mnuSizeDefault, pumSizeDefault}, ZORVELL_HANDLER(mnuSizeDefaultClick)},
         {{mnu3D, pum3D}, ZORVELL_HANDLER(mnu3DClick)},
+        {{mnuBands}, ZORVELL_HANDLER(mnuBandsClick)},
+        {{mnuResiduals}, ZORVELL_HANDLER(mnuResidualsClick)},
         {{mnuAddRow, pumAddRow, tbtnAdd}, ZORVELL_HANDLER(mnuAddRowClick)},
         {{mnuInsertRow, pumInsertRow, tbtnInsert}, ZORVELL_HANDLER(mnuInsertRowClick)},
         {{mnuDeleteRow, pumDeleteRow, tbtnDelete}, ZORVELL_HANDLER(mnuDeleteRowClick)},

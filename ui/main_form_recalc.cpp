@@ -19,7 +19,7 @@
 namespace zorvell::ui {
 
 void TMainForm::Recalculate() {
-    zorvell::Recalculate(*state_, *result_, solver_);
+    zorvell::Recalculate(*state_, *result_, solver_, viewOptions_);
     ShowResult(*result_);
 }
 
@@ -81,6 +81,7 @@ void TMainForm::ShowRecalculation(const Recalculation& r) {
         for (int i = 0; i < r.pointCount; ++i) selActData->addPoint(r.points[i].x, r.points[i].y);
     if (r.Reached(RecalcStage::Curve))
         for (int i = 0; i < r.curveCount; ++i) selCalData->addPoint(r.curve[i].x, r.curve[i].y);
+    if (selConfidence_) ShowBands(r);
 }
 
 void TMainForm::ApplyAxisRange(const ViewRange& range) {

@@ -24,6 +24,7 @@ namespace {
 
 constexpr char kAccurateSolverKey[] = "Fit/Accurate";
 constexpr char kRecentFilesKey[] = "Files/Recent";
+constexpr char kBandsKey[] = "View/Bands";
 
 static_assert(kRecentFilesKept >= kRecentFileCount);
 
@@ -120,6 +121,10 @@ void SetSettingsFolder(const QString& folder) {
 bool AccurateSolverSetting() { return ReadSetting(kAccurateSolverKey, false).toBool(); }
 
 void SetAccurateSolverSetting(bool on) { WriteSetting(kAccurateSolverKey, on); }
+
+bool BandsSetting() { return ReadSetting(kBandsKey, false).toBool(); }
+
+void SetBandsSetting(bool on) { WriteSetting(kBandsKey, on); }
 
 QStringList RecentFilesSetting() {
     QStringList files = ReadSetting(kRecentFilesKey).toStringList();

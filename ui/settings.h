@@ -1,6 +1,7 @@
 #pragma once
 // What the program remembers between runs apart from its data files: the
-// choice of solver and the files opened or saved last. The settings are an INI file in the user's configuration
+// choice of solver, whether the chart shows the bands, and the files opened
+// or saved last. The settings are an INI file in the user's configuration
 // folder (~/.config/Zorvell/Zorvell.ini on Linux); a data file never
 // carries them.
 //
@@ -36,6 +37,11 @@ void SetSettingsFolder(const QString& folder);
 // user turns it on.
 bool AccurateSolverSetting();
 void SetAccurateSolverSetting(bool on);
+
+// Whether the chart shows the 95 % bands (信頼帯); off until the user turns
+// them on.
+bool BandsSetting();
+void SetBandsSetting(bool on);
 
 // The files of the ファイル menu's recent list, newest first, as stored. A
 // longer list than the menu can use (a damaged or hostile file) is cut to

@@ -21,9 +21,17 @@ std::string Spoken(double value) {
 }  // namespace
 
 std::string ChartDescription(const ChartContent& c) {
-    std::string text = "実測値 " + std::to_string(c.pointCount) + " 点、";
-    text += c.curveDegree >= 0 ? std::to_string(c.curveDegree) + " 次の近似曲線、"
-                               : std::string("近似曲線なし、");
+    std::string text;
+    if (c.residuals) {
+        if (c.curveDegree >= 0) text = std::to_string(c.curveDegree) + " 次の近似の";
+        text += "残差 " + std::to_string(c.pointCount) + " 点、";
+        text += c.curveDegree >= 0 ? "ゼロ線、" : "ゼロ線なし、";
+    } else {
+        text = "実測値 " + std::to_string(c.pointCount) + " 点、";
+        text += c.curveDegree >= 0 ? std::to_string(c.curveDegree) + " 次の近似曲線、"
+                                   : std::string("近似曲線なし、");
+        if (c.bands) text += "95% 信頼帯と予測帯、";
+    }
     text += "x " + Spoken(c.xMin) + " ～ " + Spoken(c.xMax) + "、";
     text += "y " + Spoken(c.yMin) + " ～ " + Spoken(c.yMax) + "、";
     text += c.view3D ? "3次元表示" : "2次元表示";

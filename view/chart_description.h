@@ -11,13 +11,17 @@ struct ChartContent {
     int curveDegree = -1;  // degree of the curve drawn; -1 while none is drawn
     double xMin = 0, xMax = 0, yMin = 0, yMax = 0;  // the visible ranges
     bool view3D = false;
+    bool residuals = false;  // the residual view: the points are residuals, the curve the zero line
+    bool bands = false;  // the 95 % bands are drawn around the curve
 };
 
 // Significant digits of the range limits: enough to read, short to hear.
 constexpr int kDescribedRangeDigits = 4;
 
 // "実測値 8 点、5 次の近似曲線、x −7 ～ 13、y −96 ～ 248、2次元表示"; without a
-// curve "近似曲線なし" in its place. Negative numbers take the minus sign
+// curve "近似曲線なし" in its place. The residual view says
+// "5 次の近似の残差 8 点、ゼロ線、…", drawn bands add "95% 信頼帯と予測帯、"
+// after the curve. Negative numbers take the minus sign
 // U+2212, which screen readers speak as "minus".
 std::string ChartDescription(const ChartContent& content);
 

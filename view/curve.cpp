@@ -14,14 +14,14 @@ long double EvaluatePolynomial(const long double* coef, int coefCount, long doub
 
 namespace {
 
-template <typename Evaluate>
-int Sample(Evaluate evaluate, long double xMin, long double xMax, PlotPoint* out) {
+// Calls visit(count, u) for each sample; returns their number.
+template <typename Visit>
+int Walk(long double xMin, long double xMax, Visit visit) {
     const long double step = (xMax - xMin) * kPercent;
     long double u = xMin;
     int count = 0;
     while (u <= xMax && count < kMaxCurveSamples) {
-        out[count].x = ToDouble(u);
-        out[count].y = ToDouble(evaluate(u));
+        visit(count, u);
         ++count;
         const long double next = step + u;
         // A zero-width range, or one so narrow against its ends that the step
@@ -32,7 +32,19 @@ int Sample(Evaluate evaluate, long double xMin, long double xMax, PlotPoint* out
     return count;
 }
 
+template <typename Evaluate>
+int Sample(Evaluate evaluate, long double xMin, long double xMax, PlotPoint* out) {
+    return Walk(xMin, xMax, [&](int i, long double u) {
+        out[i].x = ToDouble(u);
+        out[i].y = ToDouble(evaluate(u));
+    });
+}
+
 }  // namespace
+
+int CurveAbscissae(long double xMin, long double xMax, long double* out) {
+    return Walk(xMin, xMax, [&](int i, long double u) { out[i] = u; });
+}
 
 int SampleCurve(const long double* coef, int coefCount, long double xMin, long double xMax, PlotPoint* out) {
     return Sample([&](long double u) { return EvaluatePolynomial(coef, coefCount, u); }, xMin, xMax, out);

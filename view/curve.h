@@ -25,6 +25,10 @@ int SampleCurve(const long double* coef, int coefCount, long double xMin, long d
 // basis, where x far from 0 costs no digits.
 int SampleCurve(const FittingBasis& basis, long double xMin, long double xMax, PlotPoint* out);
 
+// The x of those samples, at full precision, into out[0..]; returns their
+// number. The bands are measured there.
+int CurveAbscissae(long double xMin, long double xMax, long double* out);
+
 // Coef[0] + x*Coef[1] + ... evaluated term by term as the chart needs it.
 long double EvaluatePolynomial(const long double* coef, int coefCount, long double u);
 

@@ -96,6 +96,12 @@ void ShownCoefficients(const PointTable& t, long double* shown) {
 
 }  // namespace
 
+bool AccurateFitsPlainlyBetter(const PointTable& t, long double ownResidualSum,
+                               long double accurateResidualSum, int sharedDigits) {
+    return sharedDigits < kFewestSharedDigitsBeforeOffer ||
+        ownResidualSum > kPlainlyWorseAbove * accurateResidualSum + IndistinguishableResidualSum(t);
+}
+
 FitReport MeasureFit(const PointTable& t, FitSolver solver, const AccurateFit* accurate) {
     const KeptFloatingPointFlags kept;
     FitReport report;
@@ -121,11 +127,10 @@ FitReport MeasureFit(const PointTable& t, FitSolver solver, const AccurateFit* a
         report.uncertainty =
             MeasureCoefficientUncertainty(*accurate, t, accurateQuality.residualSumOfSquares);
     }
-    const long double floor = IndistinguishableResidualSum(t);
-
     if (solver == FitSolver::Accurate) {
         report.measured = report.accurateFitted;
         if (!report.measured) return report;
+        const long double floor = IndistinguishableResidualSum(t);
         report.quality = accurateQuality;
         long double shown[kMaxCoefs];
         ShownCoefficients(t, shown);
@@ -142,9 +147,8 @@ FitReport MeasureFit(const PointTable& t, FitSolver solver, const AccurateFit* a
     report.measured = MeasureFitQuality(t, t.Coef, report.quality);
     if (report.measured && report.accurateFitted) {
         report.sharedDigits = SharedSignificantDigits(t.Coef, accurate->coef, m);
-        report.accurateFitsBetter = report.sharedDigits < kFewestSharedDigitsBeforeOffer ||
-            report.quality.residualSumOfSquares >
-                kPlainlyWorseAbove * report.accurateResidualSumOfSquares + floor;
+        report.accurateFitsBetter = AccurateFitsPlainlyBetter(
+            t, report.quality.residualSumOfSquares, report.accurateResidualSumOfSquares, report.sharedDigits);
     }
     return report;
 }

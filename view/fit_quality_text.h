@@ -49,6 +49,15 @@ struct FitReport {
 // the residual sums say.
 constexpr int kFewestSharedDigitsBeforeOffer = 2;
 
+// Whether the program's own coefficients fit plainly worse than the accurate
+// fit of the same points `t`: their residual sum `ownResidualSum` more than
+// 10 % above the accurate `accurateResidualSum` (beyond what the rounding of
+// y to doubles can make), or fewer than kFewestSharedDigitsBeforeOffer
+// digits in common. The line offers the accurate solver then, and the chart
+// draws no bands around a curve that far from theirs.
+bool AccurateFitsPlainlyBetter(const PointTable& t, long double ownResidualSum,
+                               long double accurateResidualSum, int sharedDigits);
+
 // Measures the fit that `solver` left in t.Coef. Under the accurate solver
 // `accurate` is what it found (the pipeline's); otherwise, or when it is
 // null, the accurate fit is computed here. Leaves the floating-point flags

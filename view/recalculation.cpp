@@ -1,6 +1,15 @@
 #include "recalculation.h"
 
+#include "core/curve_bands.h"
+#include "core/fit_quality.h"
 #include "core/fp_environment.h"
+#include "core/significant_digits.h"
+#include "fit_quality_text.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
 
 namespace zorvell {
 
@@ -12,6 +21,72 @@ int MeasuredPoints(const PointTable& t, PlotPoint* out) {
     return t.ParamCount;
 }
 
+int ResidualPoints(const PointTable& t, const long double* residual, PlotPoint* out) {
+    for (int r = 1; r <= t.ParamCount; ++r) {
+        out[r - 1].x = ToDouble(t.X(r));
+        out[r - 1].y = ToDouble(residual[r - 1]);
+    }
+    return t.ParamCount;
+}
+
+namespace {
+
+// A band limit for the chart: NaN, which breaks the band, beyond the double
+// range.
+double Limit(long double v) {
+    if (!(fabsl(v) <= static_cast<long double>(DBL_MAX))) return std::numeric_limits<double>::quiet_NaN();
+    return static_cast<double>(v);
+}
+
+// The bands at the curve's samples, when they are defined (see
+// Recalculation::bandsDefined). Runs after the curve and never fails it.
+void MeasureBands(const PointTable& t, FitSolver solver, Recalculation& out) noexcept {
+    const KeptFloatingPointFlags kept;
+    try {
+        static thread_local AccurateFit own;
+        const AccurateFit* fit = &out.accurate;
+        if (solver != FitSolver::Accurate) {
+            FitAccurately(t, own);
+            fit = &own;
+        }
+        if (!fit->basisValid) return;
+        FitQuality accurate;
+        if (!MeasureFitQuality(t, fit->basis, accurate)) return;
+        if (solver != FitSolver::Accurate) {
+            FitQuality program;
+            if (!MeasureFitQuality(t, t.Coef, program)) return;
+            const int m = std::clamp(static_cast<int>(t.CoefCount), 1, kMaxCoefs);
+            const int shared = SharedSignificantDigits(t.Coef, fit->coef, m);
+            if (AccurateFitsPlainlyBetter(t, program.residualSumOfSquares, accurate.residualSumOfSquares,
+                                          shared))
+                return;
+        }
+        long double x[kMaxCurveSamples];
+        const int count = CurveAbscissae(out.range.xMin, out.range.xMax, x);
+        if (count != out.curveCount) return;
+        CurveBand bands[kMaxCurveSamples];
+        if (!MeasureCurveBands(*fit, t, accurate.residualSumOfSquares, x, count, bands)) return;
+        for (int i = 0; i < count; ++i) {
+            const CurveBand& b = bands[i];
+            out.bands[i] = {Limit(b.centre - b.confidence), Limit(b.centre + b.confidence),
+                            Limit(b.centre - b.prediction), Limit(b.centre + b.prediction)};
+        }
+        out.bandsDefined = true;
+    } catch (...) {
+        // The accurate fit failed or refused the points: no bands.
+    }
+}
+
+// The zero line across the x range.
+int ZeroLine(const ViewRange& range, PlotPoint* out) {
+    out[0] = {ToDouble(range.xMin), 0};
+    if (!(range.xMax > range.xMin)) return 1;
+    out[1] = {ToDouble(range.xMax), 0};
+    return 2;
+}
+
+}  // namespace
+
 void Recalculation::ThrowIfFailed() const {
     if (failure) std::rethrow_exception(failure);
 }
@@ -20,6 +95,7 @@ void NoFitResult(Recalculation& out) noexcept {
     out.failure = nullptr;
     out.fitted = false;
     out.accurate.basisValid = false;
+    out.bandsDefined = false;
     for (auto& text : out.coefText) FormatNumber(0.0L, text);
     out.pointCount = 0;
     out.curveCount = 0;
@@ -33,13 +109,15 @@ std::vector<std::string> CoefficientTexts(const Recalculation& r) {
     return texts;
 }
 
-void Recalculate(WorkingState& state, Recalculation& out, FitSolver solver) noexcept {
+void Recalculate(WorkingState& state, Recalculation& out, FitSolver solver,
+                 const ViewOptions& options) noexcept {
     PointTable& t = state.Points;
     out.completed = RecalcStage::None;
     out.failure = nullptr;
     out.fitted = false;
     out.pointCount = 0;
     out.curveCount = 0;
+    out.bandsDefined = false;
     // FitAccurately starts the record afresh; the other solver leaves no basis.
     out.accurate.basisValid = false;
     try {
@@ -54,19 +132,33 @@ void Recalculate(WorkingState& state, Recalculation& out, FitSolver solver) noex
         out.completed = RecalcStage::Coefficients;
         out.fitted = true;
 
-        out.range = ComputeViewRange(t, state.Margins);
+        static thread_local long double residuals[kMaxPoints];
+        if (options.residuals) {
+            if (solver == FitSolver::Accurate)
+                FitResiduals(t, out.accurate.basis, residuals);
+            else
+                FitResiduals(t, t.Coef, residuals);
+        }
+        out.range = options.residuals ? ComputeViewRange(t, residuals, state.Margins)
+                                      : ComputeViewRange(t, state.Margins);
         // The chart's axes take the ends as doubles.
         for (long double end : {out.range.xMin, out.range.xMax, out.range.yMin, out.range.yMax})
             ToDouble(end);
         out.completed = RecalcStage::ViewRange;
 
-        out.pointCount = MeasuredPoints(t, out.points);
+        out.pointCount =
+            options.residuals ? ResidualPoints(t, residuals, out.points) : MeasuredPoints(t, out.points);
         out.completed = RecalcStage::MeasuredPoints;
 
-        out.curveCount = solver == FitSolver::Accurate
-            ? SampleCurve(out.accurate.basis, out.range.xMin, out.range.xMax, out.curve)
-            : SampleCurve(t.Coef, t.CoefCount, out.range.xMin, out.range.xMax, out.curve);
+        if (options.residuals) {
+            out.curveCount = ZeroLine(out.range, out.curve);
+        } else {
+            out.curveCount = solver == FitSolver::Accurate
+                ? SampleCurve(out.accurate.basis, out.range.xMin, out.range.xMax, out.curve)
+                : SampleCurve(t.Coef, t.CoefCount, out.range.xMin, out.range.xMax, out.curve);
+        }
         out.completed = RecalcStage::Curve;
+        if (options.bands && !options.residuals) MeasureBands(t, solver, out);
     } catch (...) {
         out.failure = std::current_exception();
     }

@@ -28,6 +28,23 @@ enum class RecalcStage {
     Curve,  // curve
 };
 
+// What the chart is asked to show beside the fit: view settings, not part
+// of the working state.
+struct ViewOptions {
+    // The 95 % confidence and prediction bands around the curve.
+    bool bands = false;
+    // The residuals y - p(x) against x, with the zero line, in place of the
+    // measured points and the curve; the y range is that of the residuals.
+    bool residuals = false;
+};
+
+// The bands' limits at one curve sample; NaN where a limit lies beyond the
+// double range.
+struct BandLimits {
+    double confidenceLow = 0, confidenceHigh = 0;
+    double predictionLow = 0, predictionHigh = 0;
+};
+
 struct Recalculation {
     char coefText[kMaxCoefs][kNumberTextCapacity];  // A0 ... A20 as the result table shows them
     ViewRange range;
@@ -39,6 +56,13 @@ struct Recalculation {
     // basis included (which the curve is sampled from). Its basis stays valid
     // after a refusal for the mapping to powers of x.
     AccurateFit accurate;
+    // With the bands asked for, and defined for this fit: their limits at
+    // curve[0..curveCount-1]. Not defined when there are no more points than
+    // coefficients, when the accurate fit fails or refuses the points, and under the
+    // program's own arithmetic when the accurate fit is plainly better
+    // (AccurateFitsPlainlyBetter: the bands would surround another curve).
+    bool bandsDefined = false;
+    BandLimits bands[kMaxCurveSamples];
 
     // The last stage that finished. The parts of the stages after it are
     // not valid; `failure` holds what stopped the next one.
@@ -59,7 +83,17 @@ struct Recalculation {
 // throws. Never throws itself: the failure comes back in `out` with everything
 // completed before it, so a caller can show that part and then report the
 // failure.
-void Recalculate(WorkingState& state, Recalculation& out, FitSolver solver = FitSolver::Standard) noexcept;
+//
+// With options.residuals the measured points are (x, y - p(x)), each
+// residual evaluated as the fit-quality line evaluates it for `solver`, the
+// curve is the zero line across the x range, and the y range comes from the
+// residuals by the margins' rule. With options.bands (and not residuals) the
+// bands follow the curve: the accurate fit (the pipeline's under the
+// accurate solver, one of its own otherwise) gives their limits, centred on
+// its own curve. Without options nothing beyond the fit and its samples is
+// computed.
+void Recalculate(WorkingState& state, Recalculation& out, FitSolver solver = FitSolver::Standard,
+                 const ViewOptions& options = {}) noexcept;
 
 // What the window shows after New, which does not fit: every coefficient
 // "0", neither measured points nor a curve, and no view range, so the axes
@@ -72,5 +106,9 @@ std::vector<std::string> CoefficientTexts(const Recalculation& r);
 
 // The measured points as the chart gets them: (x, y) rounded to double.
 int MeasuredPoints(const PointTable& t, PlotPoint* out);
+
+// The residuals as the residual view gets them: (x, residual[i - 1]) for
+// points 1..ParamCount, rounded to double.
+int ResidualPoints(const PointTable& t, const long double* residual, PlotPoint* out);
 
 }  // namespace zorvell

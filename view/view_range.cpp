@@ -26,11 +26,10 @@ Extent ExtentOf(int count, Get get) {
     return e;
 }
 
-}  // namespace
-
-ViewRange ComputeViewRange(const PointTable& t, const MarginPositions& p) {
+template <typename GetY>
+ViewRange RangeOf(const PointTable& t, GetY getY, const MarginPositions& p) {
     const Extent x = ExtentOf(t.ParamCount, [&](int i) { return t.X(i); });
-    const Extent y = ExtentOf(t.ParamCount, [&](int i) { return t.Y(i); });
+    const Extent y = ExtentOf(t.ParamCount, getY);
     const std::int32_t xMinFactor = kMarginPositionMax - std::int32_t{p.xMin};
     const std::int32_t xMaxFactor = p.xMax;
     const std::int32_t yMinFactor = kMarginPositionMax - std::int32_t{p.yMin};
@@ -42,6 +41,18 @@ ViewRange ComputeViewRange(const PointTable& t, const MarginPositions& p) {
     r.yMin = y.min - (static_cast<long double>(yMinFactor) * (y.max - y.min)) * kPercent;
     r.yMax = y.max + (static_cast<long double>(yMaxFactor) * (y.max - y.min)) * kPercent;
     return r;
+}
+
+}  // namespace
+
+ViewRange ComputeViewRange(const PointTable& t, const MarginPositions& p) {
+    return RangeOf(
+        t, [&](int i) { return t.Y(i); }, p);
+}
+
+ViewRange ComputeViewRange(const PointTable& t, const long double* y, const MarginPositions& p) {
+    return RangeOf(
+        t, [&](int i) { return y[i - 1]; }, p);
 }
 
 }  // namespace zorvell

@@ -13,4 +13,8 @@ struct ViewRange {
 
 ViewRange ComputeViewRange(const PointTable& t, const MarginPositions& p);
 
+// The same with y[0..ParamCount-1] in place of the points' y: the residual
+// view's range of the residuals.
+ViewRange ComputeViewRange(const PointTable& t, const long double* y, const MarginPositions& p);
+
 }  // namespace zorvell

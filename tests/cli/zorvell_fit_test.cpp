@@ -112,6 +112,60 @@ TEST(ZorvellFit, SameOutputUnderAGermanLocale) {
     EXPECT_EQ(file.exitCode, 0) << file.err;
 }
 
+std::vector<std::string> TabFields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::stringstream s(line);
+    std::string field;
+    while (std::getline(s, field, '\t')) fields.push_back(field);
+    return fields;
+}
+
+// --bands adds the confidence band's and the prediction band's limits to
+// every curve line, low before high, the confidence band inside the other.
+TEST(ZorvellFit, BandsFollowEveryCurveSample) {
+    const FitRun plain = Fit("--curve");
+    for (const char* args : {"--curve --bands", "--bands", "--bands --accurate"}) {
+        SCOPED_TRACE(args);
+        const FitRun r = Fit(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::vector<std::string> lines = Lines(r.out);
+        ASSERT_EQ(lines.size(), 22u + 101u);
+        const std::vector<std::string> plainLines = Lines(plain.out);
+        for (size_t i = 22; i < lines.size(); ++i) {
+            const std::vector<std::string> f = TabFields(lines[i]);
+            ASSERT_EQ(f.size(), 7u) << lines[i];
+            EXPECT_EQ(f[0], "curve");
+            const bool accurate = std::string(args).find("accurate") != std::string::npos;
+            if (!accurate) {
+                EXPECT_EQ(lines[i].rfind(plainLines[i] + "\t", 0), 0u) << lines[i];
+            }
+            const double y = std::stod(f[2]), cl = std::stod(f[3]), ch = std::stod(f[4]),
+                         pl = std::stod(f[5]), ph = std::stod(f[6]);
+            EXPECT_LT(pl, cl);
+            EXPECT_LT(cl, ch);
+            EXPECT_LT(ch, ph);
+            // Centred on the accurate fit's curve, from which the program's
+            // own shares 3 digits of the sample's coefficients.
+            EXPECT_NEAR((cl + ch) / 2, y, accurate ? 1e-9 * (1 + std::fabs(y)) : 0.01 * (ch - cl));
+        }
+    }
+}
+
+// Two points on a line leave nothing to estimate the scatter from: every
+// limit reads "—".
+TEST(ZorvellFit, BandsWithoutFreedomAreDashes) {
+    const std::string points = Temp("two_points.txt", "0 1\n1 3\n");
+    const FitRun r = Fit("--curve --bands --points " + points);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_GT(lines.size(), 22u);
+    for (size_t i = 22; i < lines.size(); ++i) {
+        const std::vector<std::string> f = TabFields(lines[i]);
+        ASSERT_EQ(f.size(), 7u) << lines[i];
+        for (size_t k = 3; k < 7; ++k) EXPECT_EQ(f[k], "—");
+    }
+}
+
 TEST(ZorvellFit, PlainPointsFromFileOrStandardInput) {
     // Blanks, a comma, a tab, a comment, an empty line and a CR LF ending.
     const FitRun fromFile = Fit("--points " + Data("line.txt"));
@@ -482,8 +536,8 @@ TEST(ZorvellFit, HelpAndVersion) {
     EXPECT_EQ(Fit("--version").out, "zorvell-fit 1.01\n");
     // The help names every option the usage lists.
     const std::string help = Fit("--help").out;
-    for (const char* option : {"--degree", "--margins", "--curve", "--accurate", "--centred", "--stats",
-                               "--points", "--write", "--help", "--version"})
+    for (const char* option : {"--degree", "--margins", "--curve", "--bands", "--accurate", "--centred",
+                               "--stats", "--points", "--write", "--help", "--version"})
         EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option;
     // An unknown argument before them is still refused.
     EXPECT_EQ(Fit("--bogus --help").exitCode, 2);

@@ -221,8 +221,8 @@ void TstMainForm::menusHoldTheirItemsInOrder_data() {
                                      "pumCopyCoef", "pumCopyCentred"};
     QTest::newRow("view") << "mnuView"
                           << "表示(&V)"
-                          << Entries{">N7", "-",           ">N12", ">L1",  ">P1", ">mnuGraphColor",
-                                     "-",   "mnuGrpTitle", "-",    "mnu3D"};
+                          << Entries{">N7",         "-", ">N12",  ">L1", ">P1",      ">mnuGraphColor", "-",
+                                     "mnuGrpTitle", "-", "mnu3D", "-",   "mnuBands", "mnuResiduals"};
     QTest::newRow("range") << "N7"
                            << "ｸﾞﾗﾌ表示範囲(&A)"
                            << Entries{"mnuLarge", "mnuSmall", "-", "mnuMax", "mnuMin", "-", "mnuSizeDefault"};
@@ -303,6 +303,8 @@ void TstMainForm::menuItemsHaveCaptionsAndPictures_data() {
         {"mnuWallColorDefault", "ﾃﾞﾌｫﾙﾄに戻す(&D)", -1},
         {"mnuGrpTitle", "ｸﾞﾗﾌﾀｲﾄﾙ(&T)...", 12},
         {"mnu3D", "3次元表示(&D)", 13},
+        {"mnuBands", "信頼帯(&C)", -1},
+        {"mnuResiduals", "残差表示(&R)", -1},
         {"mnuDim1", "1次", -1},
         {"mnuDim10", "10次", -1},
         {"mnuDim20", "20次", -1},
@@ -363,6 +365,8 @@ void TstMainForm::everyCommandReachesItsHandler_data() {
         {"mnuMinClick", {"mnuMin", "pumMin"}},
         {"mnuSizeDefaultClick", {"mnuSizeDefault", "pumSizeDefault"}},
         {"mnu3DClick", {"mnu3D", "pum3D"}},
+        {"mnuBandsClick", {"mnuBands"}},
+        {"mnuResidualsClick", {"mnuResiduals"}},
         {"mnuDim1Click", {"mnuDim1", "mnuDim4", "mnuDim7"}},
         {"mnuAddRowClick", {"mnuAddRow", "pumAddRow", "tbtnAdd"}},
         {"mnuInsertRowClick", {"mnuInsertRow", "pumInsertRow", "tbtnInsert"}},

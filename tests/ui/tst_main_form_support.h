@@ -288,8 +288,11 @@ protected:
 
     // Closes the window, which takes its two dialogs and the pointers to all
     // three with it, then takes the recorders out.
+    // The bands are a remembered setting: one a test turned on does not carry
+    // over into the next test's window.
     void TearDownForm() {
         form_.reset();
+        SetBandsSetting(false);
         UninstallRecorders();
     }
 
