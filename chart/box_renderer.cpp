@@ -146,51 +146,39 @@ void DrawCubes(QPainter& painter, const Series& series, const ChartPaintLayout& 
     std::stable_sort(cubes.begin(), cubes.end(),
                      [](const Cube& a, const Cube& b) { return a.distance > b.distance; });
 
+    // Front and back, top, underside, the two ends; made once for all cubes.
+    enum Shade { Plain, Top, Underside, End };
     const QColor colour = ToQColor(series.colour());
+    const QBrush shades[] = {QBrush(colour), QBrush(colour.lighter(kTopShade)),
+                             QBrush(colour.darker(kUndersideShade)), QBrush(colour.darker(kSideShade))};
+
     painter.setPen(QPen(colour.darker(kEdgeShade), 1));
+    const double z0 = z - halfDepth, z1 = z + halfDepth;
     for (const Cube& cube : cubes) {
         const double x0 = cube.centre.x() - half, x1 = cube.centre.x() + half;
         const double y0 = cube.centre.y() - half, y1 = cube.centre.y() + half;
-        const double z0 = z - halfDepth, z1 = z + halfDepth;
+        // The corners: bit 0 picks x1, bit 1 y1, bit 2 z1.
+        std::array<QPointF, 8> at;
+        for (int k = 0; k < 8; ++k) at[k] = p.map({k & 1 ? x1 : x0, k & 2 ? y1 : y0, k & 4 ? z1 : z0});
         struct Side {
             BoxPoint at, outward;
-            QColor shade;
-            std::array<BoxPoint, 4> corners;
+            int shade;
+            std::array<int, 4> corners;
         };
-        const Side sides[] = {
-            {{x0, cube.centre.y(), z},
-             {0, 0, -1},
-             colour,
-             {{{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}}}},
-            {{x0, cube.centre.y(), z},
-             {0, 0, 1},
-             colour,
-             {{{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}}}},
-            {{cube.centre.x(), y1, z},
-             {0, 1, 0},
-             colour.lighter(kTopShade),
-             {{{x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}}}},
-            {{cube.centre.x(), y0, z},
-             {0, -1, 0},
-             colour.darker(kUndersideShade),
-             {{{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}}}},
-            {{x1, cube.centre.y(), z},
-             {1, 0, 0},
-             colour.darker(kSideShade),
-             {{{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}}}},
-            {{x0, cube.centre.y(), z},
-             {-1, 0, 0},
-             colour.darker(kSideShade),
-             {{{x0, y0, z0}, {x0, y1, z0}, {x0, y1, z1}, {x0, y0, z1}}}},
+        const Side cubeSides[] = {
+            {{x0, cube.centre.y(), z0}, {0, 0, -1}, Plain, {0, 1, 3, 2}},
+            {{x0, cube.centre.y(), z1}, {0, 0, 1}, Plain, {4, 5, 7, 6}},
+            {{cube.centre.x(), y1, z}, {0, 1, 0}, Top, {2, 3, 7, 6}},
+            {{cube.centre.x(), y0, z}, {0, -1, 0}, Underside, {0, 1, 5, 4}},
+            {{x1, cube.centre.y(), z}, {1, 0, 0}, End, {1, 3, 7, 5}},
+            {{x0, cube.centre.y(), z}, {-1, 0, 0}, End, {0, 2, 6, 4}},
         };
-        for (const Side& side : sides) {
-            BoxPoint at = side.at;
-            at.z = side.outward.z < 0 ? z0 : side.outward.z > 0 ? z1 : z;
-            if (!p.faces(at, side.outward)) continue;
-            painter.setBrush(side.shade);
-            QPolygonF face;
-            for (const BoxPoint& c : side.corners) face << p.map(c);
-            painter.drawPolygon(face);
+        for (const Side& side : cubeSides) {
+            if (!p.faces(side.at, side.outward)) continue;
+            painter.setBrush(shades[side.shade]);
+            const QPointF face[] = {at[side.corners[0]], at[side.corners[1]], at[side.corners[2]],
+                                    at[side.corners[3]]};
+            painter.drawPolygon(face, 4);
         }
     }
 }
