@@ -14,6 +14,7 @@
 
 #include "bench/bench_points.h"
 #include "core/accurate_fit.h"
+#include "core/degree_comparison.h"
 #include "core/fit_quality.h"
 #include "view/fit_quality_text.h"
 #include "core/fp_environment.h"
@@ -126,5 +127,18 @@ void BM_FitQualityAccurate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FitQualityAccurate)->Args({1000, 21})->Unit(benchmark::kMicrosecond);
+
+// The comparison of degrees 1 to coefficients - 1 that the comparison table
+// and zorvell-fit --compare show: the accurate solver's test of the top
+// degree and one reduction for all of them.
+void BM_CompareDegrees(benchmark::State& state) {
+    SetupFloatingPointEnvironment();
+    auto t = BenchTable(state);
+    for (auto _ : state) {
+        const DegreeComparison comparison = CompareDegrees(*t, t->CoefCount - 1);
+        benchmark::DoNotOptimize(comparison.recommended);
+    }
+}
+BENCHMARK(BM_CompareDegrees)->Args({1000, 21})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 //
 //   zorvell-fit [--degree N] [--margins XMIN XMAX YMIN YMAX] [--curve] [--bands]
 //               [--accurate] [--centred] [--stats] [--points FILE|-] [--write OUT] [DATAFILE]
+//   zorvell-fit --compare [--points FILE|-] [DATAFILE]
 //
 // --accurate fits with the accurate solver instead of the program's own
 // single-precision sums; its curve comes from the solver's own basis.
@@ -20,6 +21,14 @@
 // "curve<TAB>x<TAB>y<TAB>cl<TAB>ch<TAB>pl<TAB>ph", confidence low and high,
 // prediction low and high, "—" where the window would draw no band.
 //
+// --compare prints, instead of a fit, the figures for choosing the degree for
+// every degree the points allow (1 … MaxOfferedDegree):
+// "degree<TAB>r2<TAB>adj_r2<TAB>rms<TAB>aicc<TAB>bic<TAB>press_rms", "—" for
+// a figure that is undefined and for every figure of a degree the accurate
+// solver refuses, then "recommended<TAB>N" (0 when no degree has an AICc).
+// It fits nothing else, so it takes neither --degree nor the options that add
+// to a fit's output or write it.
+//
 // --help prints the usage and --version the program's name and version; both
 // exit with 0 and fit nothing.
 //
@@ -36,6 +45,8 @@
 
 #include "commands/degree_commands.h"
 #include "commands/file_commands.h"
+#include "core/degree_comparison.h"
+#include "core/degree_rules.h"
 #include "core/fp_environment.h"
 #include "core/number_text.h"
 #include "core/point_table.h"
@@ -59,7 +70,8 @@ constexpr int kExitBadInput = 2;
 
 const char kUsage[] =
     "使い方: zorvell-fit [--degree N] [--margins XMIN XMAX YMIN YMAX] [--curve] [--bands]\n"
-    "                    [--accurate] [--centred] [--stats] [--points FILE|-] [--write OUT] [DATAFILE]\n";
+    "                    [--accurate] [--centred] [--stats] [--points FILE|-] [--write OUT] [DATAFILE]\n"
+    "        zorvell-fit --compare [--points FILE|-] [DATAFILE]\n";
 
 // What --help adds below the usage.
 const char kOptionHelp[] =
@@ -75,6 +87,8 @@ const char kOptionHelp[] =
     "  --accurate        高精度計算で近似します\n"
     "  --centred         中心化した形の近似式も出力します (--accurate を含みます)\n"
     "  --stats           近似の良さを stat 行で出力します\n"
+    "  --compare         近似せず、点が許す次数ごとに R²、自由度調整済み R²、RMS、AICc、BIC、\n"
+    "                    PRESS RMS を出力し、最後に推奨次数を出力します\n"
     "  --points FILE|-   1 行に 1 点 (x と y) のファイル、- は標準入力\n"
     "  --write OUT       作業状態を OUT に保存します (名前を付けて保存と同じ)\n"
     "  --help            この説明を表示して終了します\n"
@@ -92,10 +106,12 @@ struct Options {
     bool version = false;  // --version
     std::optional<int> degree;
     MarginPositions margins;
+    bool marginsGiven = false;
     bool curve = false;
     bool bands = false;
     bool stats = false;
     bool centred = false;
+    bool compare = false;
     FitSolver solver = FitSolver::Standard;
     std::optional<std::string> pointsPath;
     std::optional<std::string> dataFile;
@@ -139,6 +155,7 @@ Options ParseOptions(int argc, char** argv) {
             o.degree = ParseInteger(argv[++i], 1, kMaxCoefs - 1, "--degree");
         } else if (arg == "--margins") {
             need(i, 4, "--margins");
+            o.marginsGiven = true;
             o.margins.xMin =
                 static_cast<std::int16_t>(ParseInteger(argv[++i], 0, kMarginPositionMax, "XMIN"));
             o.margins.xMax =
@@ -154,6 +171,8 @@ Options ParseOptions(int argc, char** argv) {
             o.curve = true;
         } else if (arg == "--stats") {
             o.stats = true;
+        } else if (arg == "--compare") {
+            o.compare = true;
         } else if (arg == "--accurate") {
             o.solver = FitSolver::Accurate;
         } else if (arg == "--centred") {
@@ -175,6 +194,22 @@ Options ParseOptions(int argc, char** argv) {
     }
     if (o.dataFile && o.pointsPath) {
         throw UsageError("--points とデータファイルは同時に指定できません");
+    }
+    // The comparison is no fit: nothing of one to choose, add or write.
+    if (o.compare) {
+        const std::pair<bool, const char*> excluded[] = {
+            {o.degree.has_value(), "--degree"},
+            {o.bands, "--bands"},
+            {o.curve, "--curve"},
+            {o.stats, "--stats"},
+            {o.centred, "--centred"},
+            {o.solver == FitSolver::Accurate, "--accurate"},
+            {o.writePath.has_value(), "--write"},
+            {o.marginsGiven, "--margins"},
+        };
+        for (const auto& [given, name] : excluded) {
+            if (given) throw UsageError(std::string("--compare と ") + name + " は同時に指定できません");
+        }
     }
     return o;
 }
@@ -260,6 +295,22 @@ void Print(const Recalculation& r, const FitReport* report, bool centred, bool c
     }
 }
 
+std::string FigureText(const std::optional<long double>& value) {
+    return value ? FormatNumber(*value) : std::string("—");
+}
+
+void PrintComparison(const PointTable& t) {
+    const DegreeComparison comparison = CompareDegrees(t, MaxOfferedDegree(CoefLimit(t)));
+    for (const DegreeFigures& row : comparison.rows) {
+        const std::optional<long double> figures[] = {row.r2,   row.adjustedR2, row.rms,
+                                                      row.aicc, row.bic,        row.pressRms};
+        std::string line = std::to_string(row.degree);
+        for (const std::optional<long double>& figure : figures) line += "\t" + FigureText(figure);
+        PrintLine(line);
+    }
+    PrintLine("recommended\t" + std::to_string(comparison.recommended));
+}
+
 int ReportFailedFit(const std::exception& e, const std::optional<std::string>& writePath) {
     std::fprintf(stderr, "zorvell-fit: %s\n", e.what());
     // The file is written only after a fit that succeeded in full.
@@ -287,6 +338,10 @@ int Run(int argc, char** argv) {
         writePath = options.writePath;
         state->Margins = options.margins;
         LoadPoints(options, *state);
+        if (options.compare) {
+            PrintComparison(state->Points);
+            return std::fflush(stdout) == 0 ? 0 : kExitBadInput;
+        }
         ApplyDegree(options, *state);
         ViewOptions view;
         view.bands = options.bands;

@@ -1,6 +1,7 @@
 #include "degree_comparison.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -25,16 +26,47 @@ constexpr long double kExactFitUlps = 64;
 // the sum of squares of Q's row that gives h_ii rounds by about that much.
 constexpr long double kFullLeverageUlps = 8;
 
+// An extended value kept as two doubles, as the reduction keeps its columns:
+// the small arrays of the loops over the points load and store this form far
+// faster than the 10-byte one, with every bit.
+struct Packed {
+    double hi = 0;
+    double lo = 0;
+
+    constexpr Packed() = default;
+    constexpr explicit Packed(long double x) : hi(static_cast<double>(x)), lo(static_cast<double>(x - hi)) {}
+    long double Get() const { return static_cast<long double>(hi) + lo; }
+    void Put(long double x) {
+#if defined(__x86_64__)
+        __asm__("fstl %0\n\tfsubl %0\n\tfstpl %1" : "=m"(hi), "=m"(lo) : "t"(x) : "st");
+#else
+        *this = Packed(x);
+#endif
+    }
+};
+
+// The Legendre recurrence's factors (2j + 1) / (j + 1) and j / (j + 1).
+constexpr auto kLegendreA = [] {
+    std::array<Packed, kMaxCoefs> a{};
+    for (int j = 0; j < kMaxCoefs; ++j) a[j] = Packed((2.0L * j + 1) / (j + 1));
+    return a;
+}();
+constexpr auto kLegendreB = [] {
+    std::array<Packed, kMaxCoefs> b{};
+    for (int j = 0; j < kMaxCoefs; ++j) b[j] = Packed(static_cast<long double>(j) / (j + 1));
+    return b;
+}();
+
 struct Work {
     // The accurate solver's test of the degrees, on a copy of the points.
     PointTable points;
     AccurateFit fit;
     // The Legendre columns and scaled y, reduced.
     ExtendedQr qr;
-    // Q's first m columns and, in column m, the residual of the full fit.
-    long double q[kMaxCoefs + 1][kMaxPoints];
-    long double residual[kMaxPoints];
-    long double slack[kMaxPoints];  // 1 − h_ii
+    // x mapped onto [−1, 1].
+    long double u[kMaxPoints];
+    // The residual of the highest degree's fit, scaled as y.
+    PackedColumn residual;
 };
 
 Work& WorkStorage() {
@@ -49,12 +81,44 @@ int BinaryExponent(long double v) {
     return e;
 }
 
-// Fills the reduction's columns with P_0(u) … P_(m−1)(u), u the mapped x, and
-// y, each scaled by a power of two to about unit size (the rank test of the
-// reduction takes the columns' size as 1). Returns the exponent y was scaled
-// down by.
-int BuildColumns(const PointTable& t, int m, ExtendedQr& qr) {
+// The columns of the reduction: the Legendre polynomials of u, which the
+// recurrence (j + 1) P_(j+1) = (2j + 1) u P_j − j P_(j−1) gives, each times a
+// power of two that brings its column to about unit size (the reduction's
+// rank test takes the columns' size as 1).
+struct LegendreColumns {
+    int count = 0;
+    Packed down[kMaxCoefs];
+
+    // The rows of the scaled columns at Count points u[0 … Count−1] into
+    // a[0 … Count−1][0 … count−1]; several points at once, as each step of
+    // the recurrence waits for the one before.
+    template <int Count>
+    void Rows(const long double* u, Packed (*a)[kMaxCoefs]) const {
+        long double previous[Count], p[Count];
+        for (int q = 0; q < Count; ++q) {
+            previous[q] = 0;
+            p[q] = 1;
+        }
+        for (int j = 0; j < count; ++j) {
+#pragma GCC unroll 4
+            for (int q = 0; q < Count; ++q) {
+                a[q][j].Put(p[q] * down[j].Get());
+                const long double next =
+                    (kLegendreA[j].Get() * u[q]) * p[q] - kLegendreB[j].Get() * previous[q];
+                previous[q] = p[q];
+                p[q] = next;
+            }
+        }
+    }
+};
+
+// Maps x onto [−1, 1] into u and fills the reduction with the Legendre
+// columns and y, which is scaled by a power of two as well. The scales come
+// from sums of squares in double precision, plenty for choosing a power of
+// two. Returns the exponent y was scaled down by.
+int BuildColumns(const PointTable& t, LegendreColumns& columns, ExtendedQr& qr, long double* u) {
     const int n = t.ParamCount;
+    const int m = columns.count;
     long double xMin = t.X(1), xMax = t.X(1);
     for (int i = 2; i <= n; ++i) {
         xMin = fminl(xMin, t.X(i));
@@ -62,59 +126,43 @@ int BuildColumns(const PointTable& t, int m, ExtendedQr& qr) {
     }
     const long double centre = xMin / 2 + xMax / 2;
     const long double half = xMax / 2 - xMin / 2;
-    long double sums[kMaxCoefs + 1] = {};
+    double sums[kMaxCoefs] = {};
+    long double ySum = 0;
     for (int i = 0; i < n; ++i) {
         // x − centre is exact as a pair, so u keeps its digits for x far from 0.
         const DoubleWord<long double> shifted = TwoSum(t.X(i + 1), -centre);
-        const long double u = shifted.hi / half + shifted.lo / half;
-        long double previous = 0, p = 1;
+        u[i] = shifted.hi / half + shifted.lo / half;
+        const double v = static_cast<double>(u[i]);
+        double previous = 0, p = 1;
         for (int j = 0; j < m; ++j) {
-            qr.column[j].Put(i, p);
             sums[j] += p * p;
-            // (j + 1) P_(j+1) = (2j + 1) u P_j − j P_(j−1)
-            const long double next = ((2 * j + 1) * u * p - j * previous) / (j + 1);
+            const double next = (kLegendreA[j].hi * v) * p - kLegendreB[j].hi * previous;
             previous = p;
             p = next;
         }
-        sums[m] += t.Y(i + 1) * t.Y(i + 1);
+        ySum += t.Y(i + 1) * t.Y(i + 1);
     }
-    int exponent[kMaxCoefs + 1];
-    for (int j = 0; j <= m; ++j) exponent[j] = sums[j] > 0 ? BinaryExponent(sqrtl(sums[j])) : 0;
+    for (int j = 0; j < m; ++j) columns.down[j] = Packed(ldexpl(1, -BinaryExponent(sqrtl(sums[j]))));
+    const int yExponent = ySum > 0 ? BinaryExponent(sqrtl(ySum)) : 0;
+    const long double yDown = ldexpl(1, -yExponent);
     for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < m; ++j) qr.column[j].Put(i, ldexpl(qr.column[j].Get(i), -exponent[j]));
-        qr.column[m].Put(i, ldexpl(t.Y(i + 1), -exponent[m]));
+        Packed a[1][kMaxCoefs];
+        columns.Rows<1>(&u[i], a);
+        for (int j = 0; j < m; ++j) qr.column[j].Put(i, a[0][j].Get());
+        qr.column[m].Put(i, t.Y(i + 1) * yDown);
     }
-    return exponent[m];
+    return yExponent;
 }
 
-// Applies reflection k of the reduction to the columns `first` … `last` of q,
-// rows k on.
-void Reflect(const ExtendedQr& qr, int k, long double (*q)[kMaxPoints], int first, int last) {
+// Q z for the z that `z` holds: the reflections H_(m−1), …, H_0 in turn.
+void ApplyQ(const ExtendedQr& qr, PackedColumn& z) {
     const int n = qr.n;
-    const PackedColumn& v = qr.column[k];
-    int j = first;
-    for (; j + 2 <= last + 1; j += 2) {
-        long double* a = q[j];
-        long double* b = q[j + 1];
-        long double sa = 0, sb = 0;
-        for (int i = k; i < n; ++i) {
-            const long double vi = v.Get(i);
-            sa += vi * a[i];
-            sb += vi * b[i];
-        }
-        const long double pa = qr.tau[k] * sa, pb = qr.tau[k] * sb;
-        for (int i = k; i < n; ++i) {
-            const long double vi = v.Get(i);
-            a[i] -= pa * vi;
-            b[i] -= pb * vi;
-        }
-    }
-    for (; j <= last; ++j) {
-        long double* a = q[j];
+    for (int k = qr.m - 1; k >= 0; --k) {
+        const PackedColumn& v = qr.column[k];
         long double s = 0;
-        for (int i = k; i < n; ++i) s += v.Get(i) * a[i];
+        for (int i = k; i < n; ++i) s += v.Get(i) * z.Get(i);
         const long double p = qr.tau[k] * s;
-        for (int i = k; i < n; ++i) a[i] -= p * v.Get(i);
+        for (int i = k; i < n; ++i) z.Put(i, z.Get(i) - p * v.Get(i));
     }
 }
 
@@ -163,11 +211,19 @@ void FillFigures(DegreeFigures& row, int n, long double rss, long double tss,
 
 // The figures of degrees 1 … top from one reduction; false when the
 // reduction finds the columns dependent after all.
+//
+// With A = Q R, the fit of the first j columns has the residual sum of
+// squares Σ_(i≥j) (Q^T y)_i², its hat matrix is the sum of q_l q_l^T over
+// l < j, and its residual is the highest degree's plus Σ_(l≥j) q_l (Q^T y)_l.
+// Row i of Q is a_i^T R^-1, a_i row i of A: one forward substitution per
+// point gives it for every degree at once.
 bool Figures(const PointTable& t, int top, std::vector<DegreeFigures>& rows, Work& w) {
     const int n = t.ParamCount;
     const int m = top + 1;
     ExtendedQr& qr = w.qr;
-    const int yExponent = BuildColumns(t, m, qr);
+    LegendreColumns columns;
+    columns.count = m;
+    const int yExponent = BuildColumns(t, columns, qr, w.u);
     try {
         qr.Reduce(n, m);
     } catch (const FloatingPointError&) {
@@ -176,8 +232,7 @@ bool Figures(const PointTable& t, int top, std::vector<DegreeFigures>& rows, Wor
     }
     const PackedColumn& b = qr.column[m];  // Q^T y, scaled
 
-    // rss[j]: the scaled RSS of the first j columns, the tail of Q^T y from j
-    // on, summed from the small end.
+    // rss[j]: the scaled RSS of the first j columns, summed from the small end.
     long double rss[kMaxCoefs + 1];
     long double tail = 0;
     for (int i = n - 1; i >= m; --i) tail += b.Get(i) * b.Get(i);
@@ -185,50 +240,87 @@ bool Figures(const PointTable& t, int top, std::vector<DegreeFigures>& rows, Wor
     for (int j = m - 1; j >= 0; --j) rss[j] = rss[j + 1] + b.Get(j) * b.Get(j);
     const long double yNorm = sqrtl(rss[0]);
 
-    // Q's columns and the full fit's residual Q (0, …, 0, b_m, …, b_(n−1)),
-    // by the reflections in reverse order.
-    for (int j = 0; j < m; ++j) {
-        std::fill(w.q[j], w.q[j] + n, 0.0L);
-        w.q[j][j] = 1;
-    }
-    for (int i = 0; i < n; ++i) w.q[m][i] = i < m ? 0 : b.Get(i);
-    for (int k = m - 1; k >= 0; --k) Reflect(qr, k, w.q, k, m);
+    // The highest degree's residual Q (0, …, 0, b_m, …, b_(n−1)): no
+    // cancellation however small it is against y.
+    for (int i = 0; i < n; ++i) w.residual.Put(i, i < m ? 0 : b.Get(i));
+    ApplyQ(qr, w.residual);
 
-    for (int i = 0; i < n; ++i) {
+    // R column by column, and the reciprocals of its diagonal.
+    Packed r[kMaxCoefs][kMaxCoefs];
+    Packed inverseDiagonal[kMaxCoefs];
+    for (int j = 0; j < m; ++j) {
+        for (int k = 0; k < j; ++k) r[j][k].Put(qr.column[j].Get(k));
+        inverseDiagonal[j].Put(1 / qr.diagonal[j]);
+    }
+    Packed c[kMaxCoefs];
+    for (int j = 0; j < m; ++j) c[j].Put(b.Get(j));
+    double leverageOne[kMaxCoefs + 1];
+    for (int j = 2; j <= m; ++j) leverageOne[j] = static_cast<double>(kFullLeverageUlps * j * LDBL_EPSILON);
+
+    // Point by point from the highest degree down: each lower degree's
+    // residual takes back its last column's share, and 1 − h loses that
+    // column's part of the leverage (grows by a positive term).
+    Packed press[kMaxCoefs + 1];
+    bool fullLeverage[kMaxCoefs + 1] = {};
+    auto addPoint = [&](int i, const Packed* q) {
         long double h = 0;
-        for (int j = 0; j < m; ++j) h += w.q[j][i] * w.q[j][i];
-        w.slack[i] = 1 - h;
-        w.residual[i] = w.q[m][i];
+        for (int j = 0; j < m; ++j) h += q[j].Get() * q[j].Get();
+        long double slack = 1 - h;
+        long double e = w.residual.Get(i);
+        for (int j = m; j >= 2; --j) {
+            if (slack <= leverageOne[j]) {
+                fullLeverage[j] = true;
+            } else {
+                const long double ratio = e / slack;
+                press[j].Put(press[j].Get() + ratio * ratio);
+            }
+            const long double qj = q[j - 1].Get();
+            e += qj * c[j - 1].Get();
+            slack += qj * qj;
+        }
+    };
+    // The substitutions of four points at a time, whose sums are independent.
+    constexpr int kBlock = 4;
+    int i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        Packed q[kBlock][kMaxCoefs];
+        columns.Rows<kBlock>(&w.u[i], q);
+        for (int j = 0; j < m; ++j) {
+            long double s0 = q[0][j].Get(), s1 = q[1][j].Get(), s2 = q[2][j].Get(), s3 = q[3][j].Get();
+            for (int k = 0; k < j; ++k) {
+                const long double rk = r[j][k].Get();
+                s0 -= rk * q[0][k].Get();
+                s1 -= rk * q[1][k].Get();
+                s2 -= rk * q[2][k].Get();
+                s3 -= rk * q[3][k].Get();
+            }
+            const long double d = inverseDiagonal[j].Get();
+            q[0][j].Put(s0 * d);
+            q[1][j].Put(s1 * d);
+            q[2][j].Put(s2 * d);
+            q[3][j].Put(s3 * d);
+        }
+        for (int p = 0; p < kBlock; ++p) addPoint(i + p, q[p]);
+    }
+    for (; i < n; ++i) {
+        Packed q[1][kMaxCoefs];
+        columns.Rows<1>(&w.u[i], q);
+        for (int j = 0; j < m; ++j) {
+            long double s = q[0][j].Get();
+            for (int k = 0; k < j; ++k) s -= r[j][k].Get() * q[0][k].Get();
+            q[0][j].Put(s * inverseDiagonal[j].Get());
+        }
+        addPoint(i, q[0]);
     }
 
     const Totals totals = TotalSumOfSquares(t);
     const long double exact = kExactFitUlps * n * LDBL_EPSILON * yNorm;
     const long double up = ldexpl(1, 2 * yExponent);
-    // From the highest degree down: each lower degree's residual takes back
-    // its last column's share, and its leverages lose that column's part.
     for (int j = m; j >= 2; --j) {
         const bool exactFit = totals.everyYEqual || sqrtl(rss[j]) <= exact;
-        const long double fullLeverage = kFullLeverageUlps * j * LDBL_EPSILON;
-        bool defined = true;
-        long double press = 0;
-        for (int i = 0; i < n; ++i) {
-            if (w.slack[i] <= fullLeverage) {
-                defined = false;
-                break;
-            }
-            const long double e = w.residual[i] / w.slack[i];
-            press += e * e;
-        }
         std::optional<long double> pressValue;
-        if (defined) pressValue = exactFit ? 0 : press * up;
+        if (!fullLeverage[j]) pressValue = exactFit ? 0 : press[j].Get() * up;
         FillFigures(rows[j - 2], n, exactFit ? 0 : rss[j] * up, totals.tss, pressValue);
-
-        const long double c = b.Get(j - 1);
-        const long double* column = w.q[j - 1];
-        for (int i = 0; i < n; ++i) {
-            w.residual[i] += column[i] * c;
-            w.slack[i] += column[i] * column[i];
-        }
     }
     return true;
 }

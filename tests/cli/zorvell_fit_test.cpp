@@ -537,7 +537,7 @@ TEST(ZorvellFit, HelpAndVersion) {
     // The help names every option the usage lists.
     const std::string help = Fit("--help").out;
     for (const char* option : {"--degree", "--margins", "--curve", "--bands", "--accurate", "--centred",
-                               "--stats", "--points", "--write", "--help", "--version"})
+                               "--stats", "--compare", "--points", "--write", "--help", "--version"})
         EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option;
     // An unknown argument before them is still refused.
     EXPECT_EQ(Fit("--bogus --help").exitCode, 2);

@@ -1,0 +1,365 @@
+// The figures for choosing the degree against exact references written by
+// scripts/make_degree_comparison_fixtures.py (statsmodels, checked in mpmath),
+// and where each figure is undefined.
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/accurate_fit.h"
+#include "core/degree_comparison.h"
+#include "core/degree_rules.h"
+#include "core/fp_environment.h"
+#include "core/number_text.h"
+#include "core/point_table.h"
+
+using namespace zorvell;
+
+namespace {
+
+struct ReferenceRow {
+    int degree = 0;
+    bool determined = false;
+    std::optional<long double> figure[6];  // r2, adj_r2, rms, aicc, bic, press_rms
+};
+
+struct ReferenceSet {
+    std::string name;
+    std::vector<std::string> x, y;
+    std::vector<ReferenceRow> rows;
+    int recommended = -1;
+};
+
+ReferenceSet ReadSet(const std::string& name) {
+    ReferenceSet set;
+    std::ifstream in(std::string(ZORVELL_TEST_DATA) + "/degree_comparison/" + name + ".txt");
+    EXPECT_TRUE(in) << name;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string kind;
+        fields >> kind;
+        if (kind == "set") {
+            fields >> set.name;
+        } else if (kind == "point") {
+            std::string x, y;
+            fields >> x >> y;
+            set.x.push_back(x);
+            set.y.push_back(y);
+        } else if (kind == "row") {
+            ReferenceRow row;
+            std::string status;
+            int digits = 0;
+            fields >> row.degree >> status >> digits;
+            row.determined = status == "determined";
+            for (auto& figure : row.figure) {
+                std::string text;
+                fields >> text;
+                if (text != "-") figure = ParseNumber(text);
+            }
+            EXPECT_TRUE(fields) << line;
+            set.rows.push_back(row);
+        } else if (kind == "recommended") {
+            fields >> set.recommended;
+        }
+    }
+    return set;
+}
+
+std::unique_ptr<PointTable> Table(const std::vector<std::string>& x, const std::vector<std::string>& y) {
+    auto t = std::make_unique<PointTable>();
+    t->ParamCount = static_cast<int>(x.size());
+    for (size_t i = 0; i < x.size(); ++i) {
+        t->SetX(static_cast<int>(i) + 1, ParseNumber(x[i]));
+        t->SetY(static_cast<int>(i) + 1, ParseNumber(y[i]));
+    }
+    return t;
+}
+
+std::unique_ptr<PointTable> Table(const std::vector<long double>& x, const std::vector<long double>& y) {
+    auto t = std::make_unique<PointTable>();
+    t->ParamCount = static_cast<int>(x.size());
+    for (size_t i = 0; i < x.size(); ++i) {
+        t->SetX(static_cast<int>(i) + 1, x[i]);
+        t->SetY(static_cast<int>(i) + 1, y[i]);
+    }
+    return t;
+}
+
+std::vector<std::optional<long double>> Figures(const DegreeFigures& row) {
+    return {row.r2, row.adjustedR2, row.rms, row.aicc, row.bic, row.pressRms};
+}
+
+const char* const kFigureNames[] = {"r2", "adj_r2", "rms", "aicc", "bic", "press_rms"};
+
+// Nine significant digits on the scale each figure is computed on: R² and
+// adjusted R² are 1 minus a share of TSS, so a poor fit's R² near 0 is
+// compared against 1; AICc and BIC are n ln(RSS/n) plus terms, so a value that
+// happens to lie near 0 is compared against n; RMS and PRESS RMS are sizes,
+// compared relatively (an exact fit's 0 must be 0).
+long double Scale(int figure, long double reference, int n) {
+    if (figure <= 1) return fmaxl(fabsl(reference), 1);
+    if (figure == 3 || figure == 4) return fmaxl(fabsl(reference), n);
+    return fabsl(reference);
+}
+
+constexpr long double kNineDigits = 1e-9L;
+
+class DegreeComparisonReference : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override { SetupFloatingPointEnvironment(); }
+};
+
+TEST_P(DegreeComparisonReference, AgreesOnEveryDeterminedRow) {
+    const ReferenceSet set = ReadSet(GetParam());
+    ASSERT_FALSE(set.rows.empty());
+    const auto t = Table(set.x, set.y);
+    const int n = t->ParamCount;
+    const DegreeComparison comparison = CompareDegrees(*t, MaxOfferedDegree(CoefLimit(*t)));
+    ASSERT_EQ(comparison.rows.size(), set.rows.size());
+    int determined = 0;
+    for (size_t r = 0; r < set.rows.size(); ++r) {
+        const ReferenceRow& reference = set.rows[r];
+        const DegreeFigures& row = comparison.rows[r];
+        EXPECT_EQ(row.degree, reference.degree);
+        if (!reference.determined) {
+            // Refused, or figures of its own: the data do not pin them down.
+            if (!row.fitted) {
+                EXPECT_FALSE(row.refusal.empty());
+            }
+            continue;
+        }
+        ++determined;
+        ASSERT_TRUE(row.fitted) << set.name << " degree " << reference.degree << ": " << row.refusal;
+        const auto figures = Figures(row);
+        for (int f = 0; f < 6; ++f) {
+            const std::string where =
+                set.name + " degree " + std::to_string(reference.degree) + " " + kFigureNames[f];
+            ASSERT_EQ(figures[f].has_value(), reference.figure[f].has_value()) << where;
+            if (!figures[f]) continue;
+            const long double expected = *reference.figure[f];
+            EXPECT_LE(fabsl(*figures[f] - expected), kNineDigits * Scale(f, expected, n))
+                << where << ": " << FormatNumber(*figures[f]) << " against " << FormatNumber(expected);
+        }
+    }
+    EXPECT_GT(determined, 0);
+    EXPECT_EQ(comparison.recommended, set.recommended) << set.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, DegreeComparisonReference,
+                         ::testing::Values("sample", "noisy_cubic", "filip", "far"));
+
+// Where each figure is undefined, on points small enough to reason about.
+struct AbsenceCase {
+    const char* name;
+    std::vector<long double> x, y;
+    int degree;
+    bool r2, adjustedR2, aicc, bic, pressRms;  // present?
+    std::optional<long double> rms;  // exactly, where it is known so
+};
+
+const AbsenceCase kAbsenceCases[] = {
+    // n = m: the polynomial interpolates; every leverage is 1.
+    {"n equals m", {0, 1, 2}, {1, 3, 2}, 2, true, false, false, false, false, 0.0L},
+    // A line through 3 points: n - k - 1 = -1.
+    {"line through three points", {0, 1, 2}, {1, 3, 2}, 1, true, true, false, true, true, {}},
+    // y = x^2 exactly: RSS = 0, so neither BIC nor AICc; PRESS is 0.
+    {"exact parabola", {0, 1, 2, 3, 4, 5}, {0, 1, 4, 9, 16, 25}, 2, true, true, false, false, true, 0.0L},
+    {"exact parabola at degree 3",
+     {0, 1, 2, 3, 4, 5},
+     {0, 1, 4, 9, 16, 25},
+     3,
+     true,
+     true,
+     false,
+     false,
+     true,
+     0.0L},
+    {"line under a parabola", {0, 1, 2, 3, 4, 5}, {0, 1, 4, 9, 16, 25}, 1, true, true, true, true, true, {}},
+    // n - k - 1 = 0 at degree 2 of 5 points, 1 at degree 1.
+    {"n - k - 1 = 0", {0, 1, 2, 3, 4}, {1, 4, 2, 5, 3}, 2, true, true, false, true, true, {}},
+    {"n - k - 1 = 1", {0, 1, 2, 3, 4}, {1, 4, 2, 5, 3}, 1, true, true, true, true, true, {}},
+    // Every y the same: TSS = 0 and RSS = 0.
+    {"every y equal", {0, 1, 2, 3, 4}, {5, 5, 5, 5, 5}, 1, false, false, false, false, true, 0.0L},
+    {"every y equal at degree 3",
+     {0, 1, 2, 3, 4},
+     {5, 5, 5, 5, 5},
+     3,
+     false,
+     false,
+     false,
+     false,
+     true,
+     0.0L},
+    // The only point at x = 1 fixes the line's value there: leverage 1.
+    {"leverage of 1", {0, 0, 0, 0, 0, 0, 1}, {1, 2, 3, 2, 1, 3, 4}, 1, true, true, true, true, false, {}},
+    {"leverage of 1, n - k - 1 = 0", {0, 0, 0, 1}, {1, 2, 3, 4}, 1, true, true, false, true, false, {}},
+};
+
+TEST(DegreeComparison, FiguresAreAbsentExactlyWhereUndefined) {
+    SetupFloatingPointEnvironment();
+    for (const AbsenceCase& c : kAbsenceCases) {
+        const auto t = Table(c.x, c.y);
+        const DegreeComparison comparison = CompareDegrees(*t, c.degree);
+        ASSERT_EQ(comparison.rows.size(), static_cast<size_t>(c.degree)) << c.name;
+        const DegreeFigures& row = comparison.rows.back();
+        ASSERT_TRUE(row.fitted) << c.name << ": " << row.refusal;
+        EXPECT_TRUE(row.refusal.empty()) << c.name;
+        EXPECT_EQ(row.r2.has_value(), c.r2) << c.name;
+        EXPECT_EQ(row.adjustedR2.has_value(), c.adjustedR2) << c.name;
+        EXPECT_EQ(row.aicc.has_value(), c.aicc) << c.name;
+        EXPECT_EQ(row.bic.has_value(), c.bic) << c.name;
+        EXPECT_EQ(row.pressRms.has_value(), c.pressRms) << c.name;
+        ASSERT_TRUE(row.rms.has_value()) << c.name;
+        if (c.rms) {
+            EXPECT_EQ(*row.rms, *c.rms) << c.name;
+        }
+        if (c.rms && *c.rms == 0) {
+            // An exact fit: no residual anywhere.
+            EXPECT_EQ(row.r2.value_or(1), 1) << c.name;
+            EXPECT_EQ(row.adjustedR2.value_or(1), 1) << c.name;
+            EXPECT_EQ(row.pressRms.value_or(0), 0) << c.name;
+        }
+    }
+}
+
+// The exact parabola's figures by hand: the line's residuals are those of
+// y = x^2 against its least-squares line 5x - 10/3.
+TEST(DegreeComparison, LineUnderAParabolaByHand) {
+    SetupFloatingPointEnvironment();
+    const auto t =
+        Table(std::vector<long double>{0, 1, 2, 3, 4, 5}, std::vector<long double>{0, 1, 4, 9, 16, 25});
+    const DegreeFigures row = CompareDegrees(*t, 1).rows[0];
+    ASSERT_TRUE(row.fitted);
+    const long double e[] = {10.0L / 3, -2.0L / 3, -8.0L / 3, -8.0L / 3, -2.0L / 3, 10.0L / 3};
+    long double rss = 0, meanY = 55.0L / 6, tss = 0, press = 0;
+    for (int i = 0; i < 6; ++i) {
+        rss += e[i] * e[i];
+        const long double y = static_cast<long double>(i * i);
+        tss += (y - meanY) * (y - meanY);
+        // Leverage of a line at x_i: 1/n + (x_i - 2.5)^2 / Σ(x - 2.5)^2.
+        const long double h = 1.0L / 6 + (i - 2.5L) * (i - 2.5L) / 17.5L;
+        press += (e[i] / (1 - h)) * (e[i] / (1 - h));
+    }
+    const int n = 6, k = 3;
+    const long double minusTwoL = n * (logl(2 * 3.14159265358979323846264338327950288L) + logl(rss / n) + 1);
+    EXPECT_NEAR(static_cast<double>(*row.r2), static_cast<double>(1 - rss / tss), 1e-15);
+    EXPECT_NEAR(static_cast<double>(*row.adjustedR2), static_cast<double>(1 - (rss / 4) / (tss / 5)), 1e-15);
+    EXPECT_NEAR(static_cast<double>(*row.rms), static_cast<double>(sqrtl(rss / n)), 1e-15);
+    EXPECT_NEAR(static_cast<double>(*row.bic), static_cast<double>(minusTwoL + k * logl(6.0L)), 1e-13);
+    EXPECT_NEAR(static_cast<double>(*row.aicc),
+                static_cast<double>(minusTwoL + 2 * k + 2.0L * k * (k + 1) / 2), 1e-13);
+    EXPECT_NEAR(static_cast<double>(*row.pressRms), static_cast<double>(sqrtl(press / n)), 1e-14);
+}
+
+// Fewer distinct x than coefficients: the rows above the points' reach carry
+// the fit's own message, and the rows below are fitted.
+TEST(DegreeComparison, TooFewDistinctXAreTheFitsMessage) {
+    SetupFloatingPointEnvironment();
+    const auto t = Table(std::vector<long double>{0, 0, 1, 1, 1}, std::vector<long double>{1, 2, 3, 4, 5});
+    const DegreeComparison comparison = CompareDegrees(*t, 3);
+    ASSERT_EQ(comparison.rows.size(), 3u);
+    EXPECT_TRUE(comparison.rows[0].fitted);
+    for (int d = 2; d <= 3; ++d) {
+        const DegreeFigures& row = comparison.rows[d - 1];
+        EXPECT_FALSE(row.fitted);
+        EXPECT_EQ(row.refusal, FloatingPointMessage(FloatingPointFault::DivideByZero));
+        EXPECT_FALSE(row.r2 || row.adjustedR2 || row.rms || row.aicc || row.bic || row.pressRms);
+    }
+}
+
+// Above the highest degree the accurate solver accepts, each row carries the
+// solver's own refusal of that degree; below it every row is fitted.
+TEST(DegreeComparison, RefusedDegreesCarryTheSolversMessage) {
+    SetupFloatingPointEnvironment();
+    // x = 1 + i 2^-40: powers of x lose every digit from degree 8 on.
+    std::vector<long double> x, y;
+    for (int i = 0; i <= 10; ++i) {
+        x.push_back(1 + ldexpl(i, -40));
+        y.push_back(3 * cosl(i / 5.0L));
+    }
+    const auto t = Table(x, y);
+    const DegreeComparison comparison = CompareDegrees(*t, 10);
+    ASSERT_EQ(comparison.rows.size(), 10u);
+    int highestFitted = 0;
+    for (const DegreeFigures& row : comparison.rows) {
+        if (row.fitted) highestFitted = row.degree;
+    }
+    ASSERT_GT(highestFitted, 0);
+    ASSERT_LT(highestFitted, 10);
+    auto copy = std::make_unique<PointTable>(*t);
+    for (const DegreeFigures& row : comparison.rows) {
+        EXPECT_EQ(row.fitted, row.degree <= highestFitted) << row.degree;
+        copy->CoefCount = row.degree + 1;
+        AccurateFit fit;
+        std::string message;
+        try {
+            FitAccurately(*copy, fit);
+        } catch (const std::exception& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(row.refusal, message) << row.degree;
+        if (!row.fitted) {
+            EXPECT_FALSE(row.r2 || row.rms || row.aicc || row.bic || row.pressRms);
+        }
+    }
+}
+
+TEST(DegreeComparison, LeavesTheFloatingPointFlagsAsFound) {
+    SetupFloatingPointEnvironment();
+    const auto t = Table(std::vector<long double>{0, 0, 0, 1}, std::vector<long double>{1, 2, 3, 4});
+    ClearFloatingPointFlags();
+    CompareDegrees(*t, 3);
+    EXPECT_EQ(std::fetestexcept(kWatchedFloatingPointFlags), 0);
+    std::feraiseexcept(FE_DIVBYZERO);
+    CompareDegrees(*t, 3);
+    EXPECT_EQ(std::fetestexcept(kWatchedFloatingPointFlags), FE_DIVBYZERO);
+    ClearFloatingPointFlags();
+}
+
+TEST(DegreeComparison, NoDegreesWithoutOne) {
+    SetupFloatingPointEnvironment();
+    const auto t = Table(std::vector<long double>{1, 2}, std::vector<long double>{3, 4});
+    const DegreeComparison comparison = CompareDegrees(*t, 0);
+    EXPECT_TRUE(comparison.rows.empty());
+    EXPECT_EQ(comparison.recommended, 0);
+}
+
+DegreeFigures WithAicc(int degree, std::optional<long double> aicc) {
+    DegreeFigures row;
+    row.degree = degree;
+    row.fitted = aicc.has_value();
+    row.aicc = aicc;
+    return row;
+}
+
+TEST(DegreeComparison, RecommendedIsTheSmallestWithinTwoOfTheLeast) {
+    struct Case {
+        std::vector<std::optional<long double>> aicc;  // degree 1, 2, …
+        int recommended;
+    };
+    const Case cases[] = {
+        {{}, 0},
+        {{std::nullopt, std::nullopt}, 0},
+        {{100, 50, 49, 48.5L}, 2},
+        {{10, 8}, 1},  // exactly 2 above the least still counts
+        {{10.0001L, 8}, 2},
+        {{std::nullopt, 7, std::nullopt, 3, 4.5L}, 4},
+        {{-20, -30, -31.5L, -29}, 2},
+        {{5}, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<DegreeFigures> rows;
+        for (size_t d = 0; d < c.aicc.size(); ++d)
+            rows.push_back(WithAicc(static_cast<int>(d) + 1, c.aicc[d]));
+        EXPECT_EQ(RecommendedDegree(rows), c.recommended);
+    }
+}
+
+}  // namespace
