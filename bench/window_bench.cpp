@@ -94,9 +94,12 @@ void BM_KeystrokeAndPaint3D(benchmark::State& state) { KeystrokeAndPaint(state, 
 BENCHMARK(BM_KeystrokeAndPaint3D)->Args({kPoints, kDegree + 1})->Unit(benchmark::kMillisecond);
 
 // The keystroke, the repaint and everything computed after it, with the
-// degree comparison open beside the window.
+// degree comparison open beside the window and the bands on (their limits
+// are computed with the curve, before the paint).
 void BM_KeystrokeAndAfterwork(benchmark::State& state) {
     auto* grid = form->findChild<ui::StringGrid*>("stgActual");
+    auto* bands = form->findChild<QAction*>(QStringLiteral("mnuBands"));
+    if (!bands->isChecked()) bands->trigger();
     form->findChild<QAction*>(QStringLiteral("mnuCompareDegrees"))->trigger();
     auto* comparison = form->findChild<QDialog*>(QStringLiteral("DegreeComparisonForm"));
     QApplication::processEvents();
@@ -106,6 +109,7 @@ void BM_KeystrokeAndAfterwork(benchmark::State& state) {
         QApplication::processEvents();  // the paint, then the work after it
     }
     comparison->close();
+    bands->trigger();
     QApplication::processEvents();
 }
 BENCHMARK(BM_KeystrokeAndAfterwork)->Args({kPoints, kDegree + 1})->Unit(benchmark::kMillisecond);
