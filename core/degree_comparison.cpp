@@ -328,6 +328,10 @@ bool Figures(const PointTable& t, int top, std::vector<DegreeFigures>& rows, Wor
 }  // namespace
 
 DegreeComparison CompareDegrees(const PointTable& t, int maxDegree) {
+    return CompareDegrees(t, maxDegree, false);
+}
+
+DegreeComparison CompareDegrees(const PointTable& t, int maxDegree, bool topDegreeAccepted) {
     const KeptFloatingPointFlags kept;
     DegreeComparison out;
     const int top = std::clamp(maxDegree, 0, kMaxCoefs - 1);
@@ -337,7 +341,7 @@ DegreeComparison CompareDegrees(const PointTable& t, int maxDegree) {
     CopyPointsAndCoefficients(t, w.points);
     // Refusals grow with the degree: the first degree accepted from the top
     // down is the highest.
-    int accepted = 0;
+    int accepted = topDegreeAccepted ? top : 0;
     for (int d = top; d >= 1 && accepted == 0; --d) {
         w.points.CoefCount = d + 1;
         try {

@@ -55,6 +55,10 @@ struct DegreeComparison {
 // found them.
 DegreeComparison CompareDegrees(const PointTable& t, int maxDegree);
 
+// The same when the accurate solver has just accepted the top degree of
+// these points (the window's fit at that degree): it is not tried again.
+DegreeComparison CompareDegrees(const PointTable& t, int maxDegree, bool topDegreeAccepted);
+
 // The recommended degree: the smallest whose AICc is within 2 of the least AICc among the rows
 // that have one; 0 when none has.
 int RecommendedDegree(const std::vector<DegreeFigures>& rows);

@@ -7,6 +7,8 @@
 #include "view/degree_comparison_text.h"
 
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -26,6 +28,34 @@ const QStringList& ColumnTitles() {
 }
 
 constexpr int kColumnWidths[] = {56, 96, 128, 80, 96, 96, 88};
+
+// Cells drawn as plain text: the style's item drawing lays every text out
+// anew, several times the cost, and the table is repainted after every
+// keystroke while it is open.
+class PlainTextCells : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette::ColorGroup group =
+            option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
+        if (selected) painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+        const QVariant font = index.data(Qt::FontRole);
+        painter->save();
+        if (font.isValid()) painter->setFont(font.value<QFont>());
+        painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        const int margin =
+            option.widget ? option.widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1 : 3;
+        const QRect text = option.rect.adjusted(margin, 0, -margin, 0);
+        const auto alignment = static_cast<Qt::Alignment>(index.data(Qt::TextAlignmentRole).toInt());
+        const QString value = index.data(Qt::DisplayRole).toString();
+        painter->drawText(text, static_cast<int>(alignment) | Qt::TextSingleLine,
+                          option.fontMetrics.elidedText(value, Qt::ElideRight, text.width()));
+        painter->restore();
+    }
+};
 
 QTableWidgetItem* Cell(const QString& text, Qt::Alignment alignment) {
     auto* item = new QTableWidgetItem(text);
@@ -53,6 +83,7 @@ TDegreeComparisonForm::TDegreeComparisonForm(QWidget* parent) : QDialog(parent) 
     grdDegrees->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdDegrees->setTabKeyNavigation(false);
     grdDegrees->setWordWrap(false);
+    grdDegrees->setItemDelegate(new PlainTextCells(grdDegrees));
     for (int col = 0; col < grdDegrees->columnCount(); ++col)
         grdDegrees->setColumnWidth(col, kColumnWidths[col]);
     grdDegrees->verticalHeader()->setDefaultSectionSize(grdDegrees->fontMetrics().height() + 6);
@@ -79,10 +110,11 @@ TDegreeComparisonForm::TDegreeComparisonForm(QWidget* parent) : QDialog(parent) 
 
 TDegreeComparisonForm::~TDegreeComparisonForm() = default;
 
-void TDegreeComparisonForm::Take(const PointTable& points, int maxDegree, int degree) {
+void TDegreeComparisonForm::Take(const PointTable& points, int maxDegree, int degree, bool accepted) {
     CopyPointsAndCoefficients(points, *points_);
     maxDegree_ = maxDegree;
     degree_ = degree;
+    degreeAccepted_ = accepted;
 }
 
 void TDegreeComparisonForm::Update() {
@@ -93,7 +125,8 @@ void TDegreeComparisonForm::Update() {
 void TDegreeComparisonForm::ShowRows() {
     DegreeComparison comparison;
     try {
-        if (maxDegree_ >= 1) comparison = CompareDegrees(*points_, maxDegree_);
+        if (maxDegree_ >= 1)
+            comparison = CompareDegrees(*points_, maxDegree_, degreeAccepted_ && degree_ == maxDegree_);
     } catch (const std::exception& e) {
         comparison = {};
     }

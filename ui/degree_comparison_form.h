@@ -22,8 +22,9 @@ public:
     ~TDegreeComparisonForm() override;
 
     // Keeps the points to compare, degrees 1 … maxDegree, with `degree` the
-    // one in use; Update() computes and shows them.
-    void Take(const PointTable& points, int maxDegree, int degree);
+    // one in use (`accepted`: the accurate solver has just fitted it);
+    // Update() computes and shows them.
+    void Take(const PointTable& points, int maxDegree, int degree, bool accepted = false);
     void Update();
 
 signals:
@@ -38,6 +39,7 @@ private:
     std::unique_ptr<PointTable> points_;
     int maxDegree_ = 0;
     int degree_ = 0;
+    bool degreeAccepted_ = false;
 };
 
 }  // namespace zorvell::ui

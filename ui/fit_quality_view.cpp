@@ -35,7 +35,13 @@ void FitQualityView::Take(const Recalculation& r, const PointTable& points, FitS
     if (measuredFitShown_) {
         CopyPointsAndCoefficients(points, *measuredFit_);
         measuredSolver_ = solver;
-        measuredAccurate_ = r.accurate;
+        // The accurate fit the pipeline made, if any: under the accurate
+        // solver its own, with the bands the one they were measured from.
+        measuredAccurateValid_ = solver == FitSolver::Accurate || r.bandFitValid;
+        if (solver == FitSolver::Accurate)
+            measuredAccurate_ = r.accurate;
+        else if (r.bandFitValid)
+            measuredAccurate_ = r.bandFit;
     }
 }
 
@@ -43,7 +49,9 @@ void FitQualityView::Measure() {
     FitReport report;
     if (measuredFitShown_) {
         try {
-            report = MeasureFit(*measuredFit_, measuredSolver_, &measuredAccurate_);
+            report = measuredAccurateValid_
+                ? MeasureFitGiven(*measuredFit_, measuredSolver_, measuredAccurate_)
+                : MeasureFit(*measuredFit_, measuredSolver_);
         } catch (const std::exception&) {
             report = FitReport{};
         }

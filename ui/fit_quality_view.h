@@ -55,7 +55,8 @@ private:
     std::unique_ptr<PointTable> measuredFit_;  // the points and coefficients the line measures
     bool measuredFitShown_ = false;
     FitSolver measuredSolver_ = FitSolver::Standard;
-    AccurateFit measuredAccurate_;  // under the accurate solver: what the pipeline found for that fit
+    AccurateFit measuredAccurate_;  // the accurate fit the pipeline made of those points, if any
+    bool measuredAccurateValid_ = false;
     FitReport fitReport_;
 };
 

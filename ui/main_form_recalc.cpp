@@ -26,7 +26,7 @@ void TMainForm::Recalculate() {
 void TMainForm::ShowResult(const Recalculation& r) {
     resultView_->AllowCentredCopy(CentredCopyAvailable());
     fitQuality_->Take(r, state_->Points, solver_);
-    if (DegreeComparisonForm->isVisible()) TakePointsForComparison();
+    if (DegreeComparisonForm->isVisible()) TakePointsForComparison(&r);
     afterRepaint_->request();
     ShowRecalculation(r);
     // It fits again: no cell stands for a failed fit any more.
@@ -34,9 +34,13 @@ void TMainForm::ShowResult(const Recalculation& r) {
     r.ThrowIfFailed();
 }
 
-void TMainForm::TakePointsForComparison() {
+void TMainForm::TakePointsForComparison(const Recalculation* justShown) {
+    // The accurate fit of the recalculation just shown, when it made one,
+    // need not be tried again for the comparison's top degree.
+    const bool accepted =
+        justShown && justShown->fitted && (solver_ == FitSolver::Accurate || justShown->bandFitValid);
     DegreeComparisonForm->Take(state_->Points, MaxOfferedDegree(CoefLimit(state_->Points)),
-                               state_->Points.CoefCount - 1);
+                               state_->Points.CoefCount - 1, accepted);
 }
 
 void TMainForm::ShowAfterRepaintWork() {
@@ -46,7 +50,7 @@ void TMainForm::ShowAfterRepaintWork() {
 
 void TMainForm::mnuCompareDegreesClick() {
     CloseCellEditor();
-    TakePointsForComparison();
+    TakePointsForComparison(nullptr);
     if (!DegreeComparisonForm->isVisible() && !comparisonPlaced_) {
         // Beside the main window, where it leaves the tables and the chart
         // in view, as far as the screen has room.

@@ -102,7 +102,11 @@ bool AccurateFitsPlainlyBetter(const PointTable& t, long double ownResidualSum,
         ownResidualSum > kPlainlyWorseAbove * accurateResidualSum + IndistinguishableResidualSum(t);
 }
 
-FitReport MeasureFit(const PointTable& t, FitSolver solver, const AccurateFit* accurate) {
+namespace {
+
+// With `accurateGiven`, `accurate` is the accurate fit of these points;
+// otherwise it is made here.
+FitReport Measure(const PointTable& t, FitSolver solver, const AccurateFit* accurate, bool accurateGiven) {
     const KeptFloatingPointFlags kept;
     FitReport report;
     report.solver = solver;
@@ -111,7 +115,7 @@ FitReport MeasureFit(const PointTable& t, FitSolver solver, const AccurateFit* a
     report.uncertainty.count = m;
 
     AccurateFit own;
-    if (solver != FitSolver::Accurate || accurate == nullptr) {
+    if (!accurateGiven) {
         accurate = nullptr;
         try {
             FitAccurately(t, own);
@@ -151,6 +155,16 @@ FitReport MeasureFit(const PointTable& t, FitSolver solver, const AccurateFit* a
             t, report.quality.residualSumOfSquares, report.accurateResidualSumOfSquares, report.sharedDigits);
     }
     return report;
+}
+
+}  // namespace
+
+FitReport MeasureFit(const PointTable& t, FitSolver solver, const AccurateFit* accurate) {
+    return Measure(t, solver, accurate, solver == FitSolver::Accurate && accurate != nullptr);
+}
+
+FitReport MeasureFitGiven(const PointTable& t, FitSolver solver, const AccurateFit& accurate) {
+    return Measure(t, solver, &accurate, true);
 }
 
 std::string FitQualityText(const FitReport& report) {

@@ -64,6 +64,11 @@ bool AccurateFitsPlainlyBetter(const PointTable& t, long double ownResidualSum,
 // as it found them.
 FitReport MeasureFit(const PointTable& t, FitSolver solver, const AccurateFit* accurate = nullptr);
 
+// The same with `accurate` the accurate fit of the same points and degree
+// whichever solver is in use (the pipeline's, or the one its bands were
+// measured from): nothing is fitted again.
+FitReport MeasureFitGiven(const PointTable& t, FitSolver solver, const AccurateFit& accurate);
+
 // "n=8  R²=0.98765432  RMS=1.2346  最大残差=2.5 (№3)"; empty when nothing
 // was measured. R² has 8 significant digits and reads "—" when every y is
 // the same, 0 for a constant; the residuals have 5, in the exponent form

@@ -43,11 +43,11 @@ double Limit(long double v) {
 void MeasureBands(const PointTable& t, FitSolver solver, Recalculation& out) noexcept {
     const KeptFloatingPointFlags kept;
     try {
-        static thread_local AccurateFit own;
         const AccurateFit* fit = &out.accurate;
         if (solver != FitSolver::Accurate) {
-            FitAccurately(t, own);
-            fit = &own;
+            FitAccurately(t, out.bandFit);
+            out.bandFitValid = true;
+            fit = &out.bandFit;
         }
         if (!fit->basisValid) return;
         FitQuality accurate;
@@ -96,6 +96,7 @@ void NoFitResult(Recalculation& out) noexcept {
     out.fitted = false;
     out.accurate.basisValid = false;
     out.bandsDefined = false;
+    out.bandFitValid = false;
     for (auto& text : out.coefText) FormatNumber(0.0L, text);
     out.pointCount = 0;
     out.curveCount = 0;
@@ -115,6 +116,7 @@ void Recalculate(WorkingState& state, Recalculation& out, FitSolver solver,
     out.completed = RecalcStage::None;
     out.failure = nullptr;
     out.fitted = false;
+    out.bandFitValid = false;
     out.pointCount = 0;
     out.curveCount = 0;
     out.bandsDefined = false;

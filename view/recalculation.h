@@ -63,6 +63,11 @@ struct Recalculation {
     // (AccurateFitsPlainlyBetter: the bands would surround another curve).
     bool bandsDefined = false;
     BandLimits bands[kMaxCurveSamples];
+    // Under the program's own arithmetic with the bands asked for: the
+    // accurate fit the bands were measured from, when it succeeded, which
+    // the work after the repaint takes instead of fitting again.
+    bool bandFitValid = false;
+    AccurateFit bandFit;
 
     // The last stage that finished. The parts of the stages after it are
     // not valid; `failure` holds what stopped the next one.
