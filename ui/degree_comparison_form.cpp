@@ -8,11 +8,13 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace zorvell::ui {
@@ -115,6 +117,23 @@ void TDegreeComparisonForm::Take(const PointTable& points, int maxDegree, int de
     maxDegree_ = maxDegree;
     degree_ = degree;
     degreeAccepted_ = accepted;
+}
+
+void TDegreeComparisonForm::ShowBeside(const QWidget& window) {
+    if (!isVisible() && !placed_) {
+        placed_ = true;
+        QPoint at = window.frameGeometry().topRight() + QPoint(8, 0);
+        if (const QScreen* screen = window.screen()) {
+            const QRect room = screen->availableGeometry();
+            at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - width())));
+            at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - height())));
+        }
+        move(at);
+    }
+    show();
+    raise();
+    activateWindow();
+    Update();
 }
 
 void TDegreeComparisonForm::Update() {

@@ -26,6 +26,10 @@ public:
     // Update() computes and shows them.
     void Take(const PointTable& points, int maxDegree, int degree, bool accepted = false);
     void Update();
+    // Shows the window, the first time beside `window` (where it leaves the
+    // tables and the chart in view, as far as the screen has room), brings
+    // it to the front and fills it.
+    void ShowBeside(const QWidget& window);
 
 signals:
     // The user chose the degree of a row.
@@ -40,6 +44,7 @@ private:
     int maxDegree_ = 0;
     int degree_ = 0;
     bool degreeAccepted_ = false;
+    bool placed_ = false;
 };
 
 }  // namespace zorvell::ui

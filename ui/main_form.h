@@ -343,7 +343,6 @@ private:
     FitQualityView* fitQuality_ = nullptr;  // lblFitQuality
     DeferredCall* afterRepaint_ = nullptr;
     TDegreeComparisonForm* DegreeComparisonForm = nullptr;
-    bool comparisonPlaced_ = false;  // placed beside the window on its first opening
     QFileDialog* OpenDialog1 = nullptr;
     QFileDialog* SaveDialog1 = nullptr;
     QFileDialog* ExportDialog1 = nullptr;

@@ -12,10 +12,6 @@
 #include "ui/degree_comparison_form.h"
 #include "view/recalculation.h"
 
-#include <QScreen>
-
-#include <algorithm>
-
 namespace zorvell::ui {
 
 void TMainForm::Recalculate() {
@@ -51,24 +47,7 @@ void TMainForm::ShowAfterRepaintWork() {
 void TMainForm::mnuCompareDegreesClick() {
     CloseCellEditor();
     TakePointsForComparison(nullptr);
-    if (!DegreeComparisonForm->isVisible() && !comparisonPlaced_) {
-        // Beside the main window, where it leaves the tables and the chart
-        // in view, as far as the screen has room.
-        comparisonPlaced_ = true;
-        QPoint at = frameGeometry().topRight() + QPoint(8, 0);
-        if (const QScreen* screen = this->screen()) {
-            const QRect room = screen->availableGeometry();
-            at.setX(std::clamp(at.x(), room.left(),
-                               std::max(room.left(), room.right() - DegreeComparisonForm->width())));
-            at.setY(std::clamp(at.y(), room.top(),
-                               std::max(room.top(), room.bottom() - DegreeComparisonForm->height())));
-        }
-        DegreeComparisonForm->move(at);
-    }
-    DegreeComparisonForm->show();
-    DegreeComparisonForm->raise();
-    DegreeComparisonForm->activateWindow();
-    DegreeComparisonForm->Update();
+    DegreeComparisonForm->ShowBeside(*this);
 }
 
 void TMainForm::ShowRecalculation(const Recalculation& r) {
