@@ -59,6 +59,16 @@ public:
     }
 };
 
+// The same rows, the same ones refused and the same one recommended: only
+// figures or reasons can differ.
+bool SameLayout(const std::vector<ComparisonRowText>& a, const std::vector<ComparisonRowText>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].degree != b[i].degree || a[i].fitted != b[i].fitted || a[i].recommended != b[i].recommended)
+            return false;
+    return true;
+}
+
 QTableWidgetItem* Cell(const QString& text, Qt::Alignment alignment) {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -149,7 +159,28 @@ void TDegreeComparisonForm::ShowRows() {
     } catch (const std::exception& e) {
         comparison = {};
     }
-    const std::vector<ComparisonRowText> rows = ComparisonRowTexts(comparison);
+    std::vector<ComparisonRowText> rows = ComparisonRowTexts(comparison);
+    // After a keystroke only the figures change: those are rewritten where
+    // they stand, and the table repaints just the cells that differ.
+    if (SameLayout(rows, shown_)) {
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+            const ComparisonRowText& row = rows[static_cast<std::size_t>(r)];
+            const ComparisonRowText& before = shown_[static_cast<std::size_t>(r)];
+            if (!row.fitted) {
+                if (row.refusal != before.refusal) {
+                    grdDegrees->item(r, 1)->setText(QString::fromStdString(row.refusal));
+                    grdDegrees->item(r, 1)->setToolTip(QString::fromStdString(row.refusal));
+                }
+                continue;
+            }
+            for (std::size_t k = 0; k < row.figures.size(); ++k)
+                if (row.figures[k] != before.figures[k])
+                    grdDegrees->item(r, static_cast<int>(k) + 1)
+                        ->setText(QString::fromStdString(row.figures[k]));
+        }
+        shown_ = std::move(rows);
+        return;
+    }
 
     // The user's row stays chosen while the figures change under it.
     const int chosenRow = grdDegrees->currentRow();
@@ -191,6 +222,7 @@ void TDegreeComparisonForm::ShowRows() {
         selectRow = std::clamp(degree_ - 1, 0, static_cast<int>(rows.size()) - 1);
     if (selectRow >= 0) grdDegrees->setCurrentCell(selectRow, 0);
     grdDegrees->setUpdatesEnabled(true);
+    shown_ = std::move(rows);
 }
 
 }  // namespace zorvell::ui

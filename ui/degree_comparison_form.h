@@ -5,10 +5,12 @@
 // recalculation; Enter or a double-click on a row chooses that degree.
 
 #include "core/point_table.h"
+#include "view/degree_comparison_text.h"
 
 #include <QDialog>
 
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QTableWidget;
@@ -45,6 +47,7 @@ private:
     int degree_ = 0;
     bool degreeAccepted_ = false;
     bool placed_ = false;
+    std::vector<ComparisonRowText> shown_;  // what the table shows
 };
 
 }  // namespace zorvell::ui
