@@ -3,13 +3,17 @@
 #include "chart/chart_paint.h"
 #include "chart/clipping.h"
 
+#include <QImage>
 #include <QLineF>
+#include <QPainter>
 #include <QPolygonF>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <latch>
 #include <vector>
 
 namespace zorvell::chart {
@@ -122,6 +126,98 @@ void DrawRibbon(QPainter& painter, const Series& series, const ChartPaintLayout&
     }
 }
 
+struct CubeFace {
+    std::array<QPointF, 4> at;
+    int shade;
+};
+
+// Below this many faces the threads cost more than they save.
+constexpr std::size_t kFacesWorthBands = 400;
+constexpr unsigned kMostBands = 8;
+
+// Draws the faces in order into upright bands of an image, each band on a
+// thread of its own. A painter on a band draws the pixels the image's
+// painter would draw there: the band is the image's own memory seen from a
+// whole column on, reaching a few columns into its neighbours so that no
+// face meets the band's own edge (where the rasteriser would cut it), and
+// clipped to its columns. The picture is the same, in a fraction of the
+// time. Only for an image of its own, 32 bits a pixel, painted with a
+// whole-pixel offset; false, drawing nothing, for anything else (a widget,
+// a printer, an SVG file, a scaled painter), which then draws the faces
+// itself.
+bool DrawFacesInBands(QPainter& painter, const std::vector<CubeFace>& faces, const QBrush* shades,
+                      const QPen& edge) {
+    if (faces.size() < kFacesWorthBands) return false;
+    const unsigned bands = std::min(
+        kMostBands, static_cast<unsigned>(std::max(1, QThreadPool::globalInstance()->maxThreadCount())));
+    if (bands < 2) return false;
+    QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image) return false;
+    auto* image = static_cast<QImage*>(device);
+    const QTransform transform = painter.deviceTransform();
+    if (!image->isDetached() || image->depth() != 32 || image->devicePixelRatio() != 1 ||
+        transform.type() > QTransform::TxTranslate || transform.dx() != std::round(transform.dx()) ||
+        transform.dy() != std::round(transform.dy()) || painter.opacity() != 1 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const QPointF offset(transform.dx(), transform.dy());
+    QRect clip = image->rect();
+    if (painter.hasClipping()) clip &= painter.clipBoundingRect().translated(offset).toAlignedRect();
+
+    // The columns each face reaches, with room for the smoothing of its edges.
+    std::vector<std::pair<double, double>> columns(faces.size());
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        double low = faces[i].at[0].x(), high = low;
+        for (const QPointF& corner : faces[i].at) {
+            low = std::min(low, corner.x());
+            high = std::max(high, corner.x());
+        }
+        columns[i] = {low + offset.x() - 2, high + offset.x() + 2};
+    }
+    // Bands of about as many faces each: the points need not spread evenly.
+    std::vector<double> centres(faces.size());
+    for (std::size_t i = 0; i < faces.size(); ++i) centres[i] = (columns[i].first + columns[i].second) / 2;
+    std::sort(centres.begin(), centres.end());
+    std::vector<int> cuts{clip.left()};
+    for (unsigned k = 1; k < bands; ++k) {
+        const int cut = static_cast<int>(std::lround(centres[faces.size() * k / bands]));
+        if (cut > cuts.back() && cut < clip.right() + 1) cuts.push_back(cut);
+    }
+    cuts.push_back(clip.right() + 1);
+
+    const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
+    uchar* const bits = image->bits();  // not shared: no copy
+    const qsizetype bytesPerLine = image->bytesPerLine();
+    constexpr int kReach = 8;  // columns of the neighbours a band's image reaches into
+    const auto drawBand = [&](int x0, int x1) {
+        const int left = std::max(0, x0 - kReach), right = std::min(image->width(), x1 + kReach);
+        QImage band(bits + left * 4, right - left, image->height(), bytesPerLine, image->format());
+        QPainter p(&band);
+        p.setRenderHint(QPainter::Antialiasing, smooth);
+        p.setClipRect(QRect(x0 - left, clip.top(), x1 - x0, clip.height()));
+        p.translate(offset.x() - left, offset.y());
+        p.setPen(edge);
+        for (std::size_t i = 0; i < faces.size(); ++i) {
+            if (columns[i].second < x0 || columns[i].first > x1) continue;
+            p.setBrush(shades[faces[i].shade]);
+            p.drawPolygon(faces[i].at.data(), 4);
+        }
+    };
+    // The pool's threads wait from one picture to the next: none is started
+    // for a picture.
+    std::latch done(static_cast<std::ptrdiff_t>(cuts.size() - 2));
+    for (std::size_t k = 1; k + 1 < cuts.size(); ++k) {
+        const int x0 = cuts[k], x1 = cuts[k + 1];
+        QThreadPool::globalInstance()->start([&drawBand, &done, x0, x1] {
+            drawBand(x0, x1);
+            done.count_down();
+        });
+    }
+    drawBand(cuts[0], cuts[1]);
+    done.wait();
+    return true;
+}
+
 // A point series as small cubes in the middle of its slab, as large on the
 // device as the flat chart's markers; the far ones drawn first, and of each
 // only the sides the eye sees.
@@ -152,8 +248,11 @@ void DrawCubes(QPainter& painter, const Series& series, const ChartPaintLayout& 
     const QBrush shades[] = {QBrush(colour), QBrush(colour.lighter(kTopShade)),
                              QBrush(colour.darker(kUndersideShade)), QBrush(colour.darker(kSideShade))};
 
-    painter.setPen(QPen(colour.darker(kEdgeShade), 1));
+    const QPen edge(colour.darker(kEdgeShade), 1);
+    painter.setPen(edge);
     const double z0 = z - halfDepth, z1 = z + halfDepth;
+    std::vector<CubeFace> faces;
+    faces.reserve(3 * cubes.size());
     for (const Cube& cube : cubes) {
         const double x0 = cube.centre.x() - half, x1 = cube.centre.x() + half;
         const double y0 = cube.centre.y() - half, y1 = cube.centre.y() + half;
@@ -175,12 +274,19 @@ void DrawCubes(QPainter& painter, const Series& series, const ChartPaintLayout& 
         };
         for (const Side& side : cubeSides) {
             if (!p.faces(side.at, side.outward)) continue;
-            painter.setBrush(shades[side.shade]);
-            const QPointF face[] = {at[side.corners[0]], at[side.corners[1]], at[side.corners[2]],
-                                    at[side.corners[3]]};
-            painter.drawPolygon(face, 4);
+            faces.push_back(
+                {{at[side.corners[0]], at[side.corners[1]], at[side.corners[2]], at[side.corners[3]]},
+                 side.shade});
         }
     }
+    if (!DrawFacesInBands(painter, faces, shades, edge)) {
+        for (const CubeFace& face : faces) {
+            painter.setBrush(shades[face.shade]);
+            painter.drawPolygon(face.at.data(), 4);
+        }
+    }
+    // The painter is left as drawing the faces one by one leaves it.
+    if (!faces.empty()) painter.setBrush(shades[faces.back().shade]);
 }
 
 // Ticks on whole pixels come out crisp and all alike.

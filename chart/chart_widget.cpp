@@ -73,7 +73,20 @@ bool ChartWidget::event(QEvent* event) {
 void ChartWidget::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
     QPainter painter(this);
-    RenderChart(*model_, painter, contentsRect());
+    const QRect inside = contentsRect();
+    if (!model_->view3D() || devicePixelRatioF() != 1) {
+        RenderChart(*model_, painter, inside);
+        return;
+    }
+    // The box's many cubes are drawn on several threads, which the renderer
+    // can do only in an image of its own: the chart is drawn there, with the
+    // same pixels, and the image put in its place.
+    if (box_.size() != inside.size()) box_ = QImage(inside.size(), QImage::Format_RGB32);
+    {
+        QPainter boxPainter(&box_);
+        RenderChart(*model_, boxPainter, QRectF(QPointF(0, 0), inside.size()));
+    }
+    painter.drawImage(inside.topLeft(), box_);
 }
 
 void ChartWidget::mousePressEvent(QMouseEvent* event) {

@@ -5,6 +5,7 @@
 #include "chart/chart_model.h"
 
 #include <QFrame>
+#include <QImage>
 #include <QPoint>
 #include <QPointer>
 
@@ -48,6 +49,7 @@ private:
     void panBy(const QPoint& delta);
 
     ChartModel* model_;
+    QImage box_;  // the 3D chart as last drawn
     QPointer<QMenu> menu_;
     QRubberBand* rubberBand_ = nullptr;
     enum class Drag { None, Zoom, Pan } drag_ = Drag::None;
