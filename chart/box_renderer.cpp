@@ -133,7 +133,7 @@ struct CubeFace {
 
 // Below this many faces the threads cost more than they save.
 constexpr std::size_t kFacesWorthBands = 400;
-constexpr unsigned kMostBands = 8;
+std::atomic<unsigned> mostBands{8};
 
 // Draws the faces in order into upright bands of an image, each band on a
 // thread of its own. A painter on a band draws the pixels the image's
@@ -148,8 +148,9 @@ constexpr unsigned kMostBands = 8;
 bool DrawFacesInBands(QPainter& painter, const std::vector<CubeFace>& faces, const QBrush* shades,
                       const QPen& edge) {
     if (faces.size() < kFacesWorthBands) return false;
-    const unsigned bands = std::min(
-        kMostBands, static_cast<unsigned>(std::max(1, QThreadPool::globalInstance()->maxThreadCount())));
+    const unsigned bands =
+        std::min(mostBands.load(),
+                 static_cast<unsigned>(std::max(1, QThreadPool::globalInstance()->maxThreadCount())));
     if (bands < 2) return false;
     QPaintDevice* device = painter.device();
     if (!device || device->devType() != QInternal::Image) return false;
@@ -325,6 +326,8 @@ void DrawFrontAxes(QPainter& painter, const ChartModel& model, const ChartPaintL
 }
 
 }  // namespace
+
+unsigned SetMostCubeThreads(unsigned threads) { return mostBands.exchange(std::max(1u, threads)); }
 
 DepthSlab SlabOf(int series, int seriesCount, double depth) {
     const int n = std::max(seriesCount, 1);

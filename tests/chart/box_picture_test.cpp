@@ -3,6 +3,8 @@
 
 #include "box_pictures.h"
 
+#include "chart/box_renderer.h"
+
 #include <QDir>
 #include <QImage>
 
@@ -120,6 +122,19 @@ INSTANTIATE_TEST_SUITE_P(Chart3D, BoxPictureTest,
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
+
+// Drawn on several threads, the cubes come out exactly as drawn one by one.
+TEST(BoxPictureThreadsTest, CubesDrawnInBandsAreTheSamePixels) {
+    const unsigned before = SetMostCubeThreads(1);
+    const std::vector<BoxPicture> oneByOne = RenderBoxPictures();
+    SetMostCubeThreads(before);
+    for (const BoxPicture& p : oneByOne) {
+        const auto found = Pictures().find(p.name);
+        ASSERT_NE(found, Pictures().end()) << qPrintable(p.name);
+        const Comparison c = Compare(found->second, p.image);
+        EXPECT_EQ(c.differing, 0) << qPrintable(p.name) << ": " << c;
+    }
+}
 
 // The comparison itself tells a picture one pixel off from its reference.
 TEST(BoxPictureComparisonTest, TellsAShiftedPictureApart) {
