@@ -197,6 +197,9 @@ void TDegreeComparisonForm::ShowRows() {
             (row.recommended ? QStringLiteral("★ ") : QString()) + QString::number(row.degree);
         QTableWidgetItem* degreeItem = Cell(degreeText, Qt::AlignRight);
         degreeItem->setData(Qt::UserRole, row.degree);
+        // A screen reader says the word, not the star's name.
+        if (row.recommended)
+            degreeItem->setData(Qt::AccessibleTextRole, QStringLiteral("%1 推奨").arg(row.degree));
         QFont font = grdDegrees->font();
         font.setBold(row.recommended);
         degreeItem->setFont(font);
