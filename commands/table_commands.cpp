@@ -3,6 +3,7 @@
 #include "commands/degree_commands.h"
 #include "core/degree_rules.h"
 #include "core/number_text.h"
+#include "io/state_file.h"
 
 #include <algorithm>
 #include <utility>
@@ -16,25 +17,25 @@ std::string& CellText(WorkingState& state, TableCell cell) {
     return texts[static_cast<std::size_t>(cell.row - 1)];
 }
 
-// Every cell text is written anew from its point, the degree follows the
-// points: how each command that replaces the rows ends.
-Changes RowsReplaced(WorkingState& state, bool wasModified, bool refit) {
-    state.WritePointTexts();
+// What a command that wrote the rows anew (each text from its point)
+// changed, set Modified and left the degree as the points allow.
+Changes RowsWritten(const WorkingState& state, bool wasModified, int coefCountBefore, bool refit) {
     Changes c;
     c.points = c.rows = true;
-    c.degree = LowerDegreeToPoints(state);
+    c.degree = state.Points.CoefCount != coefCountBefore;
     c.modified = state.Modified != wasModified;
-    c.countsAsChange = state.Modified;
+    c.countsAsChange = true;
     c.refit = refit;
     return c;
 }
 
-// Paste and import keep the user's degree where the new points allow it.
-Changes PointsTaken(WorkingState& state, int coefCountBefore, bool wasModified) {
-    KeepDegreeForNewPoints(state.Points, CoefLimit(state.Points));
-    Changes c = RowsReplaced(state, wasModified, true);
-    c.degree = state.Points.CoefCount != coefCountBefore;
-    return c;
+// How each row command ends: the texts from the points, the degree lowered
+// to what they allow. None refits.
+Changes RowsReplaced(WorkingState& state, bool wasModified) {
+    const int coefCountBefore = state.Points.CoefCount;
+    state.WritePointTexts();
+    LowerDegreeToPoints(state);
+    return RowsWritten(state, wasModified, coefCountBefore, false);
 }
 
 }  // namespace
@@ -86,7 +87,7 @@ Changes AddRow(WorkingState& state) {
     if (state.Points.ParamCount >= kMaxPoints) return {};
     state.Modified = true;
     state.Points.Append();
-    return RowsReplaced(state, wasModified, false);
+    return RowsReplaced(state, wasModified);
 }
 
 Changes InsertRow(WorkingState& state, int row) {
@@ -95,7 +96,7 @@ Changes InsertRow(WorkingState& state, int row) {
     if (t.ParamCount >= kMaxPoints) return {};
     state.Modified = true;
     t.Insert(std::clamp(row, 1, static_cast<int>(t.ParamCount)));
-    return RowsReplaced(state, wasModified, false);
+    return RowsReplaced(state, wasModified);
 }
 
 Changes DeleteRow(WorkingState& state, int row) {
@@ -104,7 +105,7 @@ Changes DeleteRow(WorkingState& state, int row) {
     if (t.ParamCount <= kMinPoints) return {};
     state.Modified = true;
     t.Remove(std::clamp(row, 1, static_cast<int>(t.ParamCount)));
-    return RowsReplaced(state, wasModified, false);
+    return RowsReplaced(state, wasModified);
 }
 
 Paste PasteColumns(WorkingState& state, const PointColumns& block, TableCell at) {
@@ -116,25 +117,27 @@ Paste PasteColumns(WorkingState& state, const PointColumns& block, TableCell at)
     Paste paste;
     paste.replacedTable = row == 1 && block.columns >= 2 && block.rowCount >= 2;
     if (paste.replacedTable) {
-        t.ParamCount = 0;
-        paste.rowsPasted = PastePointColumns(block, 1, 1, t);
+        ApplyPointColumns(block, state);
+        paste.rowsPasted = static_cast<std::size_t>(t.ParamCount);
     } else {
+        // Cells from the current one down; the user's degree stays where the
+        // points allow it, as after a paste that replaces the table.
         const int rowsBefore = t.ParamCount;
         paste.rowsPasted = PastePointColumns(block, row, col, t);
         paste.oldRowsBelow = std::max(0, rowsBefore - (row + static_cast<int>(paste.rowsPasted) - 1));
+        KeepDegreeForNewPoints(t, CoefLimit(t));
+        state.WritePointTexts();
+        state.Modified = true;
     }
-    state.Modified = true;
-    paste.changes = PointsTaken(state, coefCountBefore, wasModified);
+    paste.changes = RowsWritten(state, wasModified, coefCountBefore, true);
     return paste;
 }
 
 Changes ImportColumns(WorkingState& state, const PointColumns& block) {
     const bool wasModified = state.Modified;
     const int coefCountBefore = state.Points.CoefCount;
-    state.Points.ParamCount = 0;
-    PastePointColumns(block, 1, 1, state.Points);
-    state.Modified = true;
-    return PointsTaken(state, coefCountBefore, wasModified);
+    ApplyPointColumns(block, state);
+    return RowsWritten(state, wasModified, coefCountBefore, true);
 }
 
 }  // namespace zorvell

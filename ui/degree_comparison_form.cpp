@@ -156,8 +156,8 @@ void TDegreeComparisonForm::ShowRows() {
     try {
         if (maxDegree_ >= 1)
             comparison = CompareDegrees(*points_, maxDegree_, degreeAccepted_ && degree_ == maxDegree_);
-    } catch (const std::exception& e) {
-        comparison = {};
+    } catch (const std::exception&) {
+        comparison = {};  // nothing to compare: no rows
     }
     std::vector<ComparisonRowText> rows = ComparisonRowTexts(comparison);
     // After a keystroke only the figures change: those are rewritten where

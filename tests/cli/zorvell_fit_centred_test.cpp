@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "core/number_text.h"
+#include "tests/cli/fit_process.h"
 #include "tests/core/accurate_cases.h"
 
 #include <cmath>
@@ -20,11 +21,7 @@ using namespace zorvell::test;
 
 namespace {
 
-struct CentredRun {
-    int exitCode = -1;
-    std::vector<std::string> out;
-    std::string err;
-};
+using CentredRun = FitProcess;
 
 std::string PointsFile(const AccurateCase& c) {
     const std::string path =
@@ -36,23 +33,7 @@ std::string PointsFile(const AccurateCase& c) {
 }
 
 CentredRun FitCase(const AccurateCase& c, const std::string& options) {
-    const std::string errPath = ::testing::TempDir() + "zorvell_centred_err_" + std::to_string(getpid());
-    const std::string command = std::string(ZORVELL_FIT) + " " + options + " --degree " +
-        std::to_string(c.degree) + " --points " + PointsFile(c) + " 2>" + errPath;
-    CentredRun r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::string text;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::stringstream lines(text);
-    for (std::string line; std::getline(lines, line);) r.out.push_back(line);
-    std::ifstream err(errPath);
-    r.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
-    return r;
+    return RunZorvellFit(options + " --degree " + std::to_string(c.degree) + " --points " + PointsFile(c));
 }
 
 AccurateCase Find(const char* family, const std::string& name) {

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/cli/fit_process.h"
+
 #include "core/degree_comparison.h"
 #include "core/degree_rules.h"
 #include "core/fp_environment.h"
@@ -23,35 +25,13 @@ using namespace zorvell;
 
 namespace {
 
-struct CompareRun {
-    int exitCode = -1;
-    std::vector<std::string> out;
-    std::string err;
-};
+using CompareRun = test::FitProcess;
 
 std::string TempPath(const std::string& name) {
     return ::testing::TempDir() + "zorvell_compare_" + std::to_string(getpid()) + "_" + name;
 }
 
-CompareRun Compare(const std::string& args) {
-    static int runs = 0;
-    const std::string errPath = TempPath("stderr_" + std::to_string(++runs));
-    const std::string command = std::string(ZORVELL_FIT) + " " + args + " 2>" + errPath;
-    CompareRun r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::string text;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::stringstream lines(text);
-    for (std::string line; std::getline(lines, line);) r.out.push_back(line);
-    std::ifstream err(errPath);
-    r.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
-    return r;
-}
+CompareRun Compare(const std::string& args) { return test::RunZorvellFit(args); }
 
 std::string PointsFile(const std::string& name, const std::string& content) {
     const std::string path = TempPath(name);

@@ -22,23 +22,6 @@ namespace {
 // A colour none of the start-up colours has.
 constexpr Colour kPicked = 0x3C2A91;
 
-// The chart's colours as the chart model holds them, in ChartColours order.
-QList<Colour> ChartModelColours(TMainForm& form) {
-    chart::ChartModel& m = form.chartModel();
-    return {m.gradientStartColour(),
-            m.gradientEndColour(),
-            m.titleColour(),
-            m.bottomAxis().labelsColour(),
-            m.bottomAxis().titleColour(),
-            m.leftAxis().labelsColour(),
-            m.leftAxis().titleColour(),
-            form.measuredSeries().colour(),
-            form.calculatedSeries().colour(),
-            m.backWallColour(),
-            m.bottomWallColour(),
-            m.leftWallColour()};
-}
-
 QList<Colour> StateColours(const ChartColours& c) {
     return {c.GradientStart,    c.GradientEnd, c.Title,      c.BottomAxis,
             c.BottomAxis,       c.LeftAxis,    c.LeftAxis,   c.ActualSeries,

@@ -83,18 +83,7 @@ WindowView ViewOf(TMainForm& form) {
     v.titleLines = m.titleLines();
     v.xTitle = m.bottomAxis().title();
     v.yTitle = m.leftAxis().title();
-    v.colours = {m.gradientStartColour(),
-                 m.gradientEndColour(),
-                 m.titleColour(),
-                 m.bottomAxis().labelsColour(),
-                 m.bottomAxis().titleColour(),
-                 m.leftAxis().labelsColour(),
-                 m.leftAxis().titleColour(),
-                 form.measuredSeries().colour(),
-                 form.calculatedSeries().colour(),
-                 m.backWallColour(),
-                 m.bottomWallColour(),
-                 m.leftWallColour()};
+    v.colours = ChartModelColours(form);
     v.measured = SeriesPoints(form.measuredSeries());
     v.curve = SeriesPoints(form.calculatedSeries());
     v.modified = form.modified();

@@ -149,6 +149,23 @@ inline QStringList ResultTexts(QObject* form) {
     return texts;
 }
 
+// The chart's colours as the chart model holds them, in ChartColours order.
+inline QList<Colour> ChartModelColours(TMainForm& form) {
+    chart::ChartModel& m = form.chartModel();
+    return {m.gradientStartColour(),
+            m.gradientEndColour(),
+            m.titleColour(),
+            m.bottomAxis().labelsColour(),
+            m.bottomAxis().titleColour(),
+            m.leftAxis().labelsColour(),
+            m.leftAxis().titleColour(),
+            form.measuredSeries().colour(),
+            form.calculatedSeries().colour(),
+            m.backWallColour(),
+            m.bottomWallColour(),
+            m.leftWallColour()};
+}
+
 inline QList<QPointF> SeriesPoints(const chart::Series& series) {
     QList<QPointF> points;
     for (int i = 0; i < series.count(); ++i) points << series.point(i);
