@@ -21,9 +21,4 @@ DepthSlab SlabOf(int series, int seriesCount, double depth);
 // `layout` must hold the box (view3D set).
 void DrawBox(QPainter& painter, const ChartModel& model, const ChartPaintLayout& layout);
 
-// On how many threads at most the cubes of an image are drawn (1: one by
-// one on the painter's thread); returns the number before. The picture is
-// the same either way: tests compare the two.
-unsigned SetMostCubeThreads(unsigned threads);
-
 }  // namespace zorvell::chart

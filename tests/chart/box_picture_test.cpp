@@ -3,7 +3,7 @@
 
 #include "box_pictures.h"
 
-#include "chart/box_renderer.h"
+#include "chart/image_bands.h"
 
 #include <QDir>
 #include <QImage>
@@ -123,11 +123,12 @@ INSTANTIATE_TEST_SUITE_P(Chart3D, BoxPictureTest,
                              return name;
                          });
 
-// Drawn on several threads, the cubes come out exactly as drawn one by one.
-TEST(BoxPictureThreadsTest, CubesDrawnInBandsAreTheSamePixels) {
-    const unsigned before = SetMostCubeThreads(1);
+// Drawn in bands on several threads, the box comes out exactly as drawn
+// one shape after the other.
+TEST(BoxPictureThreadsTest, BoxDrawnInBandsIsTheSamePixels) {
+    const unsigned before = SetMostBandThreads(1);
     const std::vector<BoxPicture> oneByOne = RenderBoxPictures();
-    SetMostCubeThreads(before);
+    SetMostBandThreads(before);
     for (const BoxPicture& p : oneByOne) {
         const auto found = Pictures().find(p.name);
         ASSERT_NE(found, Pictures().end()) << qPrintable(p.name);

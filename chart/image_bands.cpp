@@ -1,0 +1,165 @@
+#include "chart/image_bands.h"
+
+#include <QImage>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace zorvell::chart {
+
+namespace {
+
+std::atomic<unsigned> mostThreads{8};
+
+// Columns the smoothing of a shape's edges reaches beyond its corners.
+constexpr double kSmoothing = 2;
+
+void DrawSteps(QPainter& painter, const std::vector<BandStep>& steps, double left, double right) {
+    for (const BandStep& step : steps) step(painter, left, right);
+}
+
+// The image the painter draws into when a band of it drawn by a painter of
+// its own comes out the same; null otherwise.
+QImage* BandableImage(QPainter& painter) {
+    QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image) return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    const QTransform transform = painter.deviceTransform();
+    const bool plain = image->isDetached() && image->depth() == 32 && image->devicePixelRatio() == 1 &&
+        transform.type() <= QTransform::TxTranslate && transform.dx() == std::round(transform.dx()) &&
+        transform.dy() == std::round(transform.dy()) && painter.opacity() == 1 &&
+        painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+        painter.backgroundMode() == Qt::TransparentMode;
+    return plain ? image : nullptr;
+}
+
+// The cuts between bands: about as many of `workAt` in each.
+std::vector<int> Cuts(std::vector<double> workAt, unsigned bands, const QRect& clip) {
+    std::vector<int> cuts{clip.left()};
+    for (unsigned k = 1; k < bands; ++k) {
+        const auto nth = workAt.begin() + static_cast<std::ptrdiff_t>(workAt.size() * k / bands);
+        std::nth_element(workAt.begin(), nth, workAt.end());
+        const double at = std::clamp(*nth, static_cast<double>(clip.left()), clip.right() + 1.0);
+        const int cut = static_cast<int>(std::lround(at));
+        if (cut > cuts.back() && cut < clip.right() + 1) cuts.push_back(cut);
+    }
+    cuts.push_back(clip.right() + 1);
+    return cuts;
+}
+
+// What the threads share of one picture. They are woken while the picture
+// is being prepared and wait for it; then whichever thread is free takes
+// the next band, so a thread that wakes late finds less or nothing to do,
+// and the picture does not wait for it: it only keeps this alive.
+struct Picture {
+    // Set once, before `ready`.
+    const BandDrawing* drawing = nullptr;
+    const QImage* image = nullptr;
+    uchar* bits = nullptr;  // the image's, not shared: taken without a copy
+    QPointF offset;
+    QRect clip;
+    std::vector<int> cuts;  // empty: nothing for the threads
+
+    std::atomic<bool> ready{false};
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> undrawn{0};
+
+    std::size_t bands() const { return cuts.empty() ? 0 : cuts.size() - 1; }
+
+    void publish() {
+        undrawn = bands();
+        ready.store(true, std::memory_order_release);
+        ready.notify_all();
+    }
+
+    // On a thread of the pool: waits for the picture, then draws bands
+    // until none is left.
+    void help() {
+        ready.wait(false, std::memory_order_acquire);
+        drawBands();
+    }
+
+    void drawBands() {
+        for (std::size_t k = next++; k < bands(); k = next++) {
+            drawBand(cuts[k], cuts[k + 1]);
+            if (--undrawn == 0) undrawn.notify_all();
+        }
+    }
+
+    void waitUntilDrawn() {
+        for (std::size_t left = undrawn.load(); left != 0; left = undrawn.load()) undrawn.wait(left);
+    }
+
+    // A painter of its own on the picture's memory, clipped to the band.
+    // It sees the whole image, as the picture's painter does: the
+    // rasteriser does not come out quite the same along an outline cut at
+    // the image's edge.
+    void drawBand(int x0, int x1) const {
+        QImage whole(bits, image->width(), image->height(), image->bytesPerLine(), image->format());
+        QPainter painter(&whole);
+        painter.setClipRect(QRect(x0, clip.top(), x1 - x0, clip.height()));
+        painter.translate(offset);
+        DrawSteps(painter, drawing->steps, x0 - offset.x() - kSmoothing, x1 - offset.x() + kSmoothing);
+    }
+};
+
+// Lets the threads go whatever becomes of the picture.
+struct Publishing {
+    Picture& picture;
+    ~Publishing() {
+        if (!picture.ready.load()) picture.publish();
+    }
+};
+
+}  // namespace
+
+unsigned SetMostBandThreads(unsigned threads) { return mostThreads.exchange(std::max(1u, threads)); }
+
+void DrawInBands(QPainter& painter, std::size_t shapes, const std::function<BandDrawing()>& prepare) {
+    constexpr double kEverything = std::numeric_limits<double>::infinity();
+    const unsigned threads =
+        std::min(mostThreads.load(),
+                 static_cast<unsigned>(std::max(1, QThreadPool::globalInstance()->maxThreadCount())));
+    QImage* image = threads > 1 && shapes >= kShapesWorthBands ? BandableImage(painter) : nullptr;
+    if (!image) {
+        const BandDrawing drawing = prepare();
+        DrawSteps(painter, drawing.steps, -kEverything, kEverything);
+        return;
+    }
+    // One thread wakes the others, sparing this one the time.
+    auto picture = std::make_shared<Picture>();
+    QThreadPool::globalInstance()->start([picture, threads] {
+        for (unsigned k = 2; k < threads; ++k)
+            QThreadPool::globalInstance()->start([picture] { picture->help(); });
+        picture->help();
+    });
+    const Publishing publishing{*picture};
+
+    const BandDrawing drawing = prepare();
+    const QTransform transform = painter.deviceTransform();
+    const QPointF offset(transform.dx(), transform.dy());
+    QRect clip = image->rect();
+    if (painter.hasClipping()) clip &= painter.clipBoundingRect().translated(offset).toAlignedRect();
+    if (drawing.workAt.empty() || clip.isEmpty()) {
+        picture->publish();  // nothing for the threads
+        DrawSteps(painter, drawing.steps, -kEverything, kEverything);
+        return;
+    }
+    std::vector<double> workAt = drawing.workAt;
+    for (double& x : workAt) x += offset.x();
+    picture->drawing = &drawing;
+    picture->image = image;
+    picture->bits = image->bits();
+    picture->offset = offset;
+    picture->clip = clip;
+    picture->cuts = Cuts(std::move(workAt), threads, clip);
+    picture->publish();
+    picture->drawBands();
+    picture->waitUntilDrawn();
+}
+
+}  // namespace zorvell::chart
