@@ -156,9 +156,77 @@ BandStep RibbonStep(const Series& series, const ChartPaintLayout& l, const Depth
     };
 }
 
+// The small cubes of a point series, all alike: their corners and the sides
+// the eye sees of one.
+class Cubes {
+public:
+    enum Shade { Plain, Top, Underside, End, Shades };  // front and back, top, underside, the two ends
+    struct Side {
+        std::array<QPointF, 4> at;
+        Shade shade;
+    };
+
+    Cubes(const BoxProjection& p, double half, double z0, double z1)
+        : p_(p), half_(half), z0_(z0), z1_(z1), z_((z0 + z1) / 2) {}
+
+    // The sides seen of the cube about (x, y) in the middle of the slab, in
+    // the order they are drawn; returns how many.
+    int seen(const QPointF& centre, std::array<Side, 6>& sides) const {
+        const double x0 = centre.x() - half_, x1 = centre.x() + half_;
+        const double y0 = centre.y() - half_, y1 = centre.y() + half_;
+        // The corners: bit 0 picks x1, bit 1 y1, bit 2 z1.
+        std::array<QPointF, 8> at;
+        for (int k = 0; k < 8; ++k) at[k] = p_.map({k & 1 ? x1 : x0, k & 2 ? y1 : y0, k & 4 ? z1_ : z0_});
+        struct Facing {
+            BoxPoint at, outward;
+            Shade shade;
+            std::array<int, 4> corners;
+        };
+        const Facing facings[] = {
+            {{x0, centre.y(), z0_}, {0, 0, -1}, Plain, {0, 1, 3, 2}},
+            {{x0, centre.y(), z1_}, {0, 0, 1}, Plain, {4, 5, 7, 6}},
+            {{centre.x(), y1, z_}, {0, 1, 0}, Top, {2, 3, 7, 6}},
+            {{centre.x(), y0, z_}, {0, -1, 0}, Underside, {0, 1, 5, 4}},
+            {{x1, centre.y(), z_}, {1, 0, 0}, End, {1, 3, 7, 5}},
+            {{x0, centre.y(), z_}, {-1, 0, 0}, End, {0, 2, 6, 4}},
+        };
+        int count = 0;
+        for (const Facing& f : facings) {
+            if (!p_.faces(f.at, f.outward)) continue;
+            sides[count++] = {{at[f.corners[0]], at[f.corners[1]], at[f.corners[2]], at[f.corners[3]]},
+                              f.shade};
+        }
+        return count;
+    }
+
+    // The device column of the cube's centre.
+    double column(const QPointF& centre) const { return p_.map({centre.x(), centre.y(), z_}).x(); }
+
+    // How far at most a cube reaches to either side of its centre's column,
+    // with room to spare: twice the farthest a cube at any of the box's
+    // corners reaches, where the perspective draws cubes the largest.
+    double reach() const {
+        double farthest = 0;
+        for (const BoxPoint& corner : p_.corners()) {
+            const QPointF centre(corner.x, corner.y);
+            std::array<Side, 6> sides;
+            const int count = seen(centre, sides);
+            for (int i = 0; i < count; ++i)
+                for (const QPointF& at : sides[i].at)
+                    farthest = std::max(farthest, std::abs(at.x() - column(centre)));
+        }
+        return 2 * farthest;
+    }
+
+private:
+    BoxProjection p_;
+    double half_, z0_, z1_, z_;
+};
+
 // A point series as small cubes in the middle of its slab, as large on the
 // device as the flat chart's markers; the far ones drawn first, and of each
-// only the sides the eye sees. The cubes' centres go to `workAt`.
+// only the sides the eye sees. The cubes' columns go to `workAt`. Each band
+// works out the sides of the cubes that reach it.
 BandStep CubesStep(const Series& series, const ChartPaintLayout& l, const DepthSlab& slab,
                    std::vector<double>& workAt) {
     const BoxProjection& p = l.box;
@@ -166,9 +234,10 @@ BandStep CubesStep(const Series& series, const ChartPaintLayout& l, const DepthS
     const double half = kMarkerHalf / p.scale();
     const double halfDepth = std::min(half, (slab.back - slab.front) / 2);
     const double z = (slab.front + slab.back) / 2;
+    const Cubes shape(p, half, z - halfDepth, z + halfDepth);
     struct Cube {
         QPointF centre;
-        double distance;
+        double distance, column;
     };
     std::vector<Cube> cubes;
     cubes.reserve(series.points().size());
@@ -176,60 +245,29 @@ BandStep CubesStep(const Series& series, const ChartPaintLayout& l, const DepthS
         if (!Finite(v)) continue;
         const QPointF c = ToBox(l, v);
         if (c.x() < 0 || c.x() > w || c.y() < 0 || c.y() > h) continue;
-        cubes.push_back({c, p.toEye({c.x(), c.y(), z}).z});
+        cubes.push_back({c, p.toEye({c.x(), c.y(), z}).z, shape.column(c)});
+        workAt.push_back(cubes.back().column);
     }
     std::stable_sort(cubes.begin(), cubes.end(),
                      [](const Cube& a, const Cube& b) { return a.distance > b.distance; });
 
-    // Front and back, top, underside, the two ends; made once for all cubes.
-    enum Shade { Plain, Top, Underside, End, Shades };
-    struct Side {
-        std::array<QPointF, 4> at;
-        Shade shade;
-        Columns columns;
-    };
-    const double z0 = z - halfDepth, z1 = z + halfDepth;
-    std::vector<Side> sides;
-    sides.reserve(3 * cubes.size());
-    for (const Cube& cube : cubes) {
-        const double x0 = cube.centre.x() - half, x1 = cube.centre.x() + half;
-        const double y0 = cube.centre.y() - half, y1 = cube.centre.y() + half;
-        // The corners: bit 0 picks x1, bit 1 y1, bit 2 z1.
-        std::array<QPointF, 8> at;
-        for (int k = 0; k < 8; ++k) at[k] = p.map({k & 1 ? x1 : x0, k & 2 ? y1 : y0, k & 4 ? z1 : z0});
-        struct Facing {
-            BoxPoint at, outward;
-            Shade shade;
-            std::array<int, 4> corners;
-        };
-        const Facing cubeSides[] = {
-            {{x0, cube.centre.y(), z0}, {0, 0, -1}, Plain, {0, 1, 3, 2}},
-            {{x0, cube.centre.y(), z1}, {0, 0, 1}, Plain, {4, 5, 7, 6}},
-            {{cube.centre.x(), y1, z}, {0, 1, 0}, Top, {2, 3, 7, 6}},
-            {{cube.centre.x(), y0, z}, {0, -1, 0}, Underside, {0, 1, 5, 4}},
-            {{x1, cube.centre.y(), z}, {1, 0, 0}, End, {1, 3, 7, 5}},
-            {{x0, cube.centre.y(), z}, {-1, 0, 0}, End, {0, 2, 6, 4}},
-        };
-        for (const Facing& side : cubeSides) {
-            if (!p.faces(side.at, side.outward)) continue;
-            const std::array<QPointF, 4> corners{at[side.corners[0]], at[side.corners[1]],
-                                                 at[side.corners[2]], at[side.corners[3]]};
-            sides.push_back({corners, side.shade, ColumnsOf(corners)});
-        }
-        workAt.push_back(p.map({cube.centre.x(), cube.centre.y(), z}).x());
-    }
     const QColor colour = ToQColor(series.colour());
-    const std::array<QBrush, Shades> shades{QBrush(colour), QBrush(colour.lighter(kTopShade)),
-                                            QBrush(colour.darker(kUndersideShade)),
-                                            QBrush(colour.darker(kSideShade))};
-    return [sides = std::move(sides), shades, edge = QPen(colour.darker(kEdgeShade), 1)](
-               QPainter& painter, double left, double right) {
+    const std::array<QBrush, Cubes::Shades> shades{QBrush(colour), QBrush(colour.lighter(kTopShade)),
+                                                   QBrush(colour.darker(kUndersideShade)),
+                                                   QBrush(colour.darker(kSideShade))};
+    return [cubes = std::move(cubes), shape, reach = shape.reach(), shades,
+            edge = QPen(colour.darker(kEdgeShade), 1)](QPainter& painter, double left, double right) {
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setPen(edge);
-        for (const Side& side : sides) {
-            if (!side.columns.meets(left, right)) continue;
-            painter.setBrush(shades[side.shade]);
-            painter.drawPolygon(side.at.data(), 4);
+        std::array<Cubes::Side, 6> sides;
+        for (const Cube& cube : cubes) {
+            if (cube.column + reach < left || cube.column - reach > right) continue;
+            const int count = shape.seen(cube.centre, sides);
+            for (int i = 0; i < count; ++i) {
+                if (!ColumnsOf(sides[i].at).meets(left, right)) continue;
+                painter.setBrush(shades[sides[i].shade]);
+                painter.drawPolygon(sides[i].at.data(), 4);
+            }
         }
     };
 }
