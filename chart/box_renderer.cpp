@@ -75,11 +75,11 @@ BandStep WallsStep(const ChartModel& model, const ChartPaintLayout& l) {
         painter.setPen(Qt::NoPen);
         for (const Wall& wall : walls) {
             painter.setBrush(wall.brush);
-            painter.drawPolygon(wall.face);
+            painter.drawConvexPolygon(wall.face);
         }
         painter.setPen(kWallEdgePen);
         painter.setBrush(Qt::NoBrush);
-        for (const Wall& wall : walls) painter.drawPolygon(wall.face);
+        for (const Wall& wall : walls) painter.drawConvexPolygon(wall.face);
     };
 }
 
@@ -148,7 +148,7 @@ BandStep RibbonStep(const Series& series, const ChartPaintLayout& l, const Depth
             if (!band.columns.meets(left, right)) continue;
             painter.setPen(Qt::NoPen);
             painter.setBrush(band.upper ? upperSide : underside);
-            painter.drawPolygon(band.quad);
+            painter.drawConvexPolygon(band.quad);
             painter.setPen(edge);
             painter.drawLine(band.quad[0], band.quad[1]);
             painter.drawLine(band.quad[2], band.quad[3]);
@@ -266,7 +266,7 @@ BandStep CubesStep(const Series& series, const ChartPaintLayout& l, const DepthS
             for (int i = 0; i < count; ++i) {
                 if (!ColumnsOf(sides[i].at).meets(left, right)) continue;
                 painter.setBrush(shades[sides[i].shade]);
-                painter.drawPolygon(sides[i].at.data(), 4);
+                painter.drawConvexPolygon(sides[i].at.data(), 4);
             }
         }
     };
