@@ -3,6 +3,8 @@
 #include "chart/colour.h"
 #include "core/colour.h"
 
+#include <QFontMetricsF>
+
 namespace zorvell::ui {
 
 namespace {
@@ -19,10 +21,33 @@ QString Red(const QString& rich) {
     return QStringLiteral("<span style=\"color:%1\">%2</span>").arg(chart::ToQColor(clRed).name(), rich);
 }
 
+// The line in the largest size (in half points, or whole pixels for a font
+// sized in pixels) at which `plain` fits into `width`; as it is where it
+// fits already.
+QString ShrunkToFit(const QString& line, const QString& plain, const QFont& font, int width) {
+    if (QFontMetricsF(font).horizontalAdvance(plain) <= width) return line;
+    const bool inPoints = font.pointSizeF() > 0;
+    const double step = inPoints ? 0.5 : 1, smallest = inPoints ? 6 : 8;
+    double size = inPoints ? font.pointSizeF() : font.pixelSize();
+    QFont smaller = font;
+    while (size - step >= smallest) {
+        size -= step;
+        if (inPoints)
+            smaller.setPointSizeF(size);
+        else
+            smaller.setPixelSize(static_cast<int>(size));
+        if (QFontMetricsF(smaller).horizontalAdvance(plain) <= width) break;
+    }
+    return QStringLiteral("<span style=\"font-size:%1%2\">%3</span>")
+        .arg(size)
+        .arg(inPoints ? QStringLiteral("pt") : QStringLiteral("px"), line);
+}
+
 }  // namespace
 
-QString FitQualityRichText(const FitReport& report, const QFontMetrics& metrics, int width) {
+QString FitQualityRichText(const FitReport& report, const QFont& font, int width) {
     if (!report.measured) return {};
+    const QFontMetricsF metrics(font);
     QString figures = QString::fromStdString(FitQualityText(report));
     const QString solver = QString::fromStdString(SolverText(report));
     const QString reproduction = QString::fromStdString(ReproductionText(report));
@@ -33,6 +58,7 @@ QString FitQualityRichText(const FitReport& report, const QFontMetrics& metrics,
     QString gap = kWideGap;
     if (metrics.horizontalAdvance(plain) > width) {
         figures.replace(kWideGap, kNarrowGap);
+        plain.replace(kWideGap, kNarrowGap);
         gap = kNarrowGap;
     }
     QString solverPart = Rich(solver);
@@ -41,7 +67,7 @@ QString FitQualityRichText(const FitReport& report, const QFontMetrics& metrics,
     if (!reproduction.isEmpty()) line += Rich(gap) + Red(Rich(reproduction));
     if (!link.isEmpty())
         line += Rich(gap) + QStringLiteral("<a href=\"%1\">%2</a>").arg(kSwitchToAccurateLink, Rich(link));
-    return line;
+    return ShrunkToFit(line, plain, font, width);
 }
 
 QString FitQualityToolTip(const FitReport& report) {

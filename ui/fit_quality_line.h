@@ -4,7 +4,7 @@
 
 #include "view/fit_quality_text.h"
 
-#include <QFontMetrics>
+#include <QFont>
 #include <QString>
 
 namespace zorvell::ui {
@@ -13,9 +13,11 @@ namespace zorvell::ui {
 inline constexpr char kSwitchToAccurateLink[] = "accurate";
 
 // The line for `report`, two blanks between its figures; one blank when
-// that does not fit into `width` pixels of `metrics`. Empty when nothing was
+// that does not fit into `width` pixels of `font`, and the letters a little
+// smaller where even that does not fit (the longest figures beside the
+// link): the line stays one line, all of it in view. Empty when nothing was
 // measured.
-QString FitQualityRichText(const FitReport& report, const QFontMetrics& metrics, int width);
+QString FitQualityRichText(const FitReport& report, const QFont& font, int width);
 
 // What the solver's part means; empty when nothing was measured.
 QString FitQualityToolTip(const FitReport& report);

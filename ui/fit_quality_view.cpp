@@ -62,7 +62,7 @@ void FitQualityView::Measure() {
 void FitQualityView::ShowFitReport(const FitReport& report) {
     fitReport_ = report;
     const bool hadFocus = lblFitQuality->hasFocus();
-    lblFitQuality->setText(FitQualityRichText(report, lblFitQuality->fontMetrics(), lblFitQuality->width()));
+    lblFitQuality->setText(FitQualityRichText(report, lblFitQuality->font(), lblFitQuality->width()));
     lblFitQuality->setToolTip(FitQualityToolTip(report));
     // Only a line with its link takes the focus, so Tab reaches the link.
     const bool link = !SwitchToAccurateText(report).empty();

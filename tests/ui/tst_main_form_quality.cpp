@@ -167,7 +167,7 @@ void TstMainFormQuality::lineSitsInTheBandBelowTheTables() {
     longest.measured = true;
     longest.quality = {1000, true, -0.0012345678L, 1.23456789e-18L, 1.23456789e-18L, 1000};
     longest.sharedDigits = 15;
-    const QString rich = FitQualityRichText(longest, label->fontMetrics(), label->width());
+    const QString rich = FitQualityRichText(longest, label->font(), label->width());
     const QString plain =
         QTextDocumentFragment::fromHtml(rich).toPlainText().replace(QChar(0xA0), QLatin1Char(' '));
     QCOMPARE(
@@ -178,6 +178,22 @@ void TstMainFormQuality::lineSitsInTheBandBelowTheTables() {
     // And the line's text renders in full: its last character is on screen.
     QVERIFY(lineText().endsWith(QStringLiteral("一致桁数 3")));
     QVERIFY(label->sizeHint().width() <= label->width());
+
+    // With the link beside the longest figures the letters shrink a little
+    // rather than the link being cut off, and the line stays one line.
+    longest.sharedDigits = 0;
+    longest.accurateFitsBetter = true;
+    const QString withLink = FitQualityRichText(longest, label->font(), label->width());
+    const QString shownBefore = label->text();
+    label->setText(withLink);
+    QVERIFY(QTextDocumentFragment::fromHtml(withLink).toPlainText().endsWith(
+        QStringLiteral("高精度計算に切り替え")));
+    QVERIFY2(label->sizeHint().width() <= label->width(),
+             qPrintable(QString::number(label->sizeHint().width())));
+    QVERIFY(label->sizeHint().height() <= label->height());
+    // The plain figures keep the label's own size.
+    QVERIFY(!rich.contains(QStringLiteral("font-size")));
+    label->setText(shownBefore);
 }
 
 void TstMainFormQuality::sampleFiguresMatchAnIndependentComputation() {
