@@ -34,7 +34,13 @@ QImage* BandableImage(QPainter& painter) {
         transform.dy() == std::round(transform.dy()) && painter.opacity() == 1 &&
         painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
         painter.backgroundMode() == Qt::TransparentMode;
-    return plain ? image : nullptr;
+    if (!plain) return nullptr;
+    // A band's painter is clipped to whole pixels of one rectangle.
+    if (painter.hasClipping()) {
+        const QRectF bounds = painter.clipBoundingRect();
+        if (bounds != QRectF(bounds.toAlignedRect()) || painter.clipRegion().rectCount() != 1) return nullptr;
+    }
+    return image;
 }
 
 // The cuts between bands: about as many of `workAt` in each.

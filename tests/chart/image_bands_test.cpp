@@ -8,11 +8,15 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygonF>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <string>
+#include <utility>
 
 namespace zorvell::chart {
 namespace {
@@ -108,18 +112,29 @@ INSTANTIATE_TEST_SUITE_P(Placements, ImageBandsTest,
                              return name;
                          });
 
-// Too few shapes, or a painter that is no plain image's: drawn on the
+// Too few shapes, or a painter whose drawing a band's painter could not
+// repeat (scaled, clipped to part of a pixel or to a shape): drawn on the
 // painter itself, all of it.
 TEST(ImageBandsFallbackTest, DrawsEverythingWhereBandsDoNotPay) {
     test::EnsureApplication();
-    for (const bool scaled : {false, true}) {
+    const std::vector<std::pair<const char*, std::function<void(QPainter&)>>> painters{
+        {"few shapes", [](QPainter&) {}},
+        {"scaled", [](QPainter& p) { p.scale(0.5, 0.5); }},
+        {"clipped to part of a pixel", [](QPainter& p) { p.setClipRect(QRectF(2.5, 3, 50, 40)); }},
+        {"clipped to a shape", [](QPainter& p) {
+             QPainterPath ellipse;
+             ellipse.addEllipse(QRectF(10, 10, 60, 40));
+             p.setClipPath(ellipse);
+         }}};
+    for (const auto& [name, set] : painters) {
         QImage image(100, 60, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        if (scaled) painter.scale(0.5, 0.5);
+        set(painter);
         int steps = 0;
         double seenLeft = 0, seenRight = 0;
-        const std::size_t shapes = scaled ? kShapesWorthBands * 10 : kShapesWorthBands - 1;
+        const std::size_t shapes =
+            std::string(name) == "few shapes" ? kShapesWorthBands - 1 : kShapesWorthBands * 10;
         DrawInBands(painter, shapes, [&] {
             BandDrawing d;
             d.workAt.assign(shapes, 50);
@@ -130,8 +145,8 @@ TEST(ImageBandsFallbackTest, DrawsEverythingWhereBandsDoNotPay) {
             });
             return d;
         });
-        EXPECT_EQ(steps, 1) << scaled;
-        EXPECT_TRUE(std::isinf(seenLeft) && seenLeft < 0 && std::isinf(seenRight) && seenRight > 0) << scaled;
+        EXPECT_EQ(steps, 1) << name;
+        EXPECT_TRUE(std::isinf(seenLeft) && seenLeft < 0 && std::isinf(seenRight) && seenRight > 0) << name;
     }
 }
 
