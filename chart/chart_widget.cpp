@@ -78,7 +78,7 @@ void ChartWidget::paintEvent(QPaintEvent* event) {
         RenderChart(*model_, painter, inside);
         return;
     }
-    // The box's many cubes are drawn on several threads, which the renderer
+    // The box is drawn in bands on several threads, which the renderer
     // can do only in an image of its own: the chart is drawn there, with the
     // same pixels, and the image put in its place.
     if (box_.size() != inside.size()) box_ = QImage(inside.size(), QImage::Format_RGB32);

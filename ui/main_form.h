@@ -66,6 +66,10 @@ inline constexpr int kTrackBarMinimum = 320;
 inline constexpr int kTrackBarMaximum = 360;
 inline constexpr int kTrackBarStart = 345;
 
+// The titles of the chart's two series as the legend shows them.
+inline const QString kCurveTitle = QStringLiteral("計算値");
+inline const QString kMeasuredTitle = QStringLiteral("実測値");
+
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:

@@ -13,9 +13,7 @@ namespace zorvell::ui {
 
 namespace {
 
-// The series' titles, which the legend shows.
-const QString kCurveTitle = QStringLiteral("計算値");
-const QString kMeasuredTitle = QStringLiteral("実測値");
+// The series' titles in the residual view and the bands'.
 const QString kZeroLineTitle = QStringLiteral("ゼロ線");
 const QString kResidualsTitle = QStringLiteral("残差");
 const QString kConfidenceTitle = QStringLiteral("95% 信頼帯");

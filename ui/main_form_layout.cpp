@@ -176,8 +176,8 @@ void TMainForm::BuildChart(QWidget* client) {
     m.setDepthPercent(10);
     m.setOrthogonal(false);
     // The curve is drawn first, the measured points over it.
-    selCalData = &m.addSeries(Series::Kind::Line, QStringLiteral("計算値"), clBlack);
-    selActData = &m.addSeries(Series::Kind::Points, QStringLiteral("実測値"), clBlack);
+    selCalData = &m.addSeries(Series::Kind::Line, kCurveTitle, clBlack);
+    selActData = &m.addSeries(Series::Kind::Points, kMeasuredTitle, clBlack);
 
     // No hint: the chart's hint is never shown.
     Chart1 = new ChartWidget(chartModel_, client);
