@@ -78,35 +78,16 @@ import numpy as np
 import statsmodels.api as sm
 from mpmath import mp, mpf
 
+# The program's 64-bit significands, as the accurate fixtures take them.
+from make_accurate_fixtures import SIGNIFICAND_BITS, stored
+
 OUT = Path(__file__).resolve().parent.parent / "tests" / "data" / "degree_comparison"
 REFERENCE = Path(__file__).resolve().parent.parent / "tests" / "data" / "reference-fits"
-SIGNIFICAND_BITS = 64
 MAX_DEGREE = 20
 DETERMINED_DIGITS = 11
 CHECK_DIGITS = 10
 HARMLESS_BITS = 40
 ABSENT = "-"
-
-
-def round_to_bits(value, bits):
-    """The Fraction `value` rounded to `bits` significant bits, ties to even."""
-    if value == 0:
-        return Fraction(0)
-    sign = -1 if value < 0 else 1
-    v = abs(value)
-    e = v.numerator.bit_length() - v.denominator.bit_length()
-    if Fraction(2) ** e > v:
-        e -= 1
-    unit = Fraction(2) ** (e - bits + 1)
-    q, r = divmod(v, unit)
-    if r * 2 > unit or (r * 2 == unit and q % 2 == 1):
-        q += 1
-    return sign * q * unit
-
-
-def stored(text):
-    """The value the program keeps for a number text: 64 significant bits."""
-    return round_to_bits(Fraction(text), SIGNIFICAND_BITS)
 
 
 def to_mpf(fraction):

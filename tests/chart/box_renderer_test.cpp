@@ -5,6 +5,7 @@
 #include "chart/chart_renderer.h"
 
 #include "qt_app.h"
+#include "window_chart.h"
 
 #include <QImage>
 #include <QPainter>
@@ -31,11 +32,7 @@ protected:
         model.setBackWallColour(kBack);
         model.setLeftWallColour(kLeft);
         model.setBottomWallColour(kFloor);
-        model.setTitleLines({"最小二乗法による近似式解析プログラム"});
-        model.bottomAxis().setTitle("入力 x");
-        model.leftAxis().setTitle("出力 y");
-        curve = &model.addSeries(Series::Kind::Line, "計算値", clRed);
-        measured = &model.addSeries(Series::Kind::Points, "実測値", clBlue);
+        test::AddWindowChart(model, &curve, &measured);
         model.bottomAxis().setRange(-7, 13);
         model.leftAxis().setRange(-96, 248);
         model.setView3D(true);

@@ -8,6 +8,7 @@
 #include "chart/clipping.h"
 
 #include "qt_app.h"
+#include "window_chart.h"
 
 #include <QImage>
 #include <QPainter>
@@ -91,11 +92,7 @@ protected:
 
     void SetUp() override {
         model.setBackWallColour(clWhite);
-        model.setTitleLines({"最小二乗法による近似式解析プログラム"});
-        model.bottomAxis().setTitle("入力 x");
-        model.leftAxis().setTitle("出力 y");
-        curve = &model.addSeries(Series::Kind::Line, "計算値", clRed);
-        measured = &model.addSeries(Series::Kind::Points, "実測値", clBlue);
+        test::AddWindowChart(model, &curve, &measured);
         model.bottomAxis().setRange(0, 100);
         model.leftAxis().setRange(0, 100);
         for (int x = 0; x <= 100; x += 10) curve->addPoint(x, 50);

@@ -4,6 +4,7 @@
 #include "chart/clipping.h"
 
 #include "qt_app.h"
+#include "window_chart.h"
 
 #include <gtest/gtest.h>
 
@@ -59,11 +60,7 @@ protected:
     static void SetUpTestSuite() { test::EnsureApplication(); }
 
     void SetUp() override {
-        model.setTitleLines({"最小二乗法による近似式解析プログラム"});
-        model.bottomAxis().setTitle("入力 x");
-        model.leftAxis().setTitle("出力 y");
-        model.addSeries(Series::Kind::Line, "計算値", clRed);
-        model.addSeries(Series::Kind::Points, "実測値", clBlue);
+        test::AddWindowChart(model);
         model.bottomAxis().setRange(-7, 13);
         model.leftAxis().setRange(-96, 248);
     }

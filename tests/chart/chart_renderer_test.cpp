@@ -3,6 +3,7 @@
 #include "chart/chart_renderer.h"
 
 #include "qt_app.h"
+#include "window_chart.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -36,11 +37,7 @@ protected:
         model.setBackWallColour(clWall);
         model.setBottomWallColour(clWall);
         model.setLeftWallColour(clWall);
-        model.setTitleLines({"最小二乗法による近似式解析プログラム"});
-        model.bottomAxis().setTitle("入力 x");
-        model.leftAxis().setTitle("出力 y");
-        curve = &model.addSeries(Series::Kind::Line, "計算値", clRed);
-        measured = &model.addSeries(Series::Kind::Points, "実測値", clBlue);
+        test::AddWindowChart(model, &curve, &measured);
     }
 
     void AddSample() {

@@ -5,6 +5,7 @@
 
 #include "chart/chart_renderer.h"
 #include "qt_app.h"
+#include "window_chart.h"
 
 #include <QHelpEvent>
 #include <QMenu>
@@ -29,11 +30,7 @@ protected:
 
     ChartWidgetTest() : widget(&model) {
         widget.resize(505, 329);
-        model.setTitleLines({"最小二乗法による近似式解析プログラム"});
-        model.bottomAxis().setTitle("入力 x");
-        model.leftAxis().setTitle("出力 y");
-        model.addSeries(Series::Kind::Line, "計算値", clRed);
-        model.addSeries(Series::Kind::Points, "実測値", clBlue);
+        test::AddWindowChart(model);
         SetRange({-7, 13, -96, 248});
     }
 

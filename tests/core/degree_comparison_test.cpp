@@ -5,10 +5,8 @@
 
 #include <cfenv>
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,59 +16,14 @@
 #include "core/fp_environment.h"
 #include "core/number_text.h"
 #include "core/point_table.h"
+#include "tests/core/degree_comparison_fixtures.h"
 
 using namespace zorvell;
 
 namespace {
 
-struct ReferenceRow {
-    int degree = 0;
-    bool determined = false;
-    std::optional<long double> figure[6];  // r2, adj_r2, rms, aicc, bic, press_rms
-};
-
-struct ReferenceSet {
-    std::string name;
-    std::vector<std::string> x, y;
-    std::vector<ReferenceRow> rows;
-    int recommended = -1;
-};
-
-ReferenceSet ReadSet(const std::string& name) {
-    ReferenceSet set;
-    std::ifstream in(std::string(ZORVELL_TEST_DATA) + "/degree_comparison/" + name + ".txt");
-    EXPECT_TRUE(in) << name;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string kind;
-        fields >> kind;
-        if (kind == "set") {
-            fields >> set.name;
-        } else if (kind == "point") {
-            std::string x, y;
-            fields >> x >> y;
-            set.x.push_back(x);
-            set.y.push_back(y);
-        } else if (kind == "row") {
-            ReferenceRow row;
-            std::string status;
-            int digits = 0;
-            fields >> row.degree >> status >> digits;
-            row.determined = status == "determined";
-            for (auto& figure : row.figure) {
-                std::string text;
-                fields >> text;
-                if (text != "-") figure = ParseNumber(text);
-            }
-            EXPECT_TRUE(fields) << line;
-            set.rows.push_back(row);
-        } else if (kind == "recommended") {
-            fields >> set.recommended;
-        }
-    }
-    return set;
-}
+using test::ComparisonFixture;
+using test::ComparisonReference;
 
 std::unique_ptr<PointTable> Table(const std::vector<std::string>& x, const std::vector<std::string>& y) {
     auto t = std::make_unique<PointTable>();
@@ -117,7 +70,7 @@ protected:
 };
 
 TEST_P(DegreeComparisonReference, AgreesOnEveryDeterminedRow) {
-    const ReferenceSet set = ReadSet(GetParam());
+    const ComparisonFixture set = test::ReadComparisonFixture(GetParam());
     ASSERT_FALSE(set.rows.empty());
     const auto t = Table(set.x, set.y);
     const int n = t->ParamCount;
@@ -125,7 +78,7 @@ TEST_P(DegreeComparisonReference, AgreesOnEveryDeterminedRow) {
     ASSERT_EQ(comparison.rows.size(), set.rows.size());
     int determined = 0;
     for (size_t r = 0; r < set.rows.size(); ++r) {
-        const ReferenceRow& reference = set.rows[r];
+        const ComparisonReference& reference = set.rows[r];
         const DegreeFigures& row = comparison.rows[r];
         EXPECT_EQ(row.degree, reference.degree);
         if (!reference.determined) {
