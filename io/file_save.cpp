@@ -105,15 +105,33 @@ private:
     bool kept_ = false;
 };
 
+// Makes the folder's entries durable: a name just given by rename() reaches
+// the disk before anything that depends on it.
+bool SyncFolder(const std::string& folder) {
+    const Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return fd.get() >= 0 && ::fsync(fd.get()) == 0;
+}
+
 // A file with several names cannot be replaced without the other names
 // keeping the old content, so its content is rewritten where it is. The new
-// content goes to a file beside it first (a full disk stops the save there,
-// before the file changes, and a crash midway leaves the new content beside
-// it), and the room for it is claimed before the first byte is changed. Should
-// writing fail after all, the old content is put back.
-bool UpdateInPlace(const std::string& target, const struct stat& before, std::string_view bytes) {
-    const FileBeside beside(target, S_IRUSR | S_IWUSR);
-    if (beside.get() < 0 || !WriteAll(beside.get(), bytes) || ::fsync(beside.get()) != 0) return false;
+// content goes to the save companion first, written under a random name and
+// renamed, so that the companion is complete whenever it exists: a full disk
+// stops the save there, before the file changes, and a save cut off while
+// the file is rewritten leaves the whole new content under a name Open
+// looks for. The room for it is claimed before the first byte is changed.
+// Should writing fail after all, the old content is put back; the companion
+// stays all the same, as nothing proves that putting back reached the disk.
+bool UpdateInPlace(const std::string& target, const struct stat& before, std::string_view bytes,
+                   std::string* keptIn) {
+    const std::string companion = target + kSaveCompanionSuffix;
+    {
+        FileBeside beside(target, S_IRUSR | S_IWUSR);
+        if (beside.get() < 0 || !WriteAll(beside.get(), bytes) || ::fsync(beside.get()) != 0 ||
+            !beside.RenameTo(companion))
+            return false;
+    }
+    if (keptIn != nullptr) *keptIn = companion;
+    if (!SyncFolder(FolderOf(target))) return false;
 
     const FileContent old = ReadRegularFile(target);
     if (old.status != FileStatus::Loaded) return false;
@@ -130,12 +148,25 @@ bool UpdateInPlace(const std::string& target, const struct stat& before, std::st
         return false;
     }
     if (WriteAll(fd.get(), bytes) && ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) == 0 &&
-        ::fsync(fd.get()) == 0)
+        ::fsync(fd.get()) == 0) {
+        // The file holds the new content: the companion has done its work.
+        ::unlink(companion.c_str());
+        if (keptIn != nullptr) keptIn->clear();
         return true;
+    }
     (void)WriteAll(fd.get(), old.bytes);
     (void)::ftruncate(fd.get(), oldSize);
     (void)::fsync(fd.get());
     return false;
+}
+
+// After a complete save by renaming, a companion an earlier in-place update
+// left holds content the file has superseded; Open would otherwise offer it
+// again and again. Only a regular file under that name is ours to remove.
+void RemoveSupersededCompanion(const std::string& target) {
+    const std::string companion = target + kSaveCompanionSuffix;
+    struct stat info;
+    if (::lstat(companion.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(companion.c_str());
 }
 
 // The usual save: the new content in a new file beside the old one, given
@@ -177,7 +208,20 @@ bool MayWriteFile(const std::string& path) {
     return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && MayWrite(folder, info, W_OK | X_OK);
 }
 
-bool SaveFileContent(const std::string& path, std::string_view bytes) {
+std::string SaveCompanionPath(const std::string& path) {
+    const std::string target = FollowLinks(path);
+    return (target.empty() ? path : target) + kSaveCompanionSuffix;
+}
+
+std::optional<std::string> FindInterruptedSave(const std::string& path) {
+    std::string companion = SaveCompanionPath(path);
+    struct stat info;
+    if (::lstat(companion.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return companion;
+}
+
+bool SaveFileContent(const std::string& path, std::string_view bytes, std::string* keptIn) {
+    if (keptIn != nullptr) keptIn->clear();
     const std::string target = FollowLinks(path);
     // The folder takes the new content beside the file in either way of saving.
     if (target.empty() || !MayWriteFile(target)) return false;
@@ -190,10 +234,13 @@ bool SaveFileContent(const std::string& path, std::string_view bytes) {
         bool unused = false;
         return errno == ENOENT && Replace(target, nullptr, bytes, unused);
     }
-    if (before.st_nlink > 1) return UpdateInPlace(target, before, bytes);
+    if (before.st_nlink > 1) return UpdateInPlace(target, before, bytes, keptIn);
     bool keepInPlace = false;
-    if (Replace(target, &before, bytes, keepInPlace)) return true;
-    return keepInPlace && UpdateInPlace(target, before, bytes);
+    if (Replace(target, &before, bytes, keepInPlace)) {
+        RemoveSupersededCompanion(target);
+        return true;
+    }
+    return keepInPlace && UpdateInPlace(target, before, bytes, keptIn);
 }
 
 }  // namespace zorvell

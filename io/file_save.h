@@ -7,8 +7,11 @@
 // link and its target gets the content (a dangling link creates the file
 // it points to); and a file with several hard links is updated in place,
 // after the new content has been written safely beside it, so that every
-// name sees the new content.
+// name sees the new content. While such a file is rewritten, the complete
+// new content waits beside it under a fixed name (its save companion), so a
+// save cut off halfway can still be completed by hand or by the next Open.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,7 +24,24 @@ namespace zorvell {
 bool MayWriteFile(const std::string& path);
 
 // Replaces the content of the file at `path` (bytes as the file system takes
-// them) with `bytes`. False when it could not; the old file is then as it was.
-bool SaveFileContent(const std::string& path, std::string_view bytes);
+// them) with `bytes`. False when it could not. A file replaced by renaming is
+// then as it was; a file updated in place (several names, or another user's)
+// has its old content put back where that can be done, and its companion
+// keeps the new content either way. A complete save removes a companion left
+// by an earlier one, which the file now supersedes. When a failed save leaves
+// the new content in the companion, `keptIn` (if given) gets its name.
+bool SaveFileContent(const std::string& path, std::string_view bytes, std::string* keptIn = nullptr);
+
+// Ending of the save companion's name: "data.csv" waits as "data.csv.zorvell-save".
+inline constexpr char kSaveCompanionSuffix[] = ".zorvell-save";
+
+// The save companion of the file the path finally names (symbolic links
+// followed), where an in-place update keeps the new content until the file
+// holds all of it.
+std::string SaveCompanionPath(const std::string& path);
+
+// The companion left beside the file by a save that did not finish, when
+// there is one (a regular file under that name); none otherwise.
+std::optional<std::string> FindInterruptedSave(const std::string& path);
 
 }  // namespace zorvell

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace zorvell {
 namespace {
@@ -157,6 +158,11 @@ bool HexDigit(char c, std::uint32_t& digit) {
 
 FileWriteError::FileWriteError(const FilePath& fileName)
     : std::runtime_error(fileName.Shown() + " に書き込めません"), fileName_(fileName) {}
+
+FileWriteError::FileWriteError(const FilePath& fileName, const FilePath& companion)
+    : std::runtime_error(fileName.Shown() + " に書き込めません\n保存する内容は " + companion.Shown() +
+                         " に残っています"),
+      fileName_(fileName) {}
 
 bool ParseProfileInteger(std::string_view text, std::int32_t& value) noexcept {
     std::size_t pos = 0;
@@ -378,7 +384,10 @@ std::string ProfileFile::Bytes() const {
 }
 
 void ProfileFile::Save() const {
-    if (!SaveFileContent(fileName_.bytes(), Bytes())) throw FileWriteError(fileName_);
+    std::string keptIn;
+    if (SaveFileContent(fileName_.bytes(), Bytes(), &keptIn)) return;
+    if (!keptIn.empty()) throw FileWriteError(fileName_, FilePath::FromBytes(std::move(keptIn)));
+    throw FileWriteError(fileName_);
 }
 
 bool ProfileFile::HasSection(std::string_view section) const {

@@ -32,10 +32,12 @@
 namespace zorvell {
 
 // Raised when a file cannot be written: "<file name> に書き込めません" (UTF-8,
-// the name as FilePath::Shown gives it).
+// the name as FilePath::Shown gives it). When the new content waits in the
+// file's save companion, a second line names it.
 class FileWriteError : public std::runtime_error {
 public:
     explicit FileWriteError(const FilePath& fileName);
+    FileWriteError(const FilePath& fileName, const FilePath& companion);
     const FilePath& fileName() const noexcept { return fileName_; }
 
 private:
@@ -70,7 +72,8 @@ public:
     // Writes the content to the file (SaveFileContent): the old file stays
     // whole until the new content is complete, and keeps its mode, owner,
     // group and links. Throws FileWriteError when the file cannot be written,
-    // a file or folder without write permission included.
+    // a file or folder without write permission included; it names the save
+    // companion when the new content was left there.
     void Save() const;
 
     // Whether the section is there (in the file or written).

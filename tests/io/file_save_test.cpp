@@ -1,16 +1,21 @@
 // A save keeps what the file is: a file or folder without write permission
 // stops it (for root too), and mode, owner, group, hard links and symbolic
-// links survive it.
+// links survive it. A file rewritten in place has its new content waiting
+// whole beside it until it holds all of it, also when the save is cut off.
 
 #include "io/data_file.h"
+#include "io/file_save.h"
 #include "io/profile_file.h"
 #include "io_test_support.h"
+#include "write_fault.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <grp.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -24,6 +29,7 @@ using test::FileSizeLimit;
 using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
+using test::WriteFault;
 
 const std::string kOld = "[s]\r\nk=old\r\n; kept\r\n";
 const std::string kNew = "[s]\r\nk=new\r\n; kept\r\n";
@@ -261,6 +267,120 @@ TEST(FileSave, DataFileOverAReadOnlyOrLinkedFile) {
     ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
     WriteDataFile(QString::fromStdString(path), state);
     EXPECT_EQ(ReadDataFile(QString::fromStdString(other)).XTexts, (std::vector<std::string>{"1", "2"}));
+}
+
+// The content both names see when the first nine bytes of kNew went over kOld.
+const std::string kCutOff = "[s]\r\nk=ned\r\n; kept\r\n";
+
+// A file with two names, holding kOld.
+struct LinkedFile {
+    TempFolder folder;
+    std::string path = folder.Path("data.csv");
+    std::string other = folder.Path("other.csv");
+    std::string companion = path + kSaveCompanionSuffix;
+    LinkedFile() {
+        WriteBytes(path, kOld);
+        EXPECT_EQ(::link(path.c_str(), other.c_str()), 0);
+    }
+};
+
+TEST(FileSaveCompanion, HoldsTheNewContentWhileTheFileIsRewrittenAndGoesAfter) {
+    const LinkedFile file;
+    EXPECT_EQ(SaveCompanionPath(file.path), file.folder.Path("data.csv.zorvell-save"));
+    WriteFault watch(file.path, SIZE_MAX, WriteFault::Kind::Fail);
+    std::vector<std::string> seen;  // the companion's content at each write to the file
+    watch.OnWrite([&] { seen.push_back(ReadBytes(file.companion)); });
+
+    ASSERT_EQ(SaveNew(file.path), "");
+    ASSERT_GE(watch.writes(), 1);
+    EXPECT_EQ(seen, std::vector<std::string>(static_cast<std::size_t>(watch.writes()), kNew));
+    EXPECT_EQ(ReadBytes(file.path), kNew);
+    EXPECT_EQ(ReadBytes(file.other), kNew);
+    EXPECT_EQ(FindInterruptedSave(file.path), std::nullopt);
+    EXPECT_EQ(NamesIn(file.folder.Root()), (std::vector<std::string>{"data.csv", "other.csv"}));
+}
+
+TEST(FileSaveCompanion, StaysWithTheNewContentWhenTheUpdateFails) {
+    struct Case {
+        const char* what;
+        int failures;  // the failing writes: the new content's, then putting the old back
+        const std::string& fileAfter;
+    };
+    const Case cases[] = {
+        {"the old content is put back", 1, kOld},
+        {"putting it back fails too", 1 << 30, kCutOff},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LinkedFile file;
+        {
+            const WriteFault fault(file.path, 9, WriteFault::Kind::Fail, c.failures);
+            EXPECT_EQ(SaveNew(file.path),
+                      file.path + " に書き込めません\n保存する内容は " + file.companion + " に残っています");
+        }
+        EXPECT_EQ(ReadBytes(file.path), c.fileAfter);
+        EXPECT_EQ(ReadBytes(file.other), c.fileAfter);
+        EXPECT_EQ(ReadBytes(file.companion), kNew);
+        EXPECT_EQ(FindInterruptedSave(file.path), file.companion);
+
+        // The next complete save does what the failed one left undone.
+        ASSERT_EQ(SaveNew(file.path), "");
+        EXPECT_EQ(ReadBytes(file.other), kNew);
+        EXPECT_EQ(NamesIn(file.folder.Root()), (std::vector<std::string>{"data.csv", "other.csv"}));
+    }
+}
+
+TEST(FileSaveCompanion, SaveKilledWhileTheFileIsRewrittenLeavesTheWholeNewContent) {
+    const LinkedFile file;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const WriteFault kill(file.path, 9, WriteFault::Kind::Kill);
+        (void)SaveNew(file.path);
+        ::_exit(0);  // not reached: the fault ends the process
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+
+    // Neither the old content nor the new: the companion is the whole of it.
+    EXPECT_EQ(ReadBytes(file.path), kCutOff);
+    EXPECT_EQ(ReadBytes(file.companion), kNew);
+    EXPECT_EQ(FindInterruptedSave(file.path), file.companion);
+    EXPECT_EQ(NamesIn(file.folder.Root()),
+              (std::vector<std::string>{"data.csv", "data.csv.zorvell-save", "other.csv"}));
+}
+
+TEST(FileSaveCompanion, IsFoundBesideTheFileALinkNames) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.Path("real"));
+    const std::string target = folder.Path("real/data.csv");
+    WriteBytes(target, kOld);
+    std::filesystem::create_symlink("real/data.csv", folder.Path("link.csv"));
+    EXPECT_EQ(FindInterruptedSave(folder.Path("link.csv")), std::nullopt);
+
+    WriteBytes(target + kSaveCompanionSuffix, kNew);
+    EXPECT_EQ(FindInterruptedSave(folder.Path("link.csv")), target + kSaveCompanionSuffix);
+    EXPECT_EQ(FindInterruptedSave(target), target + kSaveCompanionSuffix);
+    // Only a regular file counts: a folder of that name is no saved content.
+    std::filesystem::remove(target + kSaveCompanionSuffix);
+    std::filesystem::create_directory(target + kSaveCompanionSuffix);
+    EXPECT_EQ(FindInterruptedSave(target), std::nullopt);
+}
+
+TEST(FileSaveCompanion, SaveByRenamingMakesNoneAndRemovesOneItSupersedes) {
+    TempFolder folder;
+    const std::string path = folder.Path("data.csv");
+    WriteBytes(path, kOld);
+    ASSERT_EQ(SaveNew(path), "");
+    EXPECT_EQ(NamesIn(folder.Root()), std::vector<std::string>{"data.csv"});
+
+    // Left by an update in place before the file's other name went away.
+    WriteBytes(path + kSaveCompanionSuffix, "[s]\r\nk=older\r\n");
+    ASSERT_EQ(SaveNew(path), "");
+    EXPECT_EQ(ReadBytes(path), kNew);
+    EXPECT_EQ(NamesIn(folder.Root()), std::vector<std::string>{"data.csv"});
 }
 
 }  // namespace
