@@ -220,6 +220,15 @@ std::optional<std::string> FindInterruptedSave(const std::string& path) {
     return companion;
 }
 
+bool CompleteInterruptedSave(const std::string& path) {
+    const std::optional<std::string> companion = FindInterruptedSave(path);
+    if (!companion) return false;
+    const FileContent saved = ReadRegularFile(*companion);
+    if (saved.status != FileStatus::Loaded || !SaveFileContent(path, saved.bytes)) return false;
+    ::unlink(companion->c_str());  // an update in place has removed it already
+    return true;
+}
+
 bool SaveFileContent(const std::string& path, std::string_view bytes, std::string* keptIn) {
     if (keptIn != nullptr) keptIn->clear();
     const std::string target = FollowLinks(path);

@@ -44,4 +44,9 @@ std::string SaveCompanionPath(const std::string& path);
 // there is one (a regular file under that name); none otherwise.
 std::optional<std::string> FindInterruptedSave(const std::string& path);
 
+// Finishes such a save: the companion's content becomes the file's, by the
+// same safe save, and the companion goes. False when there is none, it cannot
+// be read or the file cannot be written; the companion then stays.
+bool CompleteInterruptedSave(const std::string& path);
+
 }  // namespace zorvell

@@ -350,6 +350,13 @@ TEST(FileSaveCompanion, SaveKilledWhileTheFileIsRewrittenLeavesTheWholeNewConten
     EXPECT_EQ(FindInterruptedSave(file.path), file.companion);
     EXPECT_EQ(NamesIn(file.folder.Root()),
               (std::vector<std::string>{"data.csv", "data.csv.zorvell-save", "other.csv"}));
+
+    // Completing the save gives both names the new content and ends the companion.
+    ASSERT_TRUE(CompleteInterruptedSave(file.path));
+    EXPECT_EQ(ReadBytes(file.path), kNew);
+    EXPECT_EQ(ReadBytes(file.other), kNew);
+    EXPECT_EQ(NamesIn(file.folder.Root()), (std::vector<std::string>{"data.csv", "other.csv"}));
+    EXPECT_FALSE(CompleteInterruptedSave(file.path));  // nothing left to complete
 }
 
 TEST(FileSaveCompanion, IsFoundBesideTheFileALinkNames) {
