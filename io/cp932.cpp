@@ -97,6 +97,23 @@ std::string EncodeCp932(std::string_view utf8) {
     return out;
 }
 
+std::vector<Cp932Miss> FindCp932Misses(std::string_view utf8) {
+    std::vector<Cp932Miss> misses;
+    // Most texts come back whole; only those that do not are looked at one
+    // character at a time.
+    if (DecodeCp932(EncodeCp932(utf8)) == utf8) return misses;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const std::size_t n = Utf8CharLength(utf8.substr(pos));
+        const std::string_view one = utf8.substr(pos, n);
+        if (static_cast<unsigned char>(one[0]) >= 0x80) {
+            std::string back = DecodeCp932(EncodeCp932(one));
+            if (back != one) misses.push_back({pos, n, std::move(back)});
+        }
+        pos += n;
+    }
+    return misses;
+}
+
 std::string DecodeCp932(std::string_view bytes) {
     std::string out;
     std::size_t ascii = 0;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zorvell {
 
@@ -63,6 +64,19 @@ inline constexpr char32_t kCp932DroppedLast = U'\U000E007F';
 // look-alike, a tag character is dropped, and any other character the code
 // page lacks, and a byte that is not valid UTF-8, becomes "?".
 std::string EncodeCp932(std::string_view utf8);
+
+// A character of a UTF-8 text that code page 932 does not hold as it is:
+// writing it and reading it back gives something else.
+struct Cp932Miss {
+    std::size_t offset = 0;  // its first byte in the text
+    std::size_t length = 0;  // its bytes (1 for a byte that is no UTF-8)
+    std::string stored;  // what reading it back gives: "?", a look-alike, or nothing (dropped)
+
+    bool operator==(const Cp932Miss&) const = default;
+};
+
+// Every such character of the text, in its order.
+std::vector<Cp932Miss> FindCp932Misses(std::string_view utf8);
 
 // Code page 932 to UTF-8. A byte sequence that is invalid, unassigned or cut
 // off at the end becomes U+FFFD; nothing is ever dropped silently.

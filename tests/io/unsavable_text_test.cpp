@@ -1,0 +1,105 @@
+// Titles a data file cannot hold as they are: which characters code page 932
+// lacks and what they become, where they are, and that after the titles are
+// replaced by what the file gives back, writing and reading them loses nothing.
+
+#include "io/data_file.h"
+#include "io/profile_file.h"
+#include "io/unsavable_text.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace zorvell {
+
+void PrintTo(const Cp932Miss& m, std::ostream* os) {
+    *os << "{" << m.offset << ", " << m.length << ", \"" << m.stored << "\"}";
+}
+
+namespace {
+
+TEST(Cp932Misses, NameEachCharacterTheCodePageLacksAndWhatItBecomes) {
+    struct Case {
+        const char* text;
+        std::vector<Cp932Miss> misses;
+    };
+    const Case cases[] = {
+        {"面積 [m²] µ", {{9, 2, "?"}, {13, 2, "?"}}},
+        {"〜x", {{0, 3, "～"}}},  // a look-alike the code page has
+        {"a\U000E0041b", {{1, 4, ""}}},  // a language tag is dropped
+        {"x\xC3(", {{1, 1, "?"}}},  // a byte that is no UTF-8
+        {"😀😀", {{0, 4, "?"}, {4, 4, "?"}}},
+        // Everything the code page holds comes back whole.
+        {"最小二乗法による近似式解析プログラム №1 ～ ｱｲｳ －∥ a\\~", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FindCp932Misses(c.text), c.misses);
+    }
+}
+
+DataFileState TwoPointState() {
+    DataFileState s;
+    s.ParamCount = 2;
+    s.CoefCount = 2;
+    s.XTexts = {"1", "2"};
+    s.YTexts = {"3", "4"};
+    s.CoefTexts = {"5", "6"};
+    s.TitleLines = {"最小二乗法", "面積 [m²] µ ²"};
+    s.BottomAxisTitle = "〜x";
+    s.LeftAxisTitle = "出力 y";
+    return s;
+}
+
+TEST(UnsavableTexts, AreFoundWithTheirPlaceAndWhatTheFileKeeps) {
+    DataFileState s = TwoPointState();
+    const std::vector<UnsavableText> found = FindUnsavableTexts(s);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].place, UnsavableText::Place::TitleLine);
+    EXPECT_EQ(found[0].line, 1);
+    EXPECT_EQ(found[0].stored, "面積 [m?] ? ?");
+    EXPECT_EQ(DescribeUnsavable(found[0]), "主題 2 行目: 「²」→「?」、「µ」→「?」");
+    EXPECT_EQ(found[1].place, UnsavableText::Place::BottomAxisTitle);
+    EXPECT_EQ(DescribeUnsavable(found[1]), "X軸ﾀｲﾄﾙ: 「〜」→「～」");
+
+    s.LeftAxisTitle = " \"出力 y\" ";  // blanks and quotation marks around it
+    const std::vector<UnsavableText> more = FindUnsavableTexts(s);
+    ASSERT_EQ(more.size(), 3u);
+    EXPECT_EQ(more[2].stored, "出力 y");
+    EXPECT_EQ(DescribeUnsavable(more[2]),
+              "Y軸ﾀｲﾄﾙ: 前後の空白・引用符や長すぎる部分は保存されません（保存後「出力 y」）");
+
+    s = TwoPointState();
+    s.TitleLines = {std::string(3000, 'a'), "\x01"};
+    const std::vector<UnsavableText> cut = FindUnsavableTexts(s);
+    ASSERT_EQ(cut.size(), 2u);  // the control character is kept; the x title is not
+    EXPECT_EQ(cut[0].stored, std::string(ProfileFile::kMaxValueBytes, 'a'));
+    EXPECT_EQ(DescribeUnsavable(cut[0]),
+              "主題 1 行目: 前後の空白・引用符や長すぎる部分は保存されません（保存後「" +
+                  std::string(40, 'a') + "…」）");
+    EXPECT_EQ(cut[1].place, UnsavableText::Place::BottomAxisTitle);
+}
+
+TEST(UnsavableTexts, TitlesAsStoredComeBackFromTheFileUnchanged) {
+    DataFileState s = TwoPointState();
+    s.LeftAxisTitle = "'µ' ";
+    s.TitleLines.push_back(std::string(1500, 'x') + "面" + std::string(1500, 'y'));
+    UseStoredTexts(s, FindUnsavableTexts(s));
+    EXPECT_EQ(s.TitleLines[1], "面積 [m?] ? ?");
+    EXPECT_EQ(s.BottomAxisTitle, "～x");
+    EXPECT_EQ(s.LeftAxisTitle, "?");
+    EXPECT_TRUE(FindUnsavableTexts(s).empty());
+
+    ProfileFile file{FilePath()};
+    WriteDataFile(file, s);
+    const DataFileContent back = ReadDataFile(file);
+    EXPECT_EQ(back.TitleLines, s.TitleLines);
+    EXPECT_EQ(back.BottomAxisTitle, s.BottomAxisTitle);
+    EXPECT_EQ(back.LeftAxisTitle, s.LeftAxisTitle);
+}
+
+}  // namespace
+}  // namespace zorvell
