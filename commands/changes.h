@@ -14,6 +14,9 @@ struct Changes {
     // The command sets Modified: it counts as a change of the data. Degree
     // changes, restored default colours, New and Open never do.
     bool countsAsChange = false;
+    // New and Open: the data they put in place count as unchanged, as after
+    // a complete Save As, wherever the history comes back to them.
+    bool startsAfresh = false;
     bool refit = false;  // a recalculation follows
 
     bool Any() const { return points || rows || degree || titles || colours || modified; }

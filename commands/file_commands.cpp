@@ -13,6 +13,7 @@ Changes Replaced(WorkingState& state, bool wasModified, bool refit) {
     c.degree = true;
     c.titles = c.colours = refit;  // Open brings the file's, New keeps them
     c.modified = wasModified;
+    c.startsAfresh = true;
     c.refit = refit;
     LowerDegreeToPoints(state);
     return c;

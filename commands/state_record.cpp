@@ -45,6 +45,20 @@ StateRecord RecordOf(const WorkingState& state) {
     return r;
 }
 
+bool SameUndoableState(const StateRecord& record, const WorkingState& state) {
+    const PointTable& t = state.Points;
+    if (record.rows.size() != static_cast<std::size_t>(t.ParamCount) || record.coefCount != t.CoefCount)
+        return false;
+    for (int i = 1; i <= t.ParamCount; ++i) {
+        const auto k = static_cast<std::size_t>(i - 1);
+        const TableRow& row = record.rows[k];
+        if (!SameValue(row.x, t.X(i)) || !SameValue(row.y, t.Y(i)) || row.xText != state.XTexts[k] ||
+            row.yText != state.YTexts[k])
+            return false;
+    }
+    return record.appearance == AppearanceOf(state);
+}
+
 StateChange StateChange::Between(const StateRecord& before, const StateRecord& after) {
     StateChange c;
     const std::vector<TableRow>& a = before.rows;

@@ -36,6 +36,10 @@ struct StateRecord {
 
 StateRecord RecordOf(const WorkingState& state);
 
+// `state` holds what `record` holds, Modified aside; compared in place,
+// without a record of the state.
+bool SameUndoableState(const StateRecord& record, const WorkingState& state);
+
 // The difference of two records, both ways.
 class StateChange {
 public:

@@ -68,14 +68,17 @@ void TMainForm::BuildEditMenu(QMenu* mnuEdit) {
 }
 
 void TMainForm::UpdateUndoCommands() {
-    // An edit still open in a cell is the step an undo takes back first.
-    const bool editOpen = history_->CellEditOpen();
-    const QString undoName = editOpen ? EditHistory::CellEditName() : history_->UndoText();
-    const QString redoName = editOpen ? QString() : history_->RedoText();
-    mnuUndo->setEnabled(editOpen || history_->CanUndo());
+    // An edit still open in a cell is the step an undo takes back first, and
+    // ends what redo could bring again; one whose cell is back where it
+    // started becomes no step when it ends, so the items name the steps
+    // around it.
+    const bool editStep = history_->CellEditIsStep();
+    const QString undoName = editStep ? EditHistory::CellEditName() : history_->UndoText();
+    const QString redoName = editStep ? QString() : history_->RedoText();
+    mnuUndo->setEnabled(editStep || history_->CanUndo());
     mnuUndo->setText(undoName.isEmpty() ? QStringLiteral("元に戻す(&U)")
                                         : QStringLiteral("元に戻す: %1(&U)").arg(undoName));
-    mnuRedo->setEnabled(!editOpen && history_->CanRedo());
+    mnuRedo->setEnabled(!editStep && history_->CanRedo());
     mnuRedo->setText(redoName.isEmpty() ? QStringLiteral("やり直し(&R)")
                                         : QStringLiteral("やり直し: %1(&R)").arg(redoName));
 }

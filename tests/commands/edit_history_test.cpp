@@ -68,10 +68,21 @@ DataFileContent File(int points, int seed) {
     return c;
 }
 
-struct Position {
-    StateRecord state;
-    bool modifiedByRule;
-};
+// Whether the data at `here` count as changed, by the rule the history
+// follows: unchanged where the stretch of positions around `here` that no
+// step changing the data crosses holds the saved position or a position
+// right after a New or an Open.
+bool ChangedByRule(int here, int saved, const std::vector<bool>& changesData,
+                   const std::vector<bool>& fresh) {
+    int first = here, last = here;
+    while (first > 0 && !changesData[static_cast<std::size_t>(first - 1)]) --first;
+    while (last < static_cast<int>(changesData.size()) && !changesData[static_cast<std::size_t>(last)])
+        ++last;
+    if (saved >= first && saved <= last) return false;
+    for (int p = first; p <= last; ++p)
+        if (fresh[static_cast<std::size_t>(p)]) return false;
+    return true;
+}
 
 TEST(EditHistory, ALongSessionUndoesToItsStartAndRedoesToItsEnd) {
     auto s = std::make_unique<WorkingState>();
@@ -79,13 +90,15 @@ TEST(EditHistory, ALongSessionUndoesToItsStartAndRedoesToItsEnd) {
     std::mt19937 random(20261219);
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
 
-    // The state at every position of the stack, and whether a step that
-    // counts as a change was pushed; the saved position, if any.
+    // The state at every position of the stack; for every step whether it
+    // changed the data (a change that sets Modified, New, Open); for every
+    // position whether New or Open left the data there; the saved position.
     std::vector<StateRecord> states{RecordOf(*s)};
-    std::vector<bool> storedAfter{s->Modified};
-    std::vector<bool> counts;
-    int saved = -1;
+    std::vector<bool> changesData;
+    std::vector<bool> fresh{false};
+    int saved = 0;  // the start, until the first Save As
     for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
         const int before = h.stack().count();
         const int rows = s->Points.ParamCount;
         Changes c;
@@ -143,45 +156,158 @@ TEST(EditHistory, ALongSessionUndoesToItsStartAndRedoesToItsEnd) {
             s->Modified = false;
             h.MarkSaved();
             saved = h.stack().count();
-            storedAfter.back() = false;
             continue;
         }
         if (h.stack().count() == before) {
-            // A step that changed nothing but Modified is no step.
-            storedAfter.back() = s->Modified;
-            states.back() = RecordOf(*s);
-            continue;
+            // A step that changed nothing but Modified is no step; a New or
+            // an Open that changed nothing still starts afresh here.
+            if (c.startsAfresh) fresh.back() = true;
+        } else {
+            ASSERT_EQ(h.stack().count(), before + 1);
+            states.push_back(RecordOf(*s));
+            changesData.push_back(c.countsAsChange || c.startsAfresh);
+            fresh.push_back(c.startsAfresh);
         }
-        ASSERT_EQ(h.stack().count(), before + 1);
-        states.push_back(RecordOf(*s));
-        storedAfter.push_back(s->Modified);
-        counts.push_back(c.countsAsChange);
+        // As the commands leave it, Modified follows the same rule.
+        EXPECT_EQ(s->Modified, ChangedByRule(h.stack().count(), saved, changesData, fresh));
     }
     ASSERT_GT(h.stack().count(), 100);
 
-    const auto expectedModified = [&](int here, bool stored) {
-        if (saved == here) return false;
-        if (saved >= 0)
-            for (int i = std::min(here, saved); i < std::max(here, saved); ++i)
-                if (counts[static_cast<std::size_t>(i)]) return true;
-        return stored;
-    };
     const int end = h.stack().count();
     for (int here = end; here > 0; --here) {
         SCOPED_TRACE(here);
         h.Undo();
         ExpectSameState(RecordOf(*s), states[static_cast<std::size_t>(here - 1)]);
-        // The value stored before the step undone: the one after the step before it.
-        EXPECT_EQ(s->Modified, expectedModified(here - 1, storedAfter[static_cast<std::size_t>(here - 1)]));
+        EXPECT_EQ(s->Modified, ChangedByRule(here - 1, saved, changesData, fresh));
     }
     EXPECT_FALSE(h.CanUndo());
     for (int here = 1; here <= end; ++here) {
         SCOPED_TRACE(here);
         h.Redo();
         ExpectSameState(RecordOf(*s), states[static_cast<std::size_t>(here)]);
-        EXPECT_EQ(s->Modified, expectedModified(here, storedAfter[static_cast<std::size_t>(here)]));
+        EXPECT_EQ(s->Modified, ChangedByRule(here, saved, changesData, fresh));
     }
     EXPECT_FALSE(h.CanRedo());
+}
+
+// One session of the table below, a letter a command: e an edit of a cell
+// (a change of the data), b an edit whose cell ends back at its text (no
+// step), z an edit of y1 to "0" (what New writes), d a degree change, n New,
+// o Open, s a complete Save As, u undo, r redo.
+struct HistoryCase {
+    const char* name;
+    const char* commands;
+    const char* modified;  // after each command, 1 for set
+};
+
+class ModifiedAfterEachCommand : public ::testing::TestWithParam<HistoryCase> {};
+
+TEST_P(ModifiedAfterEachCommand, FollowsTheDataNotTheWayThere) {
+    const HistoryCase& c = GetParam();
+    ASSERT_EQ(std::string(c.commands).size(), std::string(c.modified).size());
+    auto s = std::make_unique<WorkingState>();
+    EditHistory h(*s);
+    int edits = 0, files = 0;
+    for (std::size_t i = 0; c.commands[i]; ++i) {
+        const char command = c.commands[i];
+        SCOPED_TRACE(std::string(c.commands, i + 1));
+        switch (command) {
+        case 'e':
+            h.EndCellEdit();
+            Type(h, *s, {2, 1}, std::to_string(1000 + ++edits));
+            h.EndCellEdit();
+            break;
+        case 'b': {
+            h.EndCellEdit();
+            const std::string start = s->YTexts[0];
+            Type(h, *s, {2, 1}, start + "5");
+            Type(h, *s, {2, 1}, start);
+            h.EndCellEdit();
+            break;
+        }
+        case 'z':
+            h.EndCellEdit();
+            Type(h, *s, {2, 1}, "0");
+            h.EndCellEdit();
+            break;
+        case 'd': {
+            const int degree = s->Points.CoefCount == 3 ? 3 : 2;
+            RunStep(h, *s, [degree](WorkingState& w) { return SetDegree(w, degree); });
+            break;
+        }
+        case 'n': RunStep(h, *s, NewData); break;
+        case 'o': {
+            const DataFileContent file = File(5, ++files);
+            RunStep(h, *s, [&](WorkingState& w) { return OpenData(w, file); });
+            break;
+        }
+        case 's':
+            h.EndCellEdit();
+            s->Modified = false;
+            h.MarkSaved();
+            break;
+        case 'u': h.Undo(); break;
+        case 'r': h.Redo(); break;
+        default: FAIL() << "no command " << command;
+        }
+        EXPECT_EQ(s->Modified, c.modified[i] == '1');
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EditHistory, ModifiedAfterEachCommand,
+    ::testing::Values(
+        // After New or Open an edit and its undo, or an undo and a redo of
+        // the New or Open, bring the data back to what it put in place.
+        HistoryCase{"EditNewEditUndo", "eneu", "1010"}, HistoryCase{"EditNewUndoRedo", "enur", "1010"},
+        HistoryCase{"EditOpenEditUndo", "eoeu", "1010"}, HistoryCase{"EditOpenUndoRedo", "eour", "1010"},
+        HistoryCase{"EditNewEditUndoUndoRedo", "eneuur", "101010"},
+        HistoryCase{"OpenEditUndoUndoRedoRedo", "oeuurr", "010001"},
+        // The start counts as unchanged until the first Save As.
+        HistoryCase{"NewUndo", "nu", "00"}, HistoryCase{"EditUndo", "eu", "10"},
+        HistoryCase{"EditSaveUndoRedo", "esur", "1010"},
+        // Undoing a New or an Open can bring the saved data back.
+        HistoryCase{"EditSaveNewUndoUndo", "esnuu", "10001"},
+        HistoryCase{"EditSaveOpenEditUndoUndo", "esoeuu", "100100"},
+        // Positions a New or an Open left keep counting as unchanged after a
+        // Save As elsewhere; the start does not.
+        HistoryCase{"NewEditSaveUndoUndo", "nesuu", "01001"},
+        // The saved position is gone once the steps up to it are replaced.
+        HistoryCase{"EditSaveUndoEditUndo", "esueu", "10111"},
+        // A degree change is no change of the data, in either direction.
+        HistoryCase{"DegreeUndoRedo", "dur", "000"}, HistoryCase{"EditDegreeSaveUndoUndo", "edsuu", "11001"},
+        HistoryCase{"EditDegreeOpenUndoUndo", "edouu", "11011"},
+        HistoryCase{"EditOpenDegreeUndoUndo", "eoduu", "10001"},
+        // An edit that ends back at its text changes nothing, Modified included.
+        HistoryCase{"BackToItsText", "b", "0"}, HistoryCase{"NewBackToItsText", "enb", "100"},
+        HistoryCase{"EditBackToItsText", "eb", "11"},
+        // A New that changes nothing still puts fresh data in place.
+        HistoryCase{"NewEditZeroNewUndoRedo", "neznur", "011010"}),
+    [](const ::testing::TestParamInfo<HistoryCase>& info) { return std::string(info.param.name); });
+
+TEST(EditHistory, AnOpenCellEditIsAStepOnlyWhileItChangesSomething) {
+    auto s = std::make_unique<WorkingState>();
+    EditHistory h(*s);
+    EXPECT_FALSE(h.CellEditIsStep());
+    Type(h, *s, {2, 4}, "935");
+    EXPECT_TRUE(h.CellEditOpen());
+    EXPECT_TRUE(h.CellEditIsStep());
+    EXPECT_TRUE(s->Modified);
+    Type(h, *s, {2, 4}, "93");  // its text at the start
+    EXPECT_TRUE(h.CellEditOpen());
+    EXPECT_FALSE(h.CellEditIsStep());
+    h.EndCellEdit();
+    EXPECT_EQ(h.stack().count(), 0);
+    EXPECT_FALSE(s->Modified);
+
+    // A value the text holds only to 15 digits is read anew by any edit:
+    // that is a change, whatever the edited cell's text.
+    const DataFileContent file = File(5, 0);
+    RunStep(h, *s, [&](WorkingState& w) { return OpenData(w, file); });
+    const std::string start = s->XTexts[0];
+    Type(h, *s, {1, 1}, start + "5");
+    Type(h, *s, {1, 1}, start);
+    EXPECT_TRUE(h.CellEditIsStep());
 }
 
 TEST(EditHistory, ModifiedIsClearAtTheSavedPositionAndSetAwayFromItAfterAChange) {

@@ -37,8 +37,11 @@ private slots:
     void viewCommandsAreNoSteps();
     void theEditorUndoesItsOwnTypingFirst();
     void anEditBackToItsTextIsNoStep();
+    void theItemsNameTheStepsAroundAnEditBackAtItsText();
     void modifiedAtAndAwayFromTheSavedPosition();
     void undoBringsBackAnOpenedOverFile();
+    void theQuestionFollowsTheDataAfterNewAndOpen_data();
+    void theQuestionFollowsTheDataAfterNewAndOpen();
     void aLongRandomSessionUndoesToItsStartAndRedoesToItsEnd();
 
 private:
@@ -206,7 +209,44 @@ void TstUndo::anEditBackToItsTextIsNoStep() {
     QVERIFY(!grid->inplaceEditor());
     QCOMPARE(grid->cell(1, 3), QStringLiteral("1"));
     QVERIFY2(!Undo()->isEnabled(), qPrintable(Undo()->text()));
-    QVERIFY(form_->modified());  // every keystroke marks the data modified
+    // Each keystroke marked the data modified; ending where it started, the
+    // edit changed nothing, Modified neither.
+    QVERIFY(!form_->modified());
+}
+
+// While the open editor's cell is back at its text, closing it keeps no
+// step: the items name the steps undo and redo take then.
+void TstUndo::theItemsNameTheStepsAroundAnEditBackAtItsText() {
+    StringGrid* grid = ParamGrid(form_.get());
+    Action(form_.get(), "mnuAddRow")->trigger();
+    Action(form_.get(), "mnuDim3")->trigger();
+    Undo()->trigger();  // the degree change waits for a redo
+    TypeIntoCell(grid, 2, 2, QStringLiteral("5"));
+    QLineEdit* editor = grid->inplaceEditor();
+    QCOMPARE(Undo()->text(), QStringLiteral("元に戻す: セルの編集(&U)"));
+    QVERIFY(!Redo()->isEnabled());
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClicks(editor, QStringLiteral("3"));  // y of point 2 is 3
+    QCOMPARE(grid->inplaceEditor(), editor);
+    QCOMPARE(Undo()->text(), QStringLiteral("元に戻す: 行追加(&U)"));
+    QVERIFY(Undo()->isEnabled());
+    QCOMPARE(Redo()->text(), QStringLiteral("やり直し: 次数の変更(&R)"));
+    QVERIFY(Redo()->isEnabled());
+    // What the items name is what they do.
+    Undo()->trigger();
+    QVERIFY(!grid->inplaceEditor());
+    QCOMPARE(form_->state().Points.ParamCount, 8);
+    QCOMPARE(Redo()->text(), QStringLiteral("やり直し: 行追加(&R)"));
+
+    // Back at its text with nothing before it: there is nothing to undo.
+    TypeIntoCell(grid, 2, 2, QStringLiteral("4"));
+    editor = grid->inplaceEditor();
+    QCOMPARE(Undo()->text(), QStringLiteral("元に戻す: セルの編集(&U)"));
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClicks(editor, QStringLiteral("3"));
+    QCOMPARE(Undo()->text(), QStringLiteral("元に戻す(&U)"));
+    QVERIFY(!Undo()->isEnabled());
+    QCOMPARE(Redo()->text(), QStringLiteral("やり直し: 行追加(&R)"));
 }
 
 void TstUndo::modifiedAtAndAwayFromTheSavedPosition() {
@@ -262,6 +302,55 @@ void TstUndo::undoBringsBackAnOpenedOverFile() {
     QVERIFY(errors_.messages.isEmpty());
 }
 
+void TstUndo::theQuestionFollowsTheDataAfterNewAndOpen_data() {
+    QTest::addColumn<bool>("open");  // Open rather than New
+    QTest::addColumn<QString>("after");  // e an edit, u undo, r redo, after the New or Open
+    QTest::addColumn<bool>("asked");  // the question comes before the next New
+
+    for (const bool open : {false, true}) {
+        const char* name = open ? "Open" : "New";
+        QTest::addRow("%s, edit, undo", name) << open << QStringLiteral("eu") << false;
+        QTest::addRow("%s, undo, redo", name) << open << QStringLiteral("ur") << false;
+        QTest::addRow("%s, edit, undo, redo", name) << open << QStringLiteral("eur") << true;
+        QTest::addRow("%s, undo", name) << open << QStringLiteral("u") << true;  // the unsaved edit before it
+    }
+}
+
+// An unsaved edit, then New or Open: afterwards the question before the next
+// New comes only where the data differ from what the New or Open put there.
+void TstUndo::theQuestionFollowsTheDataAfterNewAndOpen() {
+    QFETCH(bool, open);
+    QFETCH(QString, after);
+    QFETCH(bool, asked);
+    const QString fileName = TempPath(QStringLiteral("opened.csv"));
+    form_->SaveDataFile(fileName);
+    Edit(2, 1, QStringLiteral("81"));
+    {
+        ModalAnswers modal;
+        modal.add(ModalAnswers::Click(QMessageBox::Ok));  // the question about the edit
+        if (open) {
+            modal.add(ModalAnswers::TypeFileName(fileName));
+            Action(form_.get(), "mnuOpen")->trigger();
+        } else {
+            Action(form_.get(), "mnuNew")->trigger();
+        }
+        QCOMPARE(modal.seen().first(), QStringLiteral("ConfirmDiscardBox"));
+        QVERIFY(modal.allUsed());
+    }
+    QVERIFY(!form_->modified());
+    for (const QChar command : after) {
+        if (command == QLatin1Char('e')) Edit(2, 2, QStringLiteral("77"));
+        if (command == QLatin1Char('u')) Undo()->trigger();
+        if (command == QLatin1Char('r')) Redo()->trigger();
+    }
+    ModalAnswers modal;
+    modal.add(ModalAnswers::Click(QMessageBox::Cancel));
+    Action(form_.get(), "mnuNew")->trigger();
+    QCOMPARE(modal.seen(), asked ? QStringList{QStringLiteral("ConfirmDiscardBox")} : QStringList{});
+    QCOMPARE(form_->modified(), asked);
+    QVERIFY(errors_.messages.isEmpty());
+}
+
 // Two records of the undoable state are the same, Modified aside.
 static bool SameState(const StateRecord& a, const StateRecord& b) {
     return a.rows == b.rows && a.coefCount == b.coefCount && a.appearance == b.appearance;
@@ -274,15 +363,29 @@ void TstUndo::aLongRandomSessionUndoesToItsStartAndRedoesToItsEnd() {
     const QString fileName = TempPath(QStringLiteral("session.csv"));
     form_->SaveDataFile(fileName);  // an Open always finds a file
 
-    // Every position of the history: its state, the Modified stored with
-    // it, and whether the step that led there counts as a change.
+    // Every position of the history: its state, whether the step that led
+    // there changed the data (a change that sets Modified, New, Open) and
+    // whether New or Open left the data there.
     QList<StateRecord> states{RecordOf(form_->state())};
-    QList<bool> stored{form_->modified()};
-    QList<bool> counts{false};
+    QList<bool> changesData{false};
+    QList<bool> fresh{false};
     int saved = 0;
+    // Unchanged where the positions around `here` that no change of the
+    // data separates from it hold the saved position or one a New or an
+    // Open left.
+    const auto modifiedAt = [&](int here) {
+        int first = here, last = here;
+        while (first > 0 && !changesData[first]) --first;
+        while (last + 1 < states.size() && !changesData[last + 1]) ++last;
+        if (saved >= first && saved <= last) return false;
+        for (int p = first; p <= last; ++p)
+            if (fresh[p]) return false;
+        return true;
+    };
     for (int round = 0; round < 150; ++round) {
         const int rows = form_->state().Points.ParamCount;
         bool counting = true;
+        bool afresh = false;
         bool save = false;
         switch (pick(12)) {
         case 0:
@@ -337,6 +440,7 @@ void TstUndo::aLongRandomSessionUndoesToItsStartAndRedoesToItsEnd() {
             break;
         case 10: {
             counting = false;
+            afresh = true;
             ModalAnswers modal;
             modal.add(ModalAnswers::Click(QMessageBox::Ok));  // the discard question, when asked
             if (pick(2))
@@ -358,21 +462,17 @@ void TstUndo::aLongRandomSessionUndoesToItsStartAndRedoesToItsEnd() {
         const StateRecord now = RecordOf(form_->state());
         if (!SameState(now, states.last())) {
             states << now;
-            stored << form_->modified();
-            counts << counting;
-        } else {
-            stored.last() = form_->modified();  // no step: an edit back to its text, a save
+            changesData << (counting || afresh);
+            fresh << afresh;
+        } else if (afresh) {
+            fresh.last() = true;  // a New or an Open that changed nothing
         }
         if (save) saved = states.size() - 1;
+        // The commands leave Modified as the same rule has it.
+        QCOMPARE(form_->modified(), modifiedAt(states.size() - 1));
     }
     QVERIFY(states.size() > 60);
 
-    const auto modifiedAt = [&](int here) {
-        if (here == saved) return false;
-        for (int i = std::min(here, saved) + 1; i <= std::max(here, saved); ++i)
-            if (counts[i]) return true;
-        return static_cast<bool>(stored[here]);
-    };
     const int end = states.size() - 1;
     for (int here = end - 1; here >= 0; --here) {
         QVERIFY2(Undo()->isEnabled(), qPrintable(QString::number(here)));
