@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -48,6 +49,10 @@ protected:
 
 private:
     void ShowTitles();
+    // Marks, as they are typed, the characters a data file cannot hold (code
+    // page 932 lacks them): each on a pale red ground with a red line under
+    // it, and lblUnsavable names them below the boxes.
+    void MarkUnsavableCharacters();
 
     Titles titles_;
     AcceleratorLabel* Label1 = nullptr;
@@ -56,6 +61,7 @@ private:
     QLineEdit* edtXTitle = nullptr;
     AcceleratorLabel* Label3 = nullptr;
     QLineEdit* edtYTitle = nullptr;
+    QLabel* lblUnsavable = nullptr;
     QPushButton* HelpBtn = nullptr;
 };
 

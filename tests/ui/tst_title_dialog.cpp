@@ -8,6 +8,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -33,6 +34,31 @@ void Retype(QLineEdit* edit, const QString& text) {
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     TypeText(edit, text);
+}
+
+// The red line under a character a data file cannot hold, smoothed at its
+// edges; not its pale ground, not black text.
+bool IsMarkRed(const QColor& c) { return c.red() > 200 && c.green() < 150 && c.blue() < 150; }
+
+int MarkPixels(QWidget* box) {
+    const QImage image = box->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += IsMarkRed(image.pixelColor(x, y));
+    return n;
+}
+
+// Columns of the box's image that hold marking red.
+QList<int> MarkColumns(QWidget* box) {
+    const QImage image = box->grab().toImage();
+    QList<int> columns;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (IsMarkRed(image.pixelColor(x, y))) {
+                columns << x;
+                break;
+            }
+    return columns;
 }
 
 // The lines the memo shows on screen, wrapped ones counted one by one.
@@ -69,6 +95,8 @@ private slots:
     void altKeysOfTheLabelsTypeNothing();
     void blocksTheMainWindowOnly();
     void controlsDoNotOverlap();
+    void charactersAFileCannotHoldAreMarkedAsTyped();
+    void theMarkSitsUnderItsCharacter();
 
 private:
     // Opens the dialog with its menu command and runs `act` on it while it is open.
@@ -415,6 +443,68 @@ void TstTitleDialog::controlsDoNotOverlap() {
         QVERIFY2(b->fontMetrics().size(Qt::TextShowMnemonic, b->text()).width() < b->width() - 4, name);
     }
     TitleDlg->hide();
+}
+
+void TstTitleDialog::charactersAFileCannotHoldAreMarkedAsTyped() {
+    WithDialog([&](TTitleDlg* d) {
+        auto* label = Child<QLabel>(d, "lblUnsavable");
+        QVERIFY(!label->isVisible());
+        QCOMPARE(Memo(d)->extraSelections().size(), 0);
+        QCOMPARE(MarkPixels(Memo(d)), 0);
+        QCOMPARE(MarkPixels(XTitle(d)), 0);
+
+        Memo(d)->setFocus();
+        QTest::keyClick(Memo(d), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(Memo(d), Qt::Key_Return);
+        TypeText(Memo(d), QStringLiteral("面積 [m²] µ"));
+        Retype(XTitle(d), QStringLiteral("x〜"));
+        // Each character on its own: "²" and "µ" in the memo's second line.
+        const QList<QTextEdit::ExtraSelection> marks = Memo(d)->extraSelections();
+        QCOMPARE(marks.size(), 2);
+        QCOMPARE(marks[0].cursor.selectedText(), QStringLiteral("²"));
+        QCOMPARE(marks[1].cursor.selectedText(), QStringLiteral("µ"));
+        QCOMPARE(marks[0].format.underlineStyle(), QTextCharFormat::WaveUnderline);
+        QVERIFY(MarkPixels(Memo(d)) > 0);
+        QVERIFY(MarkPixels(XTitle(d)) > 0);
+        QCOMPARE(MarkPixels(YTitle(d)), 0);
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->text(), QStringLiteral("保存できない文字: ² µ 〜"));
+        QVERIFY(d->rect().contains(label->geometry()));
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+
+        // Taken out again, nothing is marked.
+        Retype(XTitle(d), QStringLiteral("x"));
+        QCOMPARE(MarkPixels(XTitle(d)), 0);
+        QCOMPARE(label->text(), QStringLiteral("保存できない文字: ² µ"));
+        for (int i = 0; i < 4; ++i) QTest::keyClick(Memo(d), Qt::Key_Backspace);  // "] µ" and "²"
+        QCOMPARE(Memo(d)->extraSelections().size(), 0);
+        QCOMPARE(MarkPixels(Memo(d)), 0);
+        QVERIFY(!label->isVisible());
+        d->reject();
+    });
+}
+
+void TstTitleDialog::theMarkSitsUnderItsCharacter() {
+    WithDialog([&](TTitleDlg* d) {
+        QLineEdit* edit = XTitle(d);
+        Retype(edit, QStringLiteral("abc²def"));
+        const QList<int> columns = MarkColumns(edit);
+        QVERIFY(!columns.isEmpty());
+        // Where the box draws the text: the cursor at the end stands after "f".
+        const QFontMetrics fm(edit->font());
+        edit->setCursorPosition(0);
+        const QList<int> atStart = MarkColumns(edit);
+        QCOMPARE(atStart, columns);  // moving the cursor does not move the mark
+        const int before = fm.horizontalAdvance(QStringLiteral("abc"));
+        const int width = fm.horizontalAdvance(QStringLiteral("²"));
+        const int first = columns.first();
+        const int last = columns.last();
+        QVERIFY2(last - first + 1 >= width - 1 && last - first + 1 <= width + 2,
+                 qPrintable(QStringLiteral("%1..%2 for %3").arg(first).arg(last).arg(width)));
+        // Three characters in from the text's start, which lies in the box's margin.
+        QVERIFY2(first >= before && first <= before + 8, qPrintable(QString::number(first)));
+        d->reject();
+    });
 }
 
 QTEST_MAIN(TstTitleDialog)
