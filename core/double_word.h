@@ -9,6 +9,8 @@
 // Word is long double or double. Needs rounding to nearest and nothing that
 // contracts or reorders.
 
+#include <cmath>
+
 namespace zorvell {
 
 template <typename Word>
@@ -89,6 +91,27 @@ inline DoubleWord<Word> operator*(DoubleWord<Word> a, DoubleWord<Word> b) {
     DoubleWord<Word> p = TwoProduct(a.hi, b.hi);
     p.lo += a.hi * b.lo + a.lo * b.hi;
     return QuickTwoSum(p.hi, p.lo);
+}
+
+// a / b, to about the precision of the pairs: the quotient of the high words
+// corrected twice against the exact remainder.
+template <typename Word>
+inline DoubleWord<Word> operator/(DoubleWord<Word> a, DoubleWord<Word> b) {
+    const Word q1 = a.hi / b.hi;
+    DoubleWord<Word> r = a - b * q1;
+    const Word q2 = r.hi / b.hi;
+    r = r - b * q2;
+    const Word q3 = r.hi / b.hi;
+    return DoubleWord<Word>{q1, 0} + DoubleWord<Word>{q2, 0} + DoubleWord<Word>{q3, 0};
+}
+
+// The square root of a >= 0, by one Newton step from the high word's root.
+template <typename Word>
+inline DoubleWord<Word> Sqrt(DoubleWord<Word> a) {
+    if (!(a.hi > 0)) return {};
+    const Word s = std::sqrt(a.hi);
+    const DoubleWord<Word> rest = a - TwoProduct(s, s);
+    return QuickTwoSum(s, rest.hi / (2 * s));
 }
 
 }  // namespace zorvell
