@@ -10,19 +10,28 @@
 #include "extended_qr.h"
 #include "fp_environment.h"
 #include "residual_moments.h"
+#include "wide_qr.h"
 
 namespace zorvell {
 
 namespace {
 
-// At most this many corrections of the first solution; two usually bring it
-// to the last digits that pairs of doubles hold.
-constexpr int kMostRefinementSteps = 4;
-// A correction this small against the solution leaves nothing for another.
+// At most this many corrections of the first solution. Two usually bring it
+// to the last digits the residual's precision holds; columns near the
+// reduction's limit shrink the corrections slowly, and get the steps they need.
+constexpr int kMostRefinementSteps = 40;
+// A correction this small against the solution leaves nothing for another:
+// for the refinement in pairs of doubles, and in pairs of extended values.
 constexpr long double kNegligibleCorrection = 0x1p-80L;
+constexpr long double kNegligibleWideCorrection = 0x1p-118L;
 
 using Wide = DoubleWord<long double>;
 using Pair = DoubleWord<double>;
+
+// "21 個の係数 (20 次)".
+std::string CoefficientCount(int coefCount) {
+    return std::to_string(coefCount) + " 個の係数 (" + std::to_string(coefCount - 1) + " 次)";
+}
 
 struct Work {
     // The scaled powers of u, then y scaled likewise.
@@ -32,6 +41,9 @@ struct Work {
     Wide u[kMaxPoints];
     PairColumn uPair;
     PairColumn yPair;
+    // The reduction in pairs of extended values, taken once the first
+    // points need it.
+    std::unique_ptr<WideQr> wide;
 };
 
 Work& WorkStorage() {
@@ -143,19 +155,69 @@ long double LargestMagnitude(const long double* v, int m) {
     return largest;
 }
 
+// A solution of the scaled problem: the coefficients of u^j for y scaled by
+// 2^-columnExponent[m], and the correction the refinement measured for them
+// last, which is about their error (in the same units).
+struct Solution {
+    Wide c[kMaxCoefs];
+    long double error[kMaxCoefs];
+};
+
+// Keeps the iterate with the smallest measured correction. The iteration
+// goes on while its corrections shrink, however slowly, and stops when one
+// is negligible against the solution, when one no longer shrinks (the
+// residual's precision is reached, or the iteration diverges), or at the
+// step cap. Whether the best iterate is good enough is decided from its
+// measured correction afterwards, never from how the iteration ended.
+template <typename Value>
+class BestIterate {
+public:
+    explicit BestIterate(long double negligible) : negligible_(negligible) {}
+
+    // Records the correction d (scaled as the solution, whose largest entry
+    // is `size`) measured for iterate c, with `units` carrying it to the
+    // iterate's units; returns whether to apply it and go on.
+    bool Measured(const Value* c, const long double* d, const int* exponent, int m, long double size,
+                  int step) {
+        const long double error = LargestMagnitude(d, m);
+        if (!(error < bestError_)) return false;
+        bestError_ = error;
+        for (int j = 0; j < m; ++j) {
+            best_[j] = c[j];
+            bestCorrection_[j] = ldexpl(d[j], -exponent[j]);
+        }
+        if (step == kMostRefinementSteps) return false;
+        negligibleReached_ = error <= negligible_ * size;
+        return true;
+    }
+    // After the correction was applied: whether it was negligible, so that
+    // the corrected iterate is better than any measured and ends the work.
+    bool Done(const Value* c, int m) {
+        if (!negligibleReached_) return false;
+        for (int j = 0; j < m; ++j) best_[j] = c[j];
+        return true;
+    }
+    const Value* best() const { return best_; }
+    const long double* correction() const { return bestCorrection_; }
+
+private:
+    long double negligible_;
+    long double bestError_ = HUGE_VALL;
+    bool negligibleReached_ = false;
+    Value best_[kMaxCoefs] = {};
+    long double bestCorrection_[kMaxCoefs] = {};
+};
+
 // The reduction's rounding errors grow with the residual of the fit and with
 // the square of the columns' condition, so its solution is corrected until
 // its residual, computed in pairs of doubles from the exact powers of u, is
 // orthogonal to every column: each correction d solves R^T R d = A^T (y - A c)
 // with the reduction's R. The size of a correction measures the error of the
-// iterate it was computed from. Corrections shrink fast when the columns are
-// far enough from dependent; when one no longer shrinks, the last digits are
-// reached, and the iterate with the smallest measured error is the result:
-// a later correction that grows never undoes what earlier ones gained.
+// iterate it was computed from.
 //
-// `solution` solves the scaled columns for scaled y; c receives the
-// coefficients of u^j for scaled y.
-void Refine(const PointTable& t, Work& w, const int* columnExponent, const long double* solution, Pair* c) {
+// `solution` solves the scaled columns for scaled y.
+void Refine(const PointTable& t, Work& w, const int* columnExponent, const long double* solution,
+            Solution& out) {
     const int n = t.ParamCount;
     const int m = t.CoefCount;
     const long double yDown = ldexpl(1, -columnExponent[m]);
@@ -168,15 +230,12 @@ void Refine(const PointTable& t, Work& w, const int* columnExponent, const long 
         w.yPair.hi[i] = y.hi;
         w.yPair.lo[i] = y.lo;
     }
+    Pair c[kMaxCoefs];
     for (int j = 0; j < m; ++j) c[j] = ToPair(ldexpl(solution[j], -columnExponent[j]));
 
     const long double size = LargestMagnitude(solution, m);
-    Pair best[kMaxCoefs];
-    for (int j = 0; j < m; ++j) best[j] = c[j];
-    long double bestError = HUGE_VALL;
-    // The last correction is measured but not applied: every iterate handed
-    // back has had its error measured.
-    for (int step = 0; step <= kMostRefinementSteps; ++step) {
+    BestIterate<Pair> iterate(kNegligibleCorrection);
+    for (int step = 0;; ++step) {
         double cHi[kMaxCoefs], cLo[kMaxCoefs], gHi[kMaxCoefs], gLo[kMaxCoefs];
         for (int j = 0; j < m; ++j) {
             cHi[j] = c[j].hi;
@@ -188,17 +247,14 @@ void Refine(const PointTable& t, Work& w, const int* columnExponent, const long 
             d[j] = ldexpl(static_cast<long double>(gHi[j]) + gLo[j], -columnExponent[j]);
         w.qr.SolveRTransposed(d);
         w.qr.SolveR(d);
-        const long double error = LargestMagnitude(d, m);
-        if (!(error < bestError)) break;  // no better than the best: the iteration has stalled or diverges
-        const bool stalling = bestError < HUGE_VALL && error > bestError / 4;
-        bestError = error;
-        for (int j = 0; j < m; ++j) best[j] = c[j];
-        if (stalling || step == kMostRefinementSteps) break;
+        if (!iterate.Measured(c, d, columnExponent, m, size, step)) break;
         for (int j = 0; j < m; ++j) c[j] = c[j] + ToPair(ldexpl(d[j], -columnExponent[j]));
-        // A correction this small leaves an iterate better than any measured.
-        if (error <= kNegligibleCorrection * size) return;
+        if (iterate.Done(c, m)) break;
     }
-    for (int j = 0; j < m; ++j) c[j] = best[j];
+    for (int j = 0; j < m; ++j) {
+        out.c[j] = QuickTwoSum<long double>(iterate.best()[j].hi, iterate.best()[j].lo);
+        out.error[j] = iterate.correction()[j];
+    }
 }
 
 // The coefficients c of u^j carried back to powers of x: first
@@ -220,15 +276,14 @@ void MapBackToPowersOfX(Word* d, int m, const Mapping& map) {
 
 bool BeyondDouble(const Wide& v) { return BeyondDouble(v.hi); }
 
-// Fewer distinct x values than coefficients: no polynomial of this degree is
-// singled out, whatever the precision.
-bool TooFewDistinctX(const PointTable& t) {
+// The number of distinct x values: a polynomial with more coefficients is
+// not singled out by the points, whatever the precision.
+int DistinctX(const PointTable& t) {
     long double xs[kMaxPoints];
     const int n = t.ParamCount;
     for (int i = 0; i < n; ++i) xs[i] = t.X(i + 1);
     std::sort(xs, xs + n);
-    const int distinct = static_cast<int>(std::unique(xs, xs + n) - xs);
-    return distinct < t.CoefCount;
+    return static_cast<int>(std::unique(xs, xs + n) - xs);
 }
 
 // The Frobenius condition of the reduction's R, ||R|| ||R^-1||, and R^-1
@@ -248,18 +303,49 @@ long double InvertR(const ExtendedQr& qr, long double (*inverse)[kMaxCoefs]) {
     return sqrtl(normR) * sqrtl(normInverse);
 }
 
-// Above this condition of the scaled columns, a relative change of 2^-64 in
-// the data (their own rounding) may change the solution by a tenth: not one
-// digit is determined.
+// The Frobenius condition of the wide reduction's R, and R^-1 in pairs and
+// rounded to extended precision.
+long double InvertR(const WideQr& qr, long double (*inverse)[kMaxCoefs], Wide (*wideInverse)[kMaxCoefs]) {
+    const int m = qr.m;
+    long double normR = 0, normInverse = 0;
+    for (int j = 0; j < m; ++j) {
+        Wide* z = wideInverse[j];
+        for (int k = 0; k < m; ++k) z[k] = {k == j ? 1.0L : 0.0L, 0};
+        qr.SolveR(z);
+        for (int k = 0; k < m; ++k) inverse[j][k] = k <= j ? z[k].hi + z[k].lo : 0;
+        for (int k = 0; k <= j; ++k) {
+            const long double r = qr.R(k, j).hi;
+            normR += r * r;
+            normInverse += inverse[j][k] * inverse[j][k];
+        }
+    }
+    return sqrtl(normR) * sqrtl(normInverse);
+}
+
+// Up to this condition of the scaled columns the extended reduction is
+// tried first: its refinement contracts by about condition 2^-64 a step.
+// Beyond, the reduction in pairs of extended values is taken at once.
 constexpr long double kMostCondition = 0.1L * 0x1p64L;
 
 // The rounding of the data themselves, relative: the table holds 64 bits.
 constexpr long double kDataRounding = 0x1p-64L;
 
-// A coefficient's uncertainty times the largest |x|^k under this fraction of
-// the largest |y| changes the polynomial nowhere on the points by more than
-// the rounding of the data would.
-constexpr int kHarmlessBits = 40;
+// A coefficient's uncertainty times the largest |x|^k under this fraction
+// of the largest |y| is small against the fit's scale: a coefficient that
+// lies within such an uncertainty of 0 is 0, as no fitted value moves by
+// more than that bound when it is set so.
+constexpr int kHarmlessBits = 24;
+
+// What a success must have earned: the refinement's last measured
+// correction of each coefficient of x^k under this fraction of the
+// coefficient's uncertainty from the data's rounding, or under this part of
+// the coefficient itself (14 significant digits and more).
+constexpr long double kEarnedFraction = 0.125L;
+constexpr long double kEarnedRelative = 0x1p-47L;
+constexpr int kEarnedFloorBits = 100;
+
+// Uncertainties whose relative rounding may reach this are not trusted.
+constexpr long double kReliableUncertainty = 0x1p-8L;
 
 // The uncertainty of each coefficient of x^k that the data's own rounding
 // leaves: a change of every y_i by 2^-64 |y_i| and of every x_i by
@@ -270,14 +356,29 @@ void Uncertainties(const PointTable& t, const FittingBasis& basis, const long do
                    long double* uncertainty) {
     const int n = t.ParamCount;
     const int m = basis.count;
-    long double derivative[kMaxCoefs];
-    for (int k = 1; k < m; ++k) derivative[k - 1] = k * (basis.b[k].hi + basis.b[k].lo);
+    Wide derivative[kMaxCoefs];
+    long double quick[kMaxCoefs];
+    for (int k = 1; k < m; ++k) {
+        derivative[k - 1] = basis.b[k] * static_cast<long double>(k);
+        quick[k - 1] = derivative[k - 1].hi;
+    }
     long double sum = 0;
     for (int i = 1; i <= n; ++i) {
         const long double x = t.X(i);
         const WideReal u = basis.U(x);
-        long double slope = 0;
-        for (int k = m - 2; k >= 0; --k) slope = slope * u.hi + derivative[k];
+        // The slope in extended precision, and in pairs where its terms
+        // cancel too far for that (badly conditioned columns have huge
+        // coefficients of u^k that nearly cancel).
+        long double slope = 0, terms = 0;
+        for (int k = m - 2; k >= 0; --k) {
+            slope = slope * u.hi + quick[k];
+            terms = terms * fabsl(u.hi) + fabsl(quick[k]);
+        }
+        if (!(terms * kDataRounding * 16 * m <= fabsl(slope))) {
+            Wide wide{};
+            for (int k = m - 2; k >= 0; --k) wide = wide * u + derivative[k];
+            slope = wide.hi + wide.lo;
+        }
         slope *= basis.down;
         const long double e = kDataRounding * (fabsl(t.Y(i)) + fabsl(x * slope));
         sum += e * e;
@@ -286,10 +387,82 @@ void Uncertainties(const PointTable& t, const FittingBasis& basis, const long do
     for (int k = 0; k < m; ++k) uncertainty[k] = spread[k] * size;
 }
 
-// Coefficients whose leading digit the data leave open: 0 when that cannot
-// matter on the points (the value, within its uncertainty, is as good as 0),
-// a refusal when it can.
-void SettleUndeterminedCoefficients(const PointTable& t, const long double* uncertainty, long double* coef) {
+// The same uncertainties point by point, where the quick bound above leaves
+// a coefficient undetermined or a success unearned: a bound by the norms of
+// the map and of all the points' perturbations together overstates a lot
+// where the largest perturbations (steep points) hardly move a coefficient.
+// For each point, the change of the coefficients of x^k with y_i is
+// K_i = T D (A^T A)^-1 a_i (a_i its row of the scaled columns), and with x_i
+// K_i' r_i / s - K_i p'(u_i) / s, K_i' the same for the row's derivative in u;
+// uncertainty_k = sum_i 2^-64 (|K_ik| |y_i| + |K'_ik r_i - K_ik p'(u_i)| |x_i| / s).
+// In pairs, as the map's terms cancel for badly conditioned columns.
+void UncertaintiesPointByPoint(const PointTable& t, const FittingBasis& basis, const int* columnExponent,
+                               const Mapping& map, const Wide (*inverse)[kMaxCoefs],
+                               long double* uncertainty) {
+    const int n = t.ParamCount;
+    const int m = basis.count;
+    for (int k = 0; k < m; ++k) uncertainty[k] = 0;
+    // K a for a row a of the scaled columns: R^-T, then R^-1, then T D.
+    auto map_ = [&](const Wide* a, Wide* out) {
+        Wide w[kMaxCoefs];
+        for (int j = 0; j < m; ++j) {
+            Wide sum{};
+            for (int l = 0; l <= j; ++l) sum = sum + inverse[j][l] * a[l];
+            w[j] = sum;
+        }
+        for (int l = 0; l < m; ++l) {
+            Wide sum{};
+            for (int j = l; j < m; ++j) sum = sum + inverse[j][l] * w[j];
+            out[l] = Scaled(sum, -columnExponent[l]);
+        }
+        MapBackToPowersOfX(out, m, map);
+    };
+    const long double inverseScale = basis.down;
+    for (int i = 1; i <= n; ++i) {
+        const long double x = t.X(i);
+        const Wide u = basis.U(x);
+        Wide row[kMaxCoefs], slopeRow[kMaxCoefs];
+        Wide power{1, 0}, previous{};
+        Wide slope{};
+        for (int j = 0; j < m; ++j) {
+            row[j] = Scaled(power, -columnExponent[j]);
+            slopeRow[j] = Scaled(previous * static_cast<long double>(j), -columnExponent[j]);
+            if (j > 0) slope = slope + basis.b[j] * (previous * static_cast<long double>(j));
+            previous = power;
+            power = power * u;
+        }
+        const Wide residual = Wide{t.Y(i), 0} - basis.Evaluate(x);
+        Wide ky[kMaxCoefs], kx[kMaxCoefs];
+        map_(row, ky);
+        map_(slopeRow, kx);
+        const long double r = residual.hi + residual.lo;
+        const long double p = slope.hi + slope.lo;
+        const long double dx = kDataRounding * fabsl(x) * inverseScale;
+        const long double dy = kDataRounding * fabsl(t.Y(i));
+        for (int k = 0; k < m; ++k) {
+            const long double y = ky[k].hi + ky[k].lo;
+            const long double xr = kx[k].hi + kx[k].lo;
+            uncertainty[k] += fabsl(y) * dy + fabsl(xr * r - y * p) * dx;
+        }
+    }
+}
+
+// Whether a coefficient has less than one digit by this bound.
+bool AnyUndetermined(const long double* uncertainty, const long double* coef, int m) {
+    for (int k = 0; k < m; ++k)
+        if (!(uncertainty[k] * 10 < fabsl(coef[k]))) return true;
+    return false;
+}
+
+// x lies far from 0 against its spread: the centre beyond the scale.
+bool FarFromZero(const Mapping& map) { return fabsl(map.centre) > ldexpl(1, map.exponent); }
+
+// Coefficients whose leading digit the data leave open: 0 where their whole
+// uncertainty is small against the fit's scale and they lie within it of 0,
+// left as they are (less than a digit, harmless) where small but not within
+// it, a refusal where the uncertainty matters on the points.
+void SettleUndeterminedCoefficients(const PointTable& t, const Mapping& map, const long double* uncertainty,
+                                    long double* coef) {
     const int n = t.ParamCount;
     long double largestX = 0, largestY = 0;
     for (int i = 1; i <= n; ++i) {
@@ -299,46 +472,153 @@ void SettleUndeterminedCoefficients(const PointTable& t, const long double* unce
     for (int k = 0; k < t.CoefCount; ++k) {
         const long double u = uncertainty[k];
         if (u * 10 < fabsl(coef[k])) continue;  // at least one digit
-        // u largestX^k <= 2^-40 largestY, compared by exponents so that no
+        // u largestX^k <= 2^-32 largestY, compared by exponents so that no
         // power overflows.
-        bool harmless = u == 0;
-        if (!harmless && largestY > 0 && std::isfinite(u)) {
+        bool small = u == 0;
+        if (!small && largestY > 0 && std::isfinite(u)) {
             const long double reach = log2l(u) + (largestX > 0 ? k * log2l(largestX) : 0);
-            harmless = reach <= log2l(largestY) - kHarmlessBits;
+            small = reach <= log2l(largestY) - kHarmlessBits;
         }
-        if (!harmless) throw FitRefusedError(FitRefusal::Mapping, t.CoefCount);
+        if (!small) {
+            throw FitRefusedError(FitRefusal::Mapping,
+                                  UndeterminedCoefficientMessage(t.CoefCount, k, FarFromZero(map)));
+        }
         if (fabsl(coef[k]) <= u) coef[k] = 0;
     }
 }
 
-void Solve(const PointTable& t, AccurateFit& out) {
+void Describe(const PointTable& t, const Mapping& map, const int* columnExponent, const Solution& s,
+              const Wide (*inverse)[kMaxCoefs], AccurateFit& out, long double* uncertainty);
+
+// Whether the refinement's last measured correction, carried to the
+// coefficients of x^k, lies within what the data determine of each; without
+// uncertainties, within 14 significant digits of each.
+bool Earned(const PointTable& t, const Solution& s, const Mapping& map, const int* columnExponent,
+            const long double* coef, const long double* uncertainty) {
+    const int m = t.CoefCount;
+    Wide error[kMaxCoefs];
+    for (int j = 0; j < m; ++j) error[j] = {ldexpl(s.error[j], columnExponent[m]), 0};
+    MapBackToPowersOfX(error, m, map);
+    long double largestX = 0, largestY = 0;
+    for (int i = 1; i <= t.ParamCount; ++i) {
+        largestX = fmaxl(largestX, fabsl(t.X(i)));
+        largestY = fmaxl(largestY, fabsl(t.Y(i)));
+    }
+    for (int k = 0; k < m; ++k) {
+        long double allowed = fabsl(coef[k]) * kEarnedRelative;
+        if (uncertainty) allowed = fmaxl(allowed, uncertainty[k] * kEarnedFraction);
+        // The arithmetic's own floor: a term whose error stays under 2^-100
+        // of the largest |y| at the largest |x|.
+        if (largestY > 0 && largestX > 0)
+            allowed = fmaxl(allowed, exp2l(log2l(largestY) - kEarnedFloorBits - k * log2l(largestX)));
+        if (!(fabsl(error[k].hi + error[k].lo) <= allowed)) return false;
+    }
+    return true;
+}
+
+// Whether uncertainties computed through R^-1 of a reduction whose unit is
+// 2^-unitBits can be trusted: their rounding grows with the square of the
+// condition. Where they cannot, a success must earn 14 digits of every
+// coefficient, and no coefficient is set to 0 or refused for them.
+bool UncertaintiesReliable(long double condition, int unitBits) {
+    return condition * condition * ldexpl(1, -unitBits) <= kReliableUncertainty;
+}
+
+// Measures the uncertainties for a solution from a reduction of that unit,
+// and whether it has earned its digits; `reliable` receives whether the
+// uncertainties may settle coefficients.
+bool Judge(const PointTable& t, const Mapping& map, const int* columnExponent, const Solution& s,
+           const Wide (*inverse)[kMaxCoefs], int unitBits, AccurateFit& out, long double* uncertainty,
+           bool& reliable) {
+    const int m = t.CoefCount;
+    Describe(t, map, columnExponent, s, inverse, out, uncertainty);
+    reliable = UncertaintiesReliable(out.condition, unitBits);
+    if (!reliable) {
+        // 14 digits of every coefficient; from the extended reduction also
+        // nothing undetermined by the quick bound (which rounding only
+        // inflates), else the wide reduction measures them.
+        return Earned(t, s, map, columnExponent, out.coef, nullptr) &&
+            (unitBits > 64 || !AnyUndetermined(uncertainty, out.coef, m));
+    }
+    if (Earned(t, s, map, columnExponent, out.coef, uncertainty) &&
+        !AnyUndetermined(uncertainty, out.coef, m))
+        return true;
+    UncertaintiesPointByPoint(t, out.basis, columnExponent, map, inverse, uncertainty);
+    return Earned(t, s, map, columnExponent, out.coef, uncertainty);
+}
+
+// The residual's products with the powers of u in pairs of extended values,
+// for y scaled down by 2^-yExponent: g_j = sum_i (y_i - c(u_i)) u_i^j.
+void WideMoments(const PointTable& t, const Work& w, int yExponent, const Wide* c, int m, Wide* g) {
+    for (int j = 0; j < m; ++j) g[j] = {};
+    for (int i = 0; i < t.ParamCount; ++i) {
+        const Wide u = w.u[i];
+        Wide p = c[m - 1];
+        for (int j = m - 2; j >= 0; --j) p = p * u + c[j];
+        Wide r = Wide{ldexpl(t.Y(i + 1), -yExponent), 0} - p;
+        for (int j = 0; j < m; ++j) {
+            g[j] = g[j] + r;
+            r = r * u;
+        }
+    }
+}
+
+// The fit in pairs of extended values: the scaled powers of the exact u
+// reduced, solved and refined as Refine does, with the residual in the same
+// precision. Fills out.inverseR and out.condition from this reduction.
+void SolveWide(const PointTable& t, Work& w, const int* columnExponent, AccurateFit& out, Solution& s,
+               Wide (*inverse)[kMaxCoefs]) {
     const int n = t.ParamCount;
     const int m = t.CoefCount;
-    Work& w = WorkStorage();
-    const Mapping map = MapPoints(t, w);
-    int columnExponent[kMaxCoefs + 1];
-    BuildColumns(t, w, columnExponent);
-    try {
-        w.qr.Reduce(n, m);
-    } catch (const FloatingPointError& e) {
-        if (e.fault() != FloatingPointFault::DivideByZero || TooFewDistinctX(t)) throw;
-        ClearFloatingPointFlags();
-        throw FitRefusedError(FitRefusal::Conditioning, m);
+    if (!w.wide) w.wide = std::make_unique<WideQr>();
+    WideQr& qr = *w.wide;
+    for (int i = 0; i < n; ++i) {
+        Wide power{1, 0};
+        for (int j = 0; j < m; ++j) {
+            qr.column[j][i] = Scaled(power, -columnExponent[j]);
+            power = power * w.u[i];
+        }
+        qr.column[m][i] = {ldexpl(t.Y(i + 1), -columnExponent[m]), 0};
     }
-    long double(&inverse)[kMaxCoefs][kMaxCoefs] = out.inverseR;
-    out.condition = InvertR(w.qr, inverse);
-    for (int j = 0; j < m; ++j) out.columnExponent[j] = columnExponent[j];
-    if (!(out.condition < kMostCondition)) {
-        ClearFloatingPointFlags();
-        throw FitRefusedError(FitRefusal::Conditioning, m);
+    qr.Reduce(n, m);
+    out.condition = InvertR(qr, out.inverseR, inverse);
+
+    Wide z[kMaxCoefs];
+    qr.ProjectedRightHandSide(z);
+    qr.SolveR(z);
+    long double size = 0;
+    Wide c[kMaxCoefs];
+    for (int j = 0; j < m; ++j) {
+        size = fmaxl(size, fabsl(z[j].hi));
+        c[j] = Scaled(z[j], -columnExponent[j]);
     }
-    long double solution[kMaxCoefs];
-    w.qr.ProjectedRightHandSide(solution);
-    w.qr.SolveR(solution);
+    BestIterate<Wide> iterate(kNegligibleWideCorrection);
+    for (int step = 0;; ++step) {
+        Wide d[kMaxCoefs];
+        WideMoments(t, w, columnExponent[m], c, m, d);
+        for (int j = 0; j < m; ++j) d[j] = Scaled(d[j], -columnExponent[j]);
+        qr.SolveRTransposed(d);
+        qr.SolveR(d);
+        long double dHi[kMaxCoefs];
+        for (int j = 0; j < m; ++j) dHi[j] = d[j].hi;
+        if (!iterate.Measured(c, dHi, columnExponent, m, size, step)) break;
+        for (int j = 0; j < m; ++j) c[j] = c[j] + Scaled(d[j], -columnExponent[j]);
+        if (iterate.Done(c, m)) break;
+    }
+    for (int j = 0; j < m; ++j) {
+        s.c[j] = iterate.best()[j];
+        s.error[j] = iterate.correction()[j];
+    }
+}
 
-    Pair c[kMaxCoefs];
-    Refine(t, w, columnExponent, solution, c);
-
+// The polynomial of a solution: its basis, its coefficients of x^k, the map
+// from a change of y to them, and their uncertainties under the data's
+// rounding. `inverse` is R^-1 of the reduction the solution came from; the
+// map's rows are summed in pairs, as they cancel for x far from 0 and for
+// badly conditioned columns.
+void Describe(const PointTable& t, const Mapping& map, const int* columnExponent, const Solution& s,
+              const Wide (*inverse)[kMaxCoefs], AccurateFit& out, long double* uncertainty) {
+    const int m = t.CoefCount;
     FittingBasis& basis = out.basis;
     basis.count = m;
     basis.centre = map.centre;
@@ -346,8 +626,7 @@ void Solve(const PointTable& t, AccurateFit& out) {
     basis.down = ldexpl(1, -map.exponent);
     Wide coef[kMaxCoefs];
     for (int j = 0; j < m; ++j) {
-        const Wide v = QuickTwoSum<long double>(c[j].hi, c[j].lo);
-        basis.b[j] = {ldexpl(v.hi, columnExponent[m]), ldexpl(v.lo, columnExponent[m])};
+        basis.b[j] = Scaled(s.c[j], columnExponent[m]);
         coef[j] = basis.b[j];
     }
     for (int j = m; j < kMaxCoefs; ++j) basis.b[j] = {};
@@ -369,37 +648,118 @@ void Solve(const PointTable& t, AccurateFit& out) {
     }
     long double spread[kMaxCoefs] = {};
     for (int i = 0; i < m; ++i) {
-        long double column[kMaxCoefs];
-        for (int j = 0; j < m; ++j) column[j] = j <= i ? ldexpl(inverse[i][j], -columnExponent[j]) : 0;
+        Wide column[kMaxCoefs];
+        for (int j = 0; j < m; ++j) column[j] = j <= i ? Scaled(inverse[i][j], -columnExponent[j]) : Wide{};
         MapBackToPowersOfX(column, m, map);
-        for (int k = 0; k < m; ++k) spread[k] += column[k] * column[k];
+        for (int k = 0; k < m; ++k) {
+            const long double v = column[k].hi + column[k].lo;
+            spread[k] += v * v;
+        }
     }
     for (int k = 0; k < m; ++k) out.spread[k] = sqrtl(spread[k]);
-    long double uncertainty[kMaxCoefs];
     Uncertainties(t, basis, out.spread, uncertainty);
     ClearFloatingPointFlags();
-    SettleUndeterminedCoefficients(t, uncertainty, out.coef);
+}
+
+// The refusal of columns that no reduction here resolves: too few distinct
+// x for the coefficients, or columns too close to dependent.
+[[noreturn]] void RefuseDependentColumns(const PointTable& t) {
+    ClearFloatingPointFlags();
+    const int distinct = DistinctX(t);
+    if (distinct < t.CoefCount) {
+        throw FitRefusedError(FitRefusal::TooFewDistinctX, TooFewDistinctXMessage(t.CoefCount, distinct));
+    }
+    throw FitRefusedError(FitRefusal::Conditioning, t.CoefCount);
+}
+
+// The extended reduction first; where it cannot start, or its refinement
+// does not earn the digits the data determine, the wide one, and where that
+// does not earn them either, a refusal.
+void Solve(const PointTable& t, AccurateFit& out) {
+    const int n = t.ParamCount;
+    const int m = t.CoefCount;
+    Work& w = WorkStorage();
+    const Mapping map = MapPoints(t, w);
+    int columnExponent[kMaxCoefs + 1];
+    BuildColumns(t, w, columnExponent);
+    for (int j = 0; j < m; ++j) out.columnExponent[j] = columnExponent[j];
+    long double uncertainty[kMaxCoefs];
+    Solution s;
+    Wide inverse[kMaxCoefs][kMaxCoefs];
+    bool earned = false, reliable = false;
+    bool reduced = true;
+    try {
+        w.qr.Reduce(n, m);
+    } catch (const FloatingPointError& e) {
+        if (e.fault() != FloatingPointFault::DivideByZero) throw;
+        reduced = false;
+    }
+    if (reduced) {
+        out.condition = InvertR(w.qr, out.inverseR);
+        if (out.condition < kMostCondition) {
+            long double solution[kMaxCoefs];
+            w.qr.ProjectedRightHandSide(solution);
+            w.qr.SolveR(solution);
+            Refine(t, w, columnExponent, solution, s);
+            for (int i = 0; i < m; ++i)
+                for (int j = 0; j < m; ++j) inverse[i][j] = {out.inverseR[i][j], 0};
+            earned = Judge(t, map, columnExponent, s, inverse, 64, out, uncertainty, reliable);
+        }
+    }
+    if (!earned) {
+        ClearFloatingPointFlags();
+        try {
+            SolveWide(t, w, columnExponent, out, s, inverse);
+        } catch (const FloatingPointError& e) {
+            if (e.fault() != FloatingPointFault::DivideByZero) throw;
+            RefuseDependentColumns(t);
+        }
+        if (!Judge(t, map, columnExponent, s, inverse, 128, out, uncertainty, reliable))
+            RefuseDependentColumns(t);
+    }
+    if (reliable) SettleUndeterminedCoefficients(t, map, uncertainty, out.coef);
 }
 
 }  // namespace
 
 std::string FitRefusalMessage(FitRefusal reason, int coefCount) {
-    const std::string count =
-        std::to_string(coefCount) + " 個の係数 (" + std::to_string(coefCount - 1) + " 次)";
+    const std::string count = CoefficientCount(coefCount);
     if (reason == FitRefusal::Conditioning) {
         return "この点の並びからは " + count +
-            " を決められません。x の値どうしが近すぎるか離れすぎていて、計算精度の限界を超えています。"
-            "次数を下げてください。";
+            " を、データが決める桁まで求められません。x のべきの列が従属に近すぎて、"
+            "128 ビットの計算でも解の補正が収束しません。次数を下げてください。";
     }
-    return "この点からは " + count +
-        " を x のべきの係数として決められません。x が 0 から遠く、広がりが小さいため、"
-        "べきの係数に直すとデータが決める桁がすべて失われます。次数を下げてください。"
+    return UndeterminedCoefficientMessage(coefCount, coefCount - 1, true);
+}
+
+std::string UndeterminedCoefficientMessage(int coefCount, int power, bool farFromZero) {
+    const std::string centred =
         "中心化した形の係数 (計算結果の右クリックメニュー「中心化した係数をコピー」、"
         "zorvell-fit --centred) は求められます。";
+    if (farFromZero) {
+        return "この点からは " + CoefficientCount(coefCount) +
+            " を x のべきの係数として決められません。x が 0 から遠く、広がりが小さいため、"
+            "べきの係数に直すとデータが決める桁がすべて失われます。次数を下げてください。" +
+            centred;
+    }
+    return "この点からは " + CoefficientCount(coefCount) + " を x のべきの係数として決められません。x^" +
+        std::to_string(power) +
+        " の係数は、データの丸めだけで変わる幅がその値より大きく、その幅が点の上の値にも効きます。"
+        "次数を下げてください。" +
+        centred;
+}
+
+std::string TooFewDistinctXMessage(int coefCount, int distinctX) {
+    return "この点からは " + CoefficientCount(coefCount) + " を決められません。x は " +
+        std::to_string(distinctX) + " 通りしかなく、決められるのは " + CoefficientCount(distinctX) +
+        " までです。次数を " + std::to_string(distinctX - 1) + " 以下に下げてください。";
 }
 
 FitRefusedError::FitRefusedError(FitRefusal reason, int coefCount)
-    : std::runtime_error(FitRefusalMessage(reason, coefCount)), reason_(reason) {}
+    : FitRefusedError(reason, FitRefusalMessage(reason, coefCount)) {}
+
+FitRefusedError::FitRefusedError(FitRefusal reason, const std::string& message)
+    : std::runtime_error(message), reason_(reason) {}
 
 void FitAccurately(const PointTable& t, AccurateFit& out) {
     out = AccurateFit{};

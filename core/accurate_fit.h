@@ -20,18 +20,28 @@ enum class FitRefusal {
     // of the solution is determined at the working precision.
     Conditioning,
     // The polynomial is determined in powers of u, but carried back to powers
-    // of x a coefficient loses every digit the data determine: x lies far
-    // from 0 against its spread. The centred form is still right.
+    // of x a coefficient's uncertainty under the data's rounding exceeds it
+    // and matters on the points (above all where x lies far from 0 against
+    // its spread). The centred form is still right.
     Mapping,
+    // Fewer distinct x than coefficients.
+    TooFewDistinctX,
 };
 
-// The message of a refusal: what cannot be determined and what to do.
+// The message of a refusal for Conditioning, or for Mapping of x far from 0:
+// what cannot be determined and what to do.
 std::string FitRefusalMessage(FitRefusal reason, int coefCount);
+// The message of a refusal for Mapping: the coefficient of x^power is not
+// determined; the cause named is x far from 0 where that is measured.
+std::string UndeterminedCoefficientMessage(int coefCount, int power, bool farFromZero);
+// The message of a refusal for TooFewDistinctX.
+std::string TooFewDistinctXMessage(int coefCount, int distinctX);
 
 // A refused fit, with the message the user sees.
 class FitRefusedError : public std::runtime_error {
 public:
     FitRefusedError(FitRefusal reason, int coefCount);
+    FitRefusedError(FitRefusal reason, const std::string& message);
     FitRefusal reason() const noexcept { return reason_; }
 
 private:
@@ -68,17 +78,22 @@ struct AccurateFit {
 // powers is scaled to about unit size, the system is reduced by Householder
 // reflections in extended precision, the solution is refined against its
 // residual in pairs of doubles, and carried back to powers of x in pairs of
-// extended values.
+// extended values. Where that refinement does not converge to what the data
+// determine, the reduction and the refinement are done again in pairs of
+// extended values (several times slower; only for such points).
 //
 // Throws, and then out.coef holds zeros:
 // - FloatingPointError(Overflow) when an x (at degree 1 or more), a y or a
 //   coefficient lies beyond the double range;
 // - FloatingPointError(InvalidOperation) when every x is the same at degree 1
 //   or more;
-// - FloatingPointError(DivideByZero) when there are fewer distinct x values
-//   than coefficients;
-// - FitRefusedError when the points do not determine the coefficients at the
-//   working precision (see FitRefusal).
+// - FitRefusedError when the points do not determine the coefficients (see
+//   FitRefusal): fewer distinct x values than coefficients, columns so close
+//   to dependent that even the reduction in pairs of extended values does
+//   not reach the digits the data determine, or a coefficient of x^k that
+//   the data leave undetermined where that matters on the points.
+// A success has earned its digits: the refinement's last measured
+// correction of every coefficient lies within what the data determine of it.
 // The first fit on a thread takes its work storage (about 350 KB) once.
 void FitAccurately(const PointTable& t, AccurateFit& out);
 

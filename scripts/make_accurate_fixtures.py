@@ -20,13 +20,15 @@ far less than the normal equations would, twelve decades at degree 20 about 80):
     offset               300 digits
     exact                300 digits
     zero                 300 digits
-    refuse_conditioning  300 digits
+    wide_range           300 digits
     refuse_mapping       300 digits
+    near_limit           300 digits
+    exact_zero           300 digits
 
 A record per line, fields separated by one space, '#' starts a comment:
     case <name>
     degree <d>
-    kind <determined|partial|refuse-conditioning|refuse-mapping>
+    kind <determined|partial|refuse-mapping>
     condition <condition number of the mapped, column-scaled design matrix>
     point <x text> <y text>                 n lines, in table order
     coef <k> <a_k or 0> <d_k or zero>       k = 0..d, y = sum a_k x^k
@@ -44,8 +46,8 @@ Exact values carry 30 significant digits, doubles 17, integers are plain.
 d_k is the number of significant digits of a_k that the stored data determine:
 floor(-log10(kappa_k * 2^-64)) with kappa_k the first-order relative condition
 of a_k under relative perturbations of every x and y. The kind follows from
-the condition number and the d_k: refuse-conditioning when condition * 2^-64
->= 0.1, else refuse-mapping when a nonzero a_k has d_k < 1, else determined
+the d_k alone (the condition of one basis says nothing of what the data
+determine): refuse-mapping when a nonzero a_k has d_k < 1, else determined
 when every nonzero a_k has d_k >= 13, else partial.
 """
 
@@ -347,21 +349,85 @@ def zero_cases():
     return cases
 
 
-def refuse_conditioning_cases():
-    """Points whose mapped design matrix is too badly conditioned for any
-    64-bit arithmetic."""
+def wide_range_cases():
+    """Points whose mapped powers of x are far too badly conditioned for a
+    64-bit reduction, although the data determine most digits of the fit."""
     rng = random.Random(81)
     with mp.workdps(40):
         xs = [decimal_text(mpf(10) ** (mpf(i) / 10)) for i in range(121)]
     ys = uniform_texts(rng, 121, -1.0, 1.0)
-    cases = [Case("decades_d20", 20, xs, ys, ("refuse-conditioning",),
+    cases = [Case("decades_d20", 20, xs, ys, FITTED,
                   note="x = 10^(i/10), i = 0..120: twelve decades")]
     rng = random.Random(82)
     xs = sorted(uniform_texts(rng, 500, -1e-6, 1e-6), key=Fraction) + \
         sorted(uniform_texts(rng, 500, 1.0 - 1e-6, 1.0 + 1e-6), key=Fraction)
     ys = uniform_texts(rng, 1000, -1.0, 1.0)
-    cases.append(Case("clusters_d10", 10, xs, ys, ("refuse-conditioning",),
+    cases.append(Case("clusters_d10", 10, xs, ys, FITTED,
                       note="500 points within 1e-6 of 0 and 500 within 1e-6 of 1"))
+    return cases
+
+
+def log_spaced_texts(low, high, count, digits=15):
+    """count x from 10^low to 10^high, evenly spaced in log10 x, as texts of
+    `digits` significant digits, as a user would keep them."""
+    with mp.workdps(40):
+        return [decimal_text(mpf(10) ** (low + (high - low) * mpf(i) / (count - 1)), digits)
+                for i in range(count)]
+
+
+def near_limit_cases():
+    """Log-spaced x over four to six decades at degree 17 to 20: the mapped
+    powers of x come near or beyond what a 64-bit reduction can take, while
+    the data still determine most digits."""
+    cases = []
+    smooth = lambda x: math.log10(x) + 0.3 * math.sin(2.0 * math.log10(x))
+    for name, low, high, count, degree, shape, seed in (
+            ("dec6_n61_d19", -3, 3, 61, 19, "smooth", 91),
+            ("dec6_n61_d20", -3, 3, 61, 20, "smooth", 92),
+            ("dec6_n41_d20", -3, 3, 41, 20, "smooth", 93),
+            ("dec6_n61_d18_random", -3, 3, 61, 18, "random", 94),
+            ("dec5_n51_d18", 0, 5, 51, 18, "smooth", 95),
+            ("dec5_n51_d20_random", 0, 5, 51, 20, "random", 96),
+            ("dec4_n41_d17", 0, 4, 41, 17, "smooth", 97),
+            ("dec4_n81_d20", -2, 2, 81, 20, "smooth", 98)):
+        rng = random.Random(seed)
+        xs = log_spaced_texts(low, high, count)
+        if shape == "smooth":
+            ys = noisy_texts(rng, xs, lambda x: smooth(float(x)), 1e-4, 6)
+        else:
+            ys = uniform_texts(rng, count, -1.0, 1.0)
+        cases.append(Case(name, degree, xs, ys, FITTED,
+                          note="%d x from 10^%d to 10^%d, evenly in log x; %s y" % (count, low, high, shape)))
+    return cases
+
+
+def exact_zero_cases():
+    """Exact polynomials at integer or dyadic x at a high degree, where every
+    coefficient but a few is exactly 0, and an even function at points
+    symmetric about 0, whose odd coefficients are exactly 0."""
+    F = Fraction
+    cases = []
+    for name, coefs, xrange_, degrees in (
+            ("quartic_m3", [F(0), F(0), F(-3), F(0), F(1)], range(-10, 11), (12, 16, 20)),
+            ("cube", [F(0), F(0), F(0), F(1)], range(0, 25), (12, 16)),
+            ("square_shift", [F(4), F(-4), F(1)], range(-12, 13), (14, 18))):
+        xs = [str(x) for x in xrange_]
+        ys = [decimal_text(sum(a * F(x) ** k for k, a in enumerate(coefs)), 25) for x in xrange_]
+        for degree in degrees:
+            exact_a = coefs + [F(0)] * (degree + 1 - len(coefs))
+            zero_a = {k for k, a in enumerate(exact_a) if a == 0}
+            cases.append(Case("%s_d%d" % (name, degree), degree, xs, ys, FITTED,
+                              zero_a=zero_a, exact_fit=True, exact_a=exact_a))
+    for count, degree in ((21, 20), (33, 16), (41, 20)):
+        step = F(5, 2) / (count - 1)
+        xs = [decimal_text(F(-5, 4) + step * i) for i in range(count)]
+        # the same text on both sides, so the function is exactly even
+        half = [decimal_text(1.0 / (1.0 + 25.0 * float(F(-5, 4) + step * i) ** 2)) for i in range(count // 2 + 1)]
+        ys = half + list(reversed(half[:-1]))
+        zero = {k for k in range(degree + 1) if k % 2 == 1}
+        cases.append(Case("runge_n%d_d%d" % (count, degree), degree, xs, ys, FITTED,
+                          zero_a=zero, zero_b=zero,
+                          note="1/(1 + 25 x^2) at %d points on [-1.25, 1.25]" % count))
     return cases
 
 
@@ -388,8 +454,10 @@ FAMILIES = (
     ("offset", offset_cases),
     ("exact", exact_cases),
     ("zero", zero_cases),
-    ("refuse_conditioning", refuse_conditioning_cases),
+    ("wide_range", wide_range_cases),
     ("refuse_mapping", refuse_mapping_cases),
+    ("near_limit", near_limit_cases),
+    ("exact_zero", exact_zero_cases),
 )
 
 
@@ -514,9 +582,7 @@ def solve(case, digits):
         digits_k = [None if kap is None else int(mp.floor(-mp.log10(kap * unit))) for kap in kappa]
 
         nonzero = [dk for dk in digits_k if dk is not None]
-        if condition * unit >= mpf("0.1"):
-            kind = "refuse-conditioning"
-        elif min(nonzero) < 1:
+        if min(nonzero) < 1:
             kind = "refuse-mapping"
         elif min(nonzero) >= 13:
             kind = "determined"

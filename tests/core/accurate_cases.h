@@ -31,7 +31,6 @@ namespace zorvell::test {
 enum class AccurateKind {
     Determined,  // every nonzero coefficient has 13 digits or more
     Partial,  // some have fewer, none fewer than 1
-    RefuseConditioning,  // the mapped design matrix is too badly conditioned
     RefuseMapping,  // some power coefficient has no determined digit
 };
 
@@ -104,7 +103,6 @@ inline int Integer(const std::string& where, const std::string& text) {
 inline AccurateKind Kind(const std::string& where, const std::string& text) {
     if (text == "determined") return AccurateKind::Determined;
     if (text == "partial") return AccurateKind::Partial;
-    if (text == "refuse-conditioning") return AccurateKind::RefuseConditioning;
     if (text == "refuse-mapping") return AccurateKind::RefuseMapping;
     Fail(where, "unknown kind '" + text + "'");
 }

@@ -30,8 +30,10 @@ const Family kFamilies[] = {
     {"offset", {AccurateKind::Determined, AccurateKind::Partial}},
     {"exact", {AccurateKind::Determined}},
     {"zero", {AccurateKind::Determined, AccurateKind::Partial}},
-    {"refuse_conditioning", {AccurateKind::RefuseConditioning}},
+    {"wide_range", {AccurateKind::Determined, AccurateKind::Partial}},
     {"refuse_mapping", {AccurateKind::RefuseMapping}},
+    {"near_limit", {AccurateKind::Determined, AccurateKind::Partial}},
+    {"exact_zero", {AccurateKind::Determined, AccurateKind::Partial}},
 };
 
 std::vector<long double> Values(const std::vector<std::string>& texts) {
@@ -40,10 +42,9 @@ std::vector<long double> Values(const std::vector<std::string>& texts) {
     return values;
 }
 
-// The kind the figures call for: the condition first, then the fewest
-// determined digits of a nonzero coefficient.
+// The kind the figures call for: the fewest determined digits of a nonzero
+// coefficient, whatever the condition of the solver's basis.
 AccurateKind KindFromFigures(const AccurateCase& c) {
-    if (c.condition * kUnit >= 0.1L) return AccurateKind::RefuseConditioning;
     int fewest = 99;
     for (size_t k = 0; k < c.coef.size(); ++k)
         if (!c.exactZero[k]) fewest = std::min(fewest, c.digits[k]);

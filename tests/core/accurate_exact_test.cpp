@@ -23,9 +23,16 @@ using namespace zorvell::test;
 
 namespace {
 
-const char* const kFittedFamilies[] = {"high_degree", "offset", "exact", "zero"};
-const char* const kAllFamilies[] = {"high_degree",         "offset",        "exact", "zero",
-                                    "refuse_conditioning", "refuse_mapping"};
+const char* const kFittedFamilies[] = {"high_degree", "offset",     "exact",     "zero",
+                                       "wide_range",  "near_limit", "exact_zero"};
+const char* const kAllFamilies[] = {"high_degree", "offset",         "exact",      "zero",
+                                    "wide_range",  "refuse_mapping", "near_limit", "exact_zero"};
+
+// Beyond this condition of the scaled powers even the refinement in pairs of
+// extended values (128 bits) leaves more than 14 digits' error: a refusal for
+// the columns' conditioning is the solver's known limit there, whatever the
+// data determine.
+constexpr long double kWideLimit = 0x1p81L;
 
 // Every coefficient of a case that determines this many digits must have them.
 constexpr int kDeterminedDigits = 13;
@@ -60,25 +67,26 @@ protected:
     std::unique_ptr<PointTable> t;
 };
 
-// Cases that determine 13 digits get them (exact zeros as 0); the others
-// get at least the digits their data determine, or a refusal for the mapping
-// to powers of x where hardly a digit is left; the refusal families are
-// refused for their own reason, and nothing else is.
+// Cases that determine 13 digits get them (exact zeros as 0), whatever the
+// condition of the solver's own basis; the others get at least the digits
+// their data determine, or a refusal whose message names the cause measured.
+// The refusal family is refused for the power coefficients, and nothing
+// else is refused but for the reasons above. Never a success short of the
+// digits the data determine.
 TEST_F(AccurateExact, EveryCoefficientCarriesTheDigitsItsDataDetermine) {
     for (const char* family : kAllFamilies) {
         for (const AccurateCase& c : ReadAccurateCases(family)) {
             SCOPED_TRACE(c.name);
             c.LoadInto(*t);
             AccurateFit fit;
-            if (c.kind == AccurateKind::RefuseConditioning || c.kind == AccurateKind::RefuseMapping) {
-                const FitRefusal expected = c.kind == AccurateKind::RefuseConditioning
-                    ? FitRefusal::Conditioning
-                    : FitRefusal::Mapping;
+            if (c.kind == AccurateKind::RefuseMapping) {
                 try {
                     FitAccurately(*t, fit);
                     ADD_FAILURE() << "not refused";
                 } catch (const FitRefusedError& e) {
-                    EXPECT_EQ(e.reason(), expected) << e.what();
+                    EXPECT_EQ(e.reason(), FitRefusal::Mapping) << e.what();
+                    EXPECT_NE(std::string(e.what()).find("x のべきの係数として決められません"),
+                              std::string::npos);
                     EXPECT_NE(std::string(e.what()).find("次数を下げてください"), std::string::npos);
                 }
                 for (long double coef : fit.coef) EXPECT_EQ(coef, 0);
@@ -88,10 +96,16 @@ TEST_F(AccurateExact, EveryCoefficientCarriesTheDigitsItsDataDetermine) {
             try {
                 FitAccurately(*t, fit);
             } catch (const FitRefusedError& e) {
-                // Only where the data leave almost no digit in powers of x.
-                EXPECT_TRUE(c.kind == AccurateKind::Partial && e.reason() == FitRefusal::Mapping &&
-                            FewestDeterminedDigits(c) < 3)
-                    << e.what();
+                const std::string message = e.what();
+                if (e.reason() == FitRefusal::Conditioning) {
+                    EXPECT_NE(message.find("収束しません"), std::string::npos) << message;
+                    EXPECT_TRUE(FewestDeterminedDigits(c) < kDeterminedDigits || c.condition > kWideLimit)
+                        << "refused, condition " << c.condition << ": " << message;
+                } else {
+                    EXPECT_EQ(e.reason(), FitRefusal::Mapping) << message;
+                    EXPECT_LT(FewestDeterminedDigits(c), kDeterminedDigits) << message;
+                }
+                for (long double coef : fit.coef) EXPECT_EQ(coef, 0);
                 continue;
             }
             if (c.kind == AccurateKind::Determined) {
@@ -109,6 +123,26 @@ TEST_F(AccurateExact, EveryCoefficientCarriesTheDigitsItsDataDetermine) {
             }
         }
     }
+}
+
+// Powers of x whose columns are far beyond what the extended reduction takes
+// (log-spaced x over six and twelve decades, condition up to 5e19) are fitted
+// to the last digits by the reduction in pairs of extended values.
+TEST_F(AccurateExact, PointsBeyondTheExtendedReductionAreFittedInPairs) {
+    int cases = 0;
+    for (const char* family : {"near_limit", "wide_range"}) {
+        for (const AccurateCase& c : ReadAccurateCases(family)) {
+            if (!(c.condition > 0.1L * 0x1p64L && c.condition < kWideLimit)) continue;
+            SCOPED_TRACE(c.name);
+            ++cases;
+            c.LoadInto(*t);
+            long double coef[kMaxCoefs];
+            ASSERT_NO_THROW(FitAccurately(*t, coef));
+            for (int k = 0; k <= c.degree; ++k)
+                EXPECT_GE(Digits(coef[k], c.coef[static_cast<size_t>(k)]), 14) << "coefficient " << k;
+        }
+    }
+    EXPECT_GE(cases, 3) << "the fixtures lost their cases beyond the extended reduction";
 }
 
 // On these points a refinement that has reached the last digits meets a
@@ -162,6 +196,7 @@ TEST_F(AccurateExact, ARefusalForPowersOfXKeepsTheCentredForm) {
 TEST_F(AccurateExact, FiguresAndStandardErrorsFromTheSolversBasis) {
     constexpr long double kFigures = 1e-10L;
     constexpr long double kStandardErrors = 1e-10L;
+    constexpr long double kStandardErrorsHold = 1e12L;
     for (const char* family : kFittedFamilies) {
         for (const AccurateCase& c : ReadAccurateCases(family)) {
             SCOPED_TRACE(c.name);
@@ -198,9 +233,17 @@ TEST_F(AccurateExact, FiguresAndStandardErrorsFromTheSolversBasis) {
                 const long double exact = c.se[static_cast<size_t>(k)];
                 // An exact fit's errors are 0: what is left is rounding, far below the coefficients.
                 const long double seFloor = c.rss == 0 ? 1e-20L * largestCoef : 0;
-                EXPECT_TRUE(WithinRelative(u.standardError[k], exact, kStandardErrors, seFloor))
+                // As many digits as claimed, and the claim itself is 10 digits
+                // wherever the columns are conditioned as the extended
+                // reduction's variances allow.
+                const long double claimed = 5 * powl(10, -u.digits[k]);
+                EXPECT_TRUE(
+                    WithinRelative(u.standardError[k], exact, fmaxl(claimed, kStandardErrors), seFloor))
                     << "se" << k << " " << FormatNumber(u.standardError[k]) << " against "
-                    << FormatNumber(exact);
+                    << FormatNumber(exact) << ", " << u.digits[k] << " digits claimed";
+                if (c.condition <= kStandardErrorsHold) {
+                    EXPECT_GE(u.digits[k], 10) << "se" << k;
+                }
             }
         }
     }

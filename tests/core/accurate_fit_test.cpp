@@ -232,13 +232,6 @@ TEST_F(AccurateFit, FailuresRaiseTheirMessagesAndLeaveCoefficientsCleared) {
          {1, 2, 3, 4},
          4,
          FloatingPointFault::InvalidOperation},
-        {"duplicate x beyond what the columns span",
-         {0, 1, 1, 1},
-         {5, 5, 5, 5},
-         4,
-         FloatingPointFault::DivideByZero},
-        {"two x values at degree 2", manyTwoValues, std::vector<long double>(1000, 3), 3,
-         FloatingPointFault::DivideByZero},
         {"x beyond the double range", {0, 1, 1e309L}, {1, 2, 3}, 2, FloatingPointFault::Overflow},
         {"y beyond the double range", {0, 1, 2}, {1, -1e309L, 3}, 1, FloatingPointFault::Overflow},
         {"coefficient beyond the double range",
@@ -267,6 +260,47 @@ TEST_F(AccurateFit, FailuresRaiseTheirMessagesAndLeaveCoefficientsCleared) {
         for (int i = 0; i < kMaxCoefs; ++i) EXPECT_EQ(t->Coef[i], 0) << c.name << " coefficient " << i;
         // The failure leaves no flag behind for the next computation.
         EXPECT_NO_THROW(ThrowOnFloatingPointFlags()) << c.name;
+    }
+}
+
+struct TooFewDistinctCase {
+    const char* name;
+    std::vector<long double> xs;
+    int coefCount;
+    int distinct;
+};
+
+// Fewer distinct x than coefficients: a refusal that says how many x there
+// are and how many coefficients they determine, never a division by zero.
+TEST_F(AccurateFit, TooFewDistinctXAreRefusedWithTheirCount) {
+    std::vector<long double> threeValues, twentyOfTwentyOne;
+    for (int i = 0; i < 999; ++i) threeValues.push_back(i % 3);
+    for (int i = 0; i < 20; ++i) twentyOfTwentyOne.push_back(i - 10);
+    twentyOfTwentyOne.push_back(3);  // a duplicate among 21 points
+    const TooFewDistinctCase cases[] = {
+        {"duplicate x beyond what the columns span", {0, 1, 1, 1}, 4, 2},
+        {"three x values repeated at degree 3", threeValues, 4, 3},
+        {"a duplicate among 21 points at degree 20", twentyOfTwentyOne, 21, 20},
+    };
+    for (const TooFewDistinctCase& c : cases) {
+        std::vector<long double> ys;
+        for (size_t i = 0; i < c.xs.size(); ++i) ys.push_back(static_cast<long double>(i % 7) - 3);
+        Load(c.xs, ys, c.coefCount);
+        for (long double& coef : t->Coef) coef = 42;
+        try {
+            FitPolynomialAccurately(*t);
+            ADD_FAILURE() << c.name << ": not refused";
+        } catch (const FitRefusedError& e) {
+            EXPECT_EQ(e.reason(), FitRefusal::TooFewDistinctX) << c.name;
+            EXPECT_EQ(std::string(e.what()), TooFewDistinctXMessage(c.coefCount, c.distinct)) << c.name;
+            const std::string count = "x は " + std::to_string(c.distinct) + " 通り";
+            EXPECT_NE(std::string(e.what()).find(count), std::string::npos) << e.what();
+        }
+        for (int i = 0; i < kMaxCoefs; ++i) EXPECT_EQ(t->Coef[i], 0) << c.name << " coefficient " << i;
+        EXPECT_NO_THROW(ThrowOnFloatingPointFlags()) << c.name;
+        // One coefficient fewer than the distinct x is fitted.
+        t->CoefCount = c.distinct;
+        EXPECT_NO_THROW(FitPolynomialAccurately(*t)) << c.name;
     }
 }
 
