@@ -19,6 +19,15 @@ constexpr double kTailProbability = 0.025;
 // values.
 constexpr long double kCorrectAbove = 1e8L;
 
+// The rounding unit of R^-1 and a safety factor for its error; that of the
+// Gram matrix in pairs, times what its error grows by with the square of
+// the condition (up to about 1500 on badly conditioned fixtures); the
+// factor by which a correction's remaining error may exceed the square of
+// the error it corrects.
+constexpr long double kReductionUnit = 16 * 0x1p-64L;
+constexpr long double kGramUnit = 0x1p12L * 0x1p-128L;
+constexpr long double kSquaredErrorFactor = 16;
+
 // sum a_i b_i in pairs.
 WideReal Dot(const long double* a, const long double* b, int m) {
     WideReal sum{};
@@ -51,7 +60,8 @@ void ScaledGram(const AccurateFit& fit, const PointTable& t, WideReal (*gram)[kM
 // v^T C v for one v, C = (A^T A)^-1 of the scaled columns A: ||R^-T v||^2,
 // or, for badly conditioned columns, with one correction z^T (v - G z) for
 // z = R^-1 R^-T v and the accurate Gram matrix G.
-long double Form(const AccurateFit& fit, const long double* v, const WideReal (*gram)[kMaxCoefs]) {
+long double Form(const AccurateFit& fit, const long double* v, const WideReal (*gram)[kMaxCoefs],
+                 long double* relativeError = nullptr) {
     const int m = fit.basis.count;
     long double w[kMaxCoefs], z[kMaxCoefs];
     // w = R^-T v: column i of R^-1 has its entries in rows 0..i.
@@ -60,10 +70,12 @@ long double Form(const AccurateFit& fit, const long double* v, const WideReal (*
         for (int j = 0; j <= i; ++j) s += fit.inverseR[i][j] * v[j];
         w[i] = s;
     }
+    long double plain = 0;
+    for (int i = 0; i < m; ++i) plain += w[i] * w[i];
     if (gram == nullptr) {
-        long double s = 0;
-        for (int i = 0; i < m; ++i) s += w[i] * w[i];
-        return s;
+        // R^-1 from the reduction is as good as its condition allows.
+        if (relativeError) *relativeError = fit.condition * kReductionUnit;
+        return plain;
     }
     for (int j = 0; j < m; ++j) {
         long double s = 0;
@@ -79,7 +91,17 @@ long double Form(const AccurateFit& fit, const long double* v, const WideReal (*
     const WideReal q = Dot(v, z, m);
     long double correction = 0;
     for (int i = 0; i < m; ++i) correction += z[i] * residual[i];
-    return (q.hi + q.lo) + correction;
+    const long double corrected = (q.hi + q.lo) + correction;
+    if (relativeError) {
+        // The correction squares the plain form's relative error, measured
+        // as the two forms' difference, down to the Gram matrix's own
+        // rounding, which grows with the square of the condition.
+        const long double plainError = fabsl(corrected - plain) / fabsl(corrected);
+        *relativeError =
+            fmaxl(kSquaredErrorFactor * plainError * plainError, fit.condition * fit.condition * kGramUnit);
+        if (!std::isfinite(*relativeError)) *relativeError = 1;
+    }
+    return corrected;
 }
 
 // The Gram matrix where the forms need it; null for well conditioned columns.
@@ -106,12 +128,23 @@ long double StudentQuantile95(int freedom) {
 namespace {
 
 // [T D C D T^T]_kk for every k: the form for v = row k of T D.
-void Variances(const AccurateFit& fit, const PointTable& t, long double* variance) {
+void Variances(const AccurateFit& fit, const PointTable& t, long double* variance,
+               long double* relativeError) {
     const int m = fit.basis.count;
     long double rows[kMaxCoefs][kMaxCoefs];
     for (int k = 0; k < m; ++k)
         for (int j = 0; j < m; ++j) rows[k][j] = fit.mapped[j][k];
-    ScaledCovarianceForms(fit, t, m, rows, variance);
+    const auto gram = GramIfNeeded(fit, t);
+    for (int k = 0; k < m; ++k) variance[k] = Form(fit, rows[k], gram, &relativeError[k]);
+}
+
+// The significant digits a standard error of this relative variance error
+// keeps (half the variance's error), 0 … kMostStandardErrorDigits.
+int StandardErrorDigits(long double varianceError) {
+    const long double error = varianceError / 2;
+    if (!(error > 0)) return kMostStandardErrorDigits;
+    const long double digits = floorl(-log10l(error));
+    return static_cast<int>(fminl(fmaxl(digits, 0), kMostStandardErrorDigits));
 }
 
 }  // namespace
@@ -128,12 +161,13 @@ CoefficientUncertainty MeasureCoefficientUncertainty(const AccurateFit& fit, con
         u.absence = UncertaintyAbsence::NoFreedom;
         return u;
     }
-    long double variance[kMaxCoefs];
-    Variances(fit, t, variance);
+    long double variance[kMaxCoefs], varianceError[kMaxCoefs];
+    Variances(fit, t, variance, varianceError);
     const long double quantile = StudentQuantile95(freedom);
     const long double sigma = sqrtl(rss / freedom);
     for (int k = 0; k < m; ++k) {
         u.standardError[k] = sigma * sqrtl(fmaxl(variance[k], 0));
+        u.digits[k] = StandardErrorDigits(varianceError[k]);
         u.low[k] = fit.coef[k] - quantile * u.standardError[k];
         u.high[k] = fit.coef[k] + quantile * u.standardError[k];
     }

@@ -14,10 +14,19 @@ enum class UncertaintyAbsence {
     NoFit,  // the accurate fit failed or refused the points
 };
 
+// The most significant digits claimed for a standard error.
+constexpr int kMostStandardErrorDigits = 15;
+
 struct CoefficientUncertainty {
     UncertaintyAbsence absence = UncertaintyAbsence::NoFit;
     int count = 0;  // coefficients described
     long double standardError[kMaxCoefs] = {};
+    // How many significant digits of each standard error the arithmetic
+    // keeps: from the measured change the correction against the Gram matrix
+    // made, and from the columns' condition. Few where the powers of u are
+    // badly conditioned (the coefficients themselves then come from the
+    // reduction in pairs of extended values).
+    int digits[kMaxCoefs] = {};
     long double low[kMaxCoefs] = {};  // the interval's ends
     long double high[kMaxCoefs] = {};
 
