@@ -1,12 +1,14 @@
 // The file commands: New, Open, Save As and Exit, the question before changed
-// data is thrown away, and the two data-file dialogs.
+// data is thrown away, and the two data-file dialogs. Save As asks before
+// titles are saved that the file cannot hold as they are.
 
 #include "ui/main_form.h"
 
 #include "chart/chart_model.h"
+#include "commands/file_commands.h"
+#include "commands/stored_titles.h"
 #include "io/data_file.h"
 #include "io/regular_file.h"
-#include "commands/file_commands.h"
 #include "io/state_file.h"
 #include "ui/file_filter.h"
 #include "ui/result_view.h"
@@ -14,10 +16,14 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
+#include <cstddef>
 #include <exception>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace zorvell::ui {
 
@@ -29,6 +35,34 @@ constexpr int kStop = 2;  // the message box's Cancel
 QFileDialog* NewDataFileDialog(QWidget* owner, const char* name, const char* title) {
     return NewFileDialog(owner, name, QString::fromUtf8(title), QString::fromUtf8(kDataFileFilter),
                          QString::fromLatin1(kDataFileSuffix));
+}
+
+// The places a question lists one by one; the rest are counted.
+constexpr std::size_t kListedUnsavableTexts = 10;
+
+// Whether to save titles with what the file cannot hold replaced. Names each
+// such character with what it becomes and where it is. Cancel writes nothing.
+bool AskToReplaceUnsavable(QWidget* owner, const std::vector<UnsavableText>& texts) {
+    QString list;
+    for (std::size_t i = 0; i < texts.size() && i < kListedUnsavableTexts; ++i)
+        list += QStringLiteral("\n・") + QString::fromStdString(DescribeUnsavable(texts[i]));
+    if (texts.size() > kListedUnsavableTexts)
+        list += QStringLiteral("\n・ほか %1 か所").arg(texts.size() - kListedUnsavableTexts);
+    QMessageBox box(
+        QMessageBox::Warning, QStringLiteral("保存できない文字"),
+        QStringLiteral("タイトルに、データファイル（シフト JIS）に保存できない文字があります。\n%1"
+                       "\n\n置き換えて保存すると、タイトルも保存した内容になります"
+                       "（「元に戻す」で戻せます）。")
+            .arg(list),
+        QMessageBox::Ok | QMessageBox::Cancel, owner);
+    box.setObjectName(QStringLiteral("UnsavableTextBox"));
+    box.setTextFormat(Qt::PlainText);  // a title may hold "<"
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("置き換えて保存(&R)"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    // Nothing is lost for good: the titles as typed are one undo away.
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
 }
 
 }  // namespace
@@ -121,7 +155,15 @@ void TMainForm::SaveDataFile(const QString& fileName) {
     // The texts the table holds as typed, the coefficients as the result
     // table shows them. A failure leaves the file as it was and Modified as
     // it is.
-    SaveWorkingState(fileName, *state_, resultView_->shownCoefTexts());
+    const std::vector<UnsavableText> unsavable = UnsavableTitles(*state_);
+    if (unsavable.empty()) {
+        SaveWorkingState(fileName, *state_, resultView_->shownCoefTexts());
+    } else {
+        if (!AskToReplaceUnsavable(this, unsavable)) return;
+        const auto& coefTexts = resultView_->shownCoefTexts();
+        RunCommand(QStringLiteral("保存できない文字の置き換え"),
+                   [&](WorkingState& s) { return SaveWithStoredTitles(fileName, s, coefTexts); });
+    }
     history_->MarkSaved();
     RememberRecentFile(fileName);
 }
