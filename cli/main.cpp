@@ -13,7 +13,8 @@
 // --stats adds "stat<TAB>name<TAB>value" lines: n, r2 (— when every y is the
 // same), rms, max_residual, max_residual_point and, without --accurate,
 // digits: the significant digits the coefficients share with the accurate
-// fit (— when that fit fails on the points); then "stat<TAB>se<TAB>k<TAB>v"
+// fit (— when that fit fails on the points); then "stat<TAB>se<TAB>k<TAB>v",
+// "stat<TAB>se_digits<TAB>k<TAB>d" (the digits of that standard error that hold)
 // and "stat<TAB>ci95<TAB>k<TAB>low<TAB>high" for every coefficient, from the
 // accurate fit (— when undefined).
 //

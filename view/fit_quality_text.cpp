@@ -227,8 +227,13 @@ std::string CoefficientToolTip(const FitReport& report, int k) {
     const CoefficientUncertainty& u = report.uncertainty;
     if (!report.measured || k < 0 || k >= u.count) return {};
     if (u.Defined()) {
-        return "標準誤差 " + ResidualText(u.standardError[k]) + ", 95% 信頼区間 " +
+        std::string text = "標準誤差 " + ResidualText(u.standardError[k]) + ", 95% 信頼区間 " +
             IntervalEnd(u.low[k], u.standardError[k]) + " ～ " + IntervalEnd(u.high[k], u.standardError[k]);
+        if (u.digits[k] < kFewestPlainStandardErrorDigits) {
+            text += "\n標準誤差の確かな桁は " + std::to_string(u.digits[k]) +
+                " 桁です (x のべきの列の条件が悪いため)。";
+        }
+        return text;
     }
     std::string text = "標準誤差 —, 95% 信頼区間 —\n";
     if (u.absence == UncertaintyAbsence::NoFreedom)
@@ -251,6 +256,10 @@ std::vector<std::pair<std::string, std::string>> FitStats(const FitReport& repor
     for (int k = 0; k < u.count; ++k) {
         const std::string index = std::to_string(k) + "\t";
         stats.emplace_back("se", index + (u.Defined() ? FormatNumber(u.standardError[k]) : kUndefined));
+    }
+    for (int k = 0; k < u.count; ++k) {
+        const std::string index = std::to_string(k) + "\t";
+        stats.emplace_back("se_digits", index + (u.Defined() ? std::to_string(u.digits[k]) : kUndefined));
     }
     for (int k = 0; k < u.count; ++k) {
         const std::string index = std::to_string(k) + "\t";

@@ -87,8 +87,9 @@ bool SolverTextWarns(const FitReport& report);
 // The figures as (name, value) pairs, values as number text with 15
 // significant digits: n, r2, rms, max_residual, max_residual_point and,
 // under the program's own arithmetic, digits; then for every coefficient k
-// ("se", "k<TAB>value") and ("ci95", "k<TAB>low<TAB>high"), "—" for each
-// value when they are not defined. Empty when nothing was measured.
+// ("se", "k<TAB>value"), ("se_digits", "k<TAB>d": the standard error's
+// significant digits that hold) and ("ci95", "k<TAB>low<TAB>high"), "—" for
+// each value when they are not defined. Empty when nothing was measured.
 std::vector<std::pair<std::string, std::string>> FitStats(const FitReport& report);
 
 // What the line adds when the shown coefficients do not reproduce the
@@ -99,7 +100,12 @@ std::string ReproductionToolTip(const FitReport& report);
 // The link's text when the accurate fit is plainly better; empty otherwise.
 std::string SwitchToAccurateText(const FitReport& report);
 
-// The tooltip of coefficient k's cell: "標準誤差 …, 95% 信頼区間 … ～ …", or
+// Below this many digits of a standard error, its tooltip says how many hold.
+constexpr int kFewestPlainStandardErrorDigits = 10;
+
+// The tooltip of coefficient k's cell: "標準誤差 …, 95% 信頼区間 … ～ …"
+// (and a line with the digits that hold, where fewer than
+// kFewestPlainStandardErrorDigits), or
 // "—" with the reason; empty for k beyond the degree or when nothing was
 // measured.
 std::string CoefficientToolTip(const FitReport& report, int k);

@@ -446,7 +446,8 @@ TEST(ZorvellFit, StatsOfPerfectFlatAndAccurateFits) {
         ASSERT_EQ(r.exitCode, 0) << c.name << r.err;
         std::vector<std::string> stats;
         for (const std::string& line : Lines(r.out)) {
-            const bool uncertainty = line.rfind("stat\tse\t", 0) == 0 || line.rfind("stat\tci95\t", 0) == 0;
+            const bool uncertainty = line.rfind("stat\tse\t", 0) == 0 || line.rfind("stat\tci95\t", 0) == 0 ||
+                line.rfind("stat\tse_digits\t", 0) == 0;
             if (line.rfind("stat\t", 0) == 0 && !uncertainty) stats.push_back(line.substr(5));
         }
         EXPECT_EQ(stats, c.stats) << c.name;
@@ -461,7 +462,7 @@ TEST(ZorvellFit, AccurateSolverFailuresExitWithOne) {
     const FitRun dup =
         Fit("--accurate --degree 3 --points " + Temp("dup_accurate.txt", "0 1\n1 2\n1 3\n1 4\n"));
     EXPECT_EQ(dup.exitCode, 1) << dup.out;
-    EXPECT_NE(dup.err.find("0 による浮動小数点数除算"), std::string::npos) << dup.err;
+    EXPECT_NE(dup.err.find("x は 2 通りしかなく"), std::string::npos) << dup.err;
     EXPECT_TRUE(dup.out.empty());
     const FitRun huge = Fit("--accurate --points " + Temp("huge_accurate.txt", "0 1\n1 1E400\n"));
     EXPECT_EQ(huge.exitCode, 1) << huge.out;

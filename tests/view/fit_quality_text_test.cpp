@@ -225,4 +225,27 @@ TEST(FitQualityText, CoefficientToolTips) {
     EXPECT_EQ(CoefficientToolTip(refused, 0).rfind("標準誤差 —, 95% 信頼区間 —\n高精度計算が", 0), 0u);
 }
 
+// The digits of a standard error that hold: in the figures always, in the
+// tooltip where fewer than ten; the sample data's errors keep them all.
+TEST(FitQualityText, StandardErrorDigits) {
+    SetupFloatingPointEnvironment();
+    auto t = std::make_unique<PointTable>();
+    t->LoadDefaultData();
+    FitPolynomial(*t, FitSolver::Standard);
+    FitReport report = MeasureFit(*t, FitSolver::Standard);
+    ASSERT_TRUE(report.uncertainty.Defined());
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_GE(report.uncertainty.digits[k], 10) << k;
+        EXPECT_EQ(CoefficientToolTip(report, k).find('\n'), std::string::npos) << k;
+    }
+    report.uncertainty.digits[2] = 4;
+    EXPECT_NE(CoefficientToolTip(report, 2).find("\n標準誤差の確かな桁は 4 桁です"), std::string::npos);
+    std::vector<std::string> digits;
+    for (const auto& [name, value] : FitStats(report))
+        if (name == "se_digits") digits.push_back(value);
+    ASSERT_EQ(digits.size(), 6u);
+    EXPECT_EQ(digits[2], "2\t4");
+    EXPECT_EQ(digits[0], "0\t" + std::to_string(report.uncertainty.digits[0]));
+}
+
 }  // namespace
