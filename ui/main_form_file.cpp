@@ -1,6 +1,7 @@
 // The file commands: New, Open, Save As and Exit, the question before changed
 // data is thrown away, and the two data-file dialogs. Save As asks before
-// titles are saved that the file cannot hold as they are.
+// titles are saved that the file cannot hold as they are; Open asks what to
+// open when a save of the file was cut off and its new content waits beside it.
 
 #include "ui/main_form.h"
 
@@ -8,6 +9,7 @@
 #include "commands/file_commands.h"
 #include "commands/stored_titles.h"
 #include "io/data_file.h"
+#include "io/file_save.h"
 #include "io/regular_file.h"
 #include "io/state_file.h"
 #include "ui/file_filter.h"
@@ -65,6 +67,36 @@ bool AskToReplaceUnsavable(QWidget* owner, const std::vector<UnsavableText>& tex
     return box.exec() == QMessageBox::Ok;
 }
 
+enum class InterruptedSaveChoice { SavedContent, FileAsItIs, Cancel };
+
+// What to open of a file whose last save was cut off: the content that save
+// left complete beside it (the save is finished first), the file as it is, or
+// nothing.
+InterruptedSaveChoice AskAboutInterruptedSave(QWidget* owner, const FilePath& file,
+                                              const FilePath& companion) {
+    QMessageBox box(
+        QMessageBox::Warning, QStringLiteral("保存が中断されたファイル"),
+        QStringLiteral("%1 の保存が途中で終わっています。ファイルの内容が壊れているかもしれません。\n"
+                       "保存しようとした内容は、すべて %2 に残っています。\n\n"
+                       "「保存された内容を開く」を選ぶと、その内容でファイルを完成させてから開きます。")
+            .arg(QString::fromStdString(file.Shown()), QString::fromStdString(companion.Shown())),
+        QMessageBox::NoButton, owner);
+    box.setObjectName(QStringLiteral("InterruptedSaveBox"));
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* saved = box.addButton(QStringLiteral("保存された内容を開く(&S)"), QMessageBox::AcceptRole);
+    saved->setObjectName(QStringLiteral("btnOpenSavedContent"));
+    QPushButton* asItIs =
+        box.addButton(QStringLiteral("ファイルをそのまま開く(&F)"), QMessageBox::ActionRole);
+    asItIs->setObjectName(QStringLiteral("btnOpenFileAsItIs"));
+    box.addButton(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    box.setDefaultButton(saved);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    if (box.clickedButton() == saved) return InterruptedSaveChoice::SavedContent;
+    if (box.clickedButton() == asItIs) return InterruptedSaveChoice::FileAsItIs;
+    return InterruptedSaveChoice::Cancel;
+}
+
 }  // namespace
 
 void TMainForm::BuildFileDialogs() {
@@ -117,6 +149,19 @@ void TMainForm::mnuOpenClick() {
 
 void TMainForm::OpenDataFile(const FilePath& fileName) {
     CloseCellEditor();
+    // A save cut off while the file was rewritten in place leaves its whole
+    // content beside it; the file itself may hold neither the old content nor
+    // the new. Nothing is lost while the companion stays.
+    if (const std::optional<std::string> companion = FindInterruptedSave(fileName.bytes())) {
+        switch (AskAboutInterruptedSave(this, fileName, FilePath::FromBytes(*companion))) {
+        case InterruptedSaveChoice::Cancel: return;
+        case InterruptedSaveChoice::FileAsItIs: break;
+        case InterruptedSaveChoice::SavedContent:
+            if (!CompleteInterruptedSave(fileName.bytes()))
+                throw FileWriteError(fileName, FilePath::FromBytes(*companion));
+            break;
+        }
+    }
     // A file that is refused throws before anything of it is applied.
     DataFileContent content;
     try {
