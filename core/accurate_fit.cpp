@@ -488,7 +488,7 @@ void SettleUndeterminedCoefficients(const PointTable& t, const Mapping& map, con
 }
 
 void Describe(const PointTable& t, const Mapping& map, const int* columnExponent, const Solution& s,
-              const Wide (*inverse)[kMaxCoefs], AccurateFit& out, long double* uncertainty);
+              const Wide (*inverse)[kMaxCoefs], bool inPairs, AccurateFit& out, long double* uncertainty);
 
 // Whether the refinement's last measured correction, carried to the
 // coefficients of x^k, lies within what the data determine of each; without
@@ -531,7 +531,7 @@ bool Judge(const PointTable& t, const Mapping& map, const int* columnExponent, c
            const Wide (*inverse)[kMaxCoefs], int unitBits, AccurateFit& out, long double* uncertainty,
            bool& reliable) {
     const int m = t.CoefCount;
-    Describe(t, map, columnExponent, s, inverse, out, uncertainty);
+    Describe(t, map, columnExponent, s, inverse, unitBits > 64, out, uncertainty);
     reliable = UncertaintiesReliable(out.condition, unitBits);
     if (!reliable) {
         // 14 digits of every coefficient; from the extended reduction also
@@ -613,11 +613,11 @@ void SolveWide(const PointTable& t, Work& w, const int* columnExponent, Accurate
 
 // The polynomial of a solution: its basis, its coefficients of x^k, the map
 // from a change of y to them, and their uncertainties under the data's
-// rounding. `inverse` is R^-1 of the reduction the solution came from; the
-// map's rows are summed in pairs, as they cancel for x far from 0 and for
-// badly conditioned columns.
+// rounding. `inverse` is R^-1 of the reduction the solution came from; for
+// the wide reduction the map's rows are summed in pairs, as they cancel for
+// its badly conditioned columns.
 void Describe(const PointTable& t, const Mapping& map, const int* columnExponent, const Solution& s,
-              const Wide (*inverse)[kMaxCoefs], AccurateFit& out, long double* uncertainty) {
+              const Wide (*inverse)[kMaxCoefs], bool inPairs, AccurateFit& out, long double* uncertainty) {
     const int m = t.CoefCount;
     FittingBasis& basis = out.basis;
     basis.count = m;
@@ -648,12 +648,20 @@ void Describe(const PointTable& t, const Mapping& map, const int* columnExponent
     }
     long double spread[kMaxCoefs] = {};
     for (int i = 0; i < m; ++i) {
-        Wide column[kMaxCoefs];
-        for (int j = 0; j < m; ++j) column[j] = j <= i ? Scaled(inverse[i][j], -columnExponent[j]) : Wide{};
-        MapBackToPowersOfX(column, m, map);
-        for (int k = 0; k < m; ++k) {
-            const long double v = column[k].hi + column[k].lo;
-            spread[k] += v * v;
+        if (inPairs) {
+            Wide column[kMaxCoefs];
+            for (int j = 0; j < m; ++j)
+                column[j] = j <= i ? Scaled(inverse[i][j], -columnExponent[j]) : Wide{};
+            MapBackToPowersOfX(column, m, map);
+            for (int k = 0; k < m; ++k) {
+                const long double v = column[k].hi + column[k].lo;
+                spread[k] += v * v;
+            }
+        } else {
+            long double column[kMaxCoefs];
+            for (int j = 0; j < m; ++j) column[j] = j <= i ? ldexpl(inverse[i][j].hi, -columnExponent[j]) : 0;
+            MapBackToPowersOfX(column, m, map);
+            for (int k = 0; k < m; ++k) spread[k] += column[k] * column[k];
         }
     }
     for (int k = 0; k < m; ++k) out.spread[k] = sqrtl(spread[k]);
