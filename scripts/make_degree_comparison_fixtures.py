@@ -59,6 +59,7 @@ A record per line, fields separated by one space, '#' starts a comment:
     set <name>
     point <x text> <y text>                 n lines, in table order
     row <degree> <determined|undetermined> <digits> <r2> <adj_r2> <rms> <aicc> <bic> <press_rms>
+    figures <degree> <digits of r2> ... <digits of press_rms> <least 1 - h_ii> <kappa>
     statsmodels <degree> <shared digits> <r2> <adj_r2> <rms> <aicc> <bic> <press_rms>
     recommended <degree>
     band <degree> <x> <mean> <mean_ci_lower> <mean_ci_upper> <obs_ci_lower> <obs_ci_upper>
@@ -86,6 +87,9 @@ REFERENCE = Path(__file__).resolve().parent.parent / "tests" / "data" / "referen
 MAX_DEGREE = 20
 DETERMINED_DIGITS = 11
 CHECK_DIGITS = 10
+# statsmodels works in doubles, 11 bits fewer than the program's values: it
+# is held to CHECK_DIGITS only on rows whose data determine this many.
+STATSMODELS_DIGITS = 14
 HARMLESS_BITS = 40
 ABSENT = "-"
 
@@ -103,7 +107,7 @@ def text17(value):
 def sample_set():
     xs = ["-2", "0", "1", "2", "4", "5", "6", "8"]
     ys = ["80", "3", "62", "93", "-10", "28", "122", "162"]
-    return "sample", "the program's own sample: 8 points", list(zip(xs, ys)), [2, 5]
+    return "sample", "the program's own sample: 8 points", list(zip(xs, ys)), [2, 5], None
 
 
 def noisy_cubic_set():
@@ -113,7 +117,7 @@ def noisy_cubic_set():
         x = -3 + 6 * i / 199 + rng.uniform(-0.01, 0.01)
         y = 0.5 * x ** 3 - 2 * x ** 2 + x + 4 + rng.gauss(0, 1.5)
         points.append((text17(x), text17(y)))
-    return "noisy_cubic", "a cubic with Gaussian noise, 200 points, seed 20240611", points, [3, 6]
+    return "noisy_cubic", "a cubic with Gaussian noise, 200 points, seed 20240611", points, [3, 6], None
 
 
 def filip_set():
@@ -124,7 +128,7 @@ def filip_set():
             continue
         x, y = line.split()
         points.append((x, y))
-    return "filip", "NIST StRD Filip, 82 points (x and y as the reference file writes them)", points, [10]
+    return "filip", "NIST StRD Filip, 82 points (x and y as the reference file writes them)", points, [10], None
 
 
 def far_set():
@@ -135,7 +139,54 @@ def far_set():
         t = (x - 1000005) / 5
         y = 300 + 20 * t - 7 * t * t + 3 * math.sin(2 * t) + rng.gauss(0, 0.3)
         points.append((text17(x), text17(y)))
-    return "far", "x = 1e6 + 0.25 i, 40 points: far from 0 against the spread; noise 0.3, seed 77", points, [2, 3]
+    return "far", "x = 1e6 + 0.25 i, 40 points: far from 0 against the spread; noise 0.3, seed 77", points, [2, 3], None
+
+
+def log_spaced_points():
+    rng = random.Random(5)
+    points = []
+    for i in range(61):
+        x = 10 ** (-3 + 6 * i / 60)
+        points.append((x, 1 / (1 + x / 10) + rng.gauss(0, 0.01)))
+    return points
+
+
+def log_spaced_set():
+    points = [(text17(x), text17(y)) for x, y in log_spaced_points()]
+    return ("log_spaced", "61 log-spaced x from 1e-3 to 1e3, y = 1/(1 + x/10) with noise 0.01, seed 5: "
+            "leverages within 1e-16 ... 1e-42 of 1 from degree 12 on", points, [], 160)
+
+
+def log_spaced_15_set():
+    points = [("%.15g" % x, "%.15g" % y) for x, y in log_spaced_points()]
+    return "log_spaced_15", "the same points saved to 15 significant digits", points, [], 160
+
+
+def clustered_set():
+    rng = random.Random(31)
+    points = []
+    for cluster in range(6):
+        for _ in range(6):
+            x = 10 * cluster + rng.uniform(0, 0.001)
+            points.append((text17(x), text17(math.sin(x / 9) + rng.gauss(0, 0.02))))
+    return ("clustered", "36 x in 6 clusters 1e-3 wide, 10 apart; y = sin(x/9) with noise 0.02, seed 31",
+            points, [], 140)
+
+
+def years_set():
+    points = [(str(x), str((x - 2010) ** 2)) for x in range(1990, 2031)]
+    return "years", "y = (x - 2010)^2 at the years 1990 ... 2030: exact from degree 2", points, [], None
+
+
+def cube_set():
+    points = [(str(x), str(x ** 3)) for x in range(0, 25)]
+    return "cube", "y = x^3 at x = 0 ... 24: exact from degree 3", points, [], None
+
+
+def short_exact_set():
+    points = [(str(x), str(x * x)) for x in range(0, 5)]
+    return ("short_exact", "y = x^2 at x = 0 ... 4: exact from degree 2, where 5 points leave no AICc",
+            points, [], None)
 
 
 # Exact figures -----------------------------------------------------------------
@@ -237,6 +288,7 @@ def exact_row(xs, ys, degree, c, h, T_cache):
     fig["r2"] = 1 - rss / tss if tss > 0 else None
     fig["adj_r2"] = 1 - (rss / (n - m)) / (tss / (n - 1)) if tss > 0 and n > m else None
     fig["rms"] = mp.sqrt(rss / n)
+    fig["rss"] = rss
     if rss > 0:
         minus_two_l = n * (mp.log(2 * mp.pi) + mp.log(rss / n) + 1)
         fig["bic"] = minus_two_l + k * mp.log(n)
@@ -248,6 +300,12 @@ def exact_row(xs, ys, degree, c, h, T_cache):
         fig["press_rms"] = None
     else:
         fig["press_rms"] = mp.sqrt(sum((e / (1 - v)) ** 2 for e, v in zip(resid, lev)) / n)
+    if rss == 0:
+        # An exact fit leaves no residual to predict.
+        resid = [mpf(0)] * n
+        if fig["press_rms"] is not None:
+            fig["press_rms"] = mpf(0)
+    slack = min(1 - v for v in lev)
 
     # What the stored data's rounding leaves of the coefficients of x^k.
     if m not in T_cache:
@@ -279,7 +337,88 @@ def exact_row(xs, ys, degree, c, h, T_cache):
             continue
         digits = min(digits, int(mp.floor(-mp.log10(d / abs(a[kk])))) if a[kk] != 0 else -99)
     digits = min(digits, int(mp.floor(-mp.log10(kappa * rounding))))
-    return fig, digits, max(lev)
+    figure_digits = determination(xm, ym, rows, drows, norms, Gi, coef, resid, lev, rss, tss, fig, n, m, hm)
+    return fig, digits, max(lev), figure_digits, slack, kappa
+
+
+def determination(xm, ym, rows, drows, norms, Gi, coef, resid, lev, rss, tss, fig, n, m, hm):
+    """The digits to which the stored data determine each figure: the
+    first-order change of the figure when every x_i and y_i moves by its own
+    rounding, 2^-64 |x_i| and 2^-64 |y_i|, each in the worst direction.
+
+    With B the scaled columns, M = I - B G^-1 B^T and e = M y, moving row i
+    of B by da (x_i by dx) changes e by -(M_i s_i + g e_i) dx and h_j by
+    2 M_ji g_j dx, s_i the fitted curve's slope at x_i and g = B G^-1 da/dx;
+    moving y_i changes e by M_i dy. RSS follows as 2 e^T de, PRESS as
+    sum_j 2 r_j (de_j + r_j dh_j) / (1 - h_j), r_j = e_j / (1 - h_j)."""
+    B = [[r[j] / norms[j] for j in range(m)] for r in rows]
+    dB = [[d[j] / hm / norms[j] for j in range(m)] for d in drows]
+    GiB = [[sum(Gi[a, b] * B[i][b] for b in range(m)) for a in range(m)] for i in range(n)]
+    mean = sum(ym) / n
+    with_press = fig["press_rms"] is not None
+    if with_press:
+        r = [e / (1 - v) for e, v in zip(resid, lev)]
+        d = [e / (1 - v) ** 2 for e, v in zip(resid, lev)]
+        # M d
+        Btd = [sum(B[i][a] * d[i] for i in range(n)) for a in range(m)]
+        GiBtd = [sum(Gi[a, b] * Btd[b] for b in range(m)) for a in range(m)]
+        Md = [d[i] - sum(B[i][a] * GiBtd[a] for a in range(m)) for i in range(n)]
+    grads = {key: [] for key in ("rss", "tss", "press")}
+    for i in range(n):
+        slope = sum(coef[j] * drows[i][j] for j in range(m)) / hm
+        grads["rss"].append((-2 * resid[i] * slope, 2 * resid[i]))
+        grads["tss"].append((mpf(0), 2 * (ym[i] - mean)))
+        if not with_press:
+            continue
+        Gda = [sum(Gi[a, b] * dB[i][b] for b in range(m)) for a in range(m)]
+        g = [sum(B[j][a] * Gda[a] for a in range(m)) for j in range(n)]
+        Mi = [(1 if j == i else 0) - sum(B[j][a] * GiB[i][a] for a in range(m)) for j in range(n)]
+        dpx = 0
+        for j in range(n):
+            de = -(Mi[j] * slope + g[j] * resid[i])
+            dh = 2 * Mi[j] * g[j]
+            dpx += 2 * r[j] * (de + r[j] * dh) / (1 - lev[j])
+        grads["press"].append((dpx, 2 * Md[i]))
+    press = sum(v * v for v in r) if with_press else None
+    k = m + 1
+
+    def bound(combine):
+        total = mpf(0)
+        for i in range(n):
+            gx, gy = combine(i)
+            total += abs(gx) * abs(xm[i]) + abs(gy) * abs(ym[i])
+        return total * mpf(2) ** -SIGNIFICAND_BITS
+
+    def parts(key, i):
+        return grads[key][i]
+
+    bounds = {}
+    if tss > 0:
+        def r2(i):
+            (rx, ry), (tx, ty) = parts("rss", i), parts("tss", i)
+            return (-rx / tss + rss * tx / tss ** 2, -ry / tss + rss * ty / tss ** 2)
+        bounds["r2"] = bound(r2)
+        if n > m:
+            bounds["adj_r2"] = bounds["r2"] * mpf(n - 1) / (n - m)
+    if rss > 0:
+        relative = bound(lambda i: (parts("rss", i)[0] / rss, parts("rss", i)[1] / rss))
+        bounds["rms"] = relative / 2
+        bounds["aicc"] = n * relative
+        bounds["bic"] = n * relative
+    else:
+        bounds["rms"] = mpf(0)
+    if with_press:
+        bounds["press_rms"] = bound(lambda i: (parts("press", i)[0] / press, parts("press", i)[1] / press)) / 2 \
+            if press > 0 else mpf(0)
+    digits = {}
+    for key in NAMES:
+        if fig.get(key) is None:
+            digits[key] = 99
+            continue
+        b = bounds.get(key, mpf(0))
+        s = scale(key, fig[key], n) if key not in ("rms", "press_rms") else mpf(1)
+        digits[key] = 99 if b == 0 or s == 0 else min(99, int(mp.floor(-mp.log10(b / s))))
+    return digits
 
 
 # statsmodels -----------------------------------------------------------------
@@ -317,15 +456,26 @@ def scale(name, value, n):
     return abs(value)
 
 
-def recommended(rows):
-    values = [(d, f["aicc"]) for d, determined, f in rows if determined and f["aicc"] is not None]
+def recommended(rows, n):
+    """The rule over every row: an exact fit (RSS = 0) where the degree has an
+    AICc (n - k - 1 > 0) counts as AICc = -infinity; else the smallest degree
+    within 2 of the least AICc."""
+    exact = [d for d, f in rows if f["rss"] == 0 and n - (d + 2) - 1 > 0]
+    if exact:
+        return min(exact)
+    values = [(d, f["aicc"]) for d, f in rows if f["aicc"] is not None]
     if not values:
         return 0
     least = min(v for _, v in values)
+    # The choice must not hang on digits the data leave open.
+    for d, v in values:
+        if abs(v - (least + 2)) < mpf("0.01"):
+            sys.exit("degree %d: AICc %s lies at the edge of the rule" % (d, mp.nstr(v, 20)))
     return min(d for d, v in values if v <= least + 2)
 
 
-def make(name, description, points, band_degrees):
+def make(name, description, points, band_degrees, dps):
+    mp.dps = 250  # enough bits to hold every stored value exactly
     xs = [stored(px) for px, _ in points]
     ys = [stored(py) for _, py in points]
     n = len(points)
@@ -336,7 +486,7 @@ def make(name, description, points, band_degrees):
     h = (x_max - x_min) / 2
     # Carrying a degree-20 fit back to powers of x cancels about
     # 20 log10(|c| / h) digits.
-    mp.dps = 50 + int(MAX_DEGREE * math.log10(1 + abs(float(c)) / float(h))) + 10
+    mp.dps = dps or 50 + int(MAX_DEGREE * math.log10(1 + abs(float(c)) / float(h))) + 10
     first_x = xs[0]
     limit = 1 + sum(1 for v in xs[1:] if v != first_x)
     top = min(limit - 1, MAX_DEGREE)
@@ -350,7 +500,7 @@ def make(name, description, points, band_degrees):
     T_cache = {}
     results = {}
     for degree in range(1, top + 1):
-        exact, digits, largest_leverage = exact_row(xs, ys, degree, c, h, T_cache)
+        exact, digits, largest_leverage, figure_digits, slack, kappa = exact_row(xs, ys, degree, c, h, T_cache)
         fig, res = statsmodels_row(x, y, degree, float(c), float(h))
         results[degree] = res
         determined = digits >= DETERMINED_DIGITS
@@ -365,27 +515,35 @@ def make(name, description, points, band_degrees):
                 written[key] = None
                 continue
             value = fig[key]
+            strict = determined and digits >= STATSMODELS_DIGITS
             if value is None or not math.isfinite(value):
-                sys.exit("%s degree %d: statsmodels has no %s where it is defined" % (name, degree, key))
+                if strict:
+                    sys.exit("%s degree %d: statsmodels has no %s where it is defined" % (name, degree, key))
+                worst = -99
+                written[key] = exact[key]
+                continue
             s = scale(key, exact[key], n)
             error = abs(mpf(value) - exact[key])
             agree = 99 if error == 0 else int(mp.floor(-mp.log10(error / s))) if s > 0 else 99
             worst = min(worst, agree)
             needed = CHECK_DIGITS - (leverage_loss if key == "press_rms" else 0)
-            if determined and agree < needed:
+            if strict and agree < needed:
                 sys.exit("%s degree %d: statsmodels and mpmath share %d digits of %s (%r, %s)" %
                          (name, degree, agree, key, value, mp.nstr(exact[key], 20)))
             written[key] = exact[key]
-        rows.append((degree, determined, written))
-        print("%s degree %2d: %s, %d digits, statsmodels agrees to %d" %
-              (name, degree, "determined" if determined else "undetermined", digits, worst))
+        rows.append((degree, dict(written, rss=exact["rss"])))
+        print("%s degree %2d: %s, %d digits, statsmodels agrees to %d; figures determined to %s" %
+              (name, degree, "determined" if determined else "undetermined", digits, worst,
+               " ".join(str(figure_digits[key]) for key in NAMES)))
         fields = [ABSENT if written[key] is None else mp.nstr(written[key], 17, strip_zeros=False)
                   for key in NAMES]
         lines.append("row %d %s %d %s" % (degree, "determined" if determined else "undetermined", digits,
                                           " ".join(fields)))
-        fields = [ABSENT if written[key] is None else repr(fig[key]) for key in NAMES]
+        fields = [ABSENT if written[key] is None or fig[key] is None else repr(fig[key]) for key in NAMES]
         lines.append("statsmodels %d %d %s" % (degree, worst, " ".join(fields)))
-    lines.append("recommended %d" % recommended(rows))
+        lines.append("figures %d %s %s %s" % (degree, " ".join(str(figure_digits[key]) for key in NAMES),
+                                              mp.nstr(slack, 5), mp.nstr(kappa, 5)))
+    lines.append("recommended %d" % recommended(rows, n))
     for degree in band_degrees:
         grid = np.linspace(float(x_min), float(x_max), 11)
         V = np.polynomial.legendre.legvander((grid - float(c)) / float(h), degree)
@@ -401,8 +559,12 @@ def make(name, description, points, band_degrees):
 
 
 def main():
-    for name, description, points, bands in [sample_set(), noisy_cubic_set(), filip_set(), far_set()]:
-        make(name, description, points, bands)
+    sets = [sample_set(), noisy_cubic_set(), filip_set(), far_set(), log_spaced_set(), log_spaced_15_set(),
+            clustered_set(), years_set(), cube_set(), short_exact_set()]
+    wanted = sys.argv[1:]
+    for name, description, points, bands, dps in sets:
+        if not wanted or name in wanted:
+            make(name, description, points, bands, dps)
 
 
 if __name__ == "__main__":
