@@ -4,6 +4,7 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <cfenv>
 #include <memory>
 
 #include "accurate_fit.h"
@@ -22,9 +23,25 @@ constexpr long double kTwoPi = 6.283185307179586476925286766559005768L;
 // reduction's own rounding leaves of an exact fit: RSS counts as 0.
 constexpr long double kExactFitUlps = 64;
 
-// 1 − h_ii at or under this many ulps per coefficient is a leverage of 1:
-// the sum of squares of Q's row that gives h_ii rounds by about that much.
-constexpr long double kFullLeverageUlps = 8;
+// 1 − h_ii summed from a row of Q in extended precision keeps all but about
+// log2(1 / (1 − h_ii)) of its bits. At or under this, the point's residuals
+// and 1 − h_ii come from its row of the whole of Q in pairs of extended
+// values instead. Leverages sum to m, so at most m points get there.
+constexpr long double kExtendedSlack = 0x1p-10L;
+
+// Under this, 1 − h_ii is closer to 0 than the reduction in extended values
+// resolves: its rounding, a change of the columns in the last bits of the
+// working precision, moves 1 − h_ii by about ε √(1 − h_ii), so PRESS would
+// keep fewer than 9 digits. PRESS is then not given.
+constexpr long double kResolvedSlack = 0x1p-76L;
+
+// Above this condition of a degree's Legendre columns (each scaled to about
+// unit size), the rounding of the reduction in extended values, a change of
+// the columns in their last bits that is not a change of the points, moves
+// the RSS beyond the nine digits the figures are given to on data that
+// determine it: such a degree and those above it are refused as too
+// ill-conditioned rather than shown wrong.
+constexpr long double kResolvedCondition = 0x1p40L;
 
 // An extended value kept as two doubles, as the reduction keeps its columns:
 // the small arrays of the loops over the points load and store this form far
@@ -58,15 +75,18 @@ constexpr auto kLegendreB = [] {
 }();
 
 struct Work {
-    // The accurate solver's test of the degrees, on a copy of the points.
-    PointTable points;
-    AccurateFit fit;
     // The Legendre columns and scaled y, reduced.
     ExtendedQr qr;
+    // The first m columns of Q.
+    PackedColumn q[kMaxCoefs];
     // x mapped onto [−1, 1].
     long double u[kMaxPoints];
     // The residual of the highest degree's fit, scaled as y.
     PackedColumn residual;
+    // The row of the whole of Q of one point, in pairs: high and low words.
+    long double rowHi[kMaxPoints], rowLo[kMaxPoints];
+    // The x values in order, for counting the distinct ones.
+    long double sorted[kMaxPoints];
 };
 
 Work& WorkStorage() {
@@ -89,25 +109,14 @@ struct LegendreColumns {
     int count = 0;
     Packed down[kMaxCoefs];
 
-    // The rows of the scaled columns at Count points u[0 … Count−1] into
-    // a[0 … Count−1][0 … count−1]; several points at once, as each step of
-    // the recurrence waits for the one before.
-    template <int Count>
-    void Rows(const long double* u, Packed (*a)[kMaxCoefs]) const {
-        long double previous[Count], p[Count];
-        for (int q = 0; q < Count; ++q) {
-            previous[q] = 0;
-            p[q] = 1;
-        }
+    // The scaled columns' row at u into a[0 … count−1].
+    void Row(long double u, Packed* a) const {
+        long double previous = 0, p = 1;
         for (int j = 0; j < count; ++j) {
-#pragma GCC unroll 4
-            for (int q = 0; q < Count; ++q) {
-                a[q][j].Put(p[q] * down[j].Get());
-                const long double next =
-                    (kLegendreA[j].Get() * u[q]) * p[q] - kLegendreB[j].Get() * previous[q];
-                previous[q] = p[q];
-                p[q] = next;
-            }
+            a[j].Put(p * down[j].Get());
+            const long double next = (kLegendreA[j].Get() * u) * p - kLegendreB[j].Get() * previous;
+            previous = p;
+            p = next;
         }
     }
 };
@@ -146,9 +155,9 @@ int BuildColumns(const PointTable& t, LegendreColumns& columns, ExtendedQr& qr, 
     const int yExponent = ySum > 0 ? BinaryExponent(sqrtl(ySum)) : 0;
     const long double yDown = ldexpl(1, -yExponent);
     for (int i = 0; i < n; ++i) {
-        Packed a[1][kMaxCoefs];
-        columns.Rows<1>(&u[i], a);
-        for (int j = 0; j < m; ++j) qr.column[j].Put(i, a[0][j].Get());
+        Packed a[kMaxCoefs];
+        columns.Row(u[i], a);
+        for (int j = 0; j < m; ++j) qr.column[j].Put(i, a[j].Get());
         qr.column[m].Put(i, t.Y(i + 1) * yDown);
     }
     return yExponent;
@@ -163,6 +172,113 @@ void ApplyQ(const ExtendedQr& qr, PackedColumn& z) {
         for (int i = k; i < n; ++i) s += v.Get(i) * z.Get(i);
         const long double p = qr.tau[k] * s;
         for (int i = k; i < n; ++i) z.Put(i, z.Get(i) - p * v.Get(i));
+    }
+}
+
+// Reflection k applied to `Count` columns of Q from row k on.
+template <int Count>
+void Reflect(const ExtendedQr& qr, int k, PackedColumn* const* c) {
+    const int n = qr.n;
+    const PackedColumn& v = qr.column[k];
+    long double s[Count];
+    for (int q = 0; q < Count; ++q) s[q] = 0;
+    for (int i = k; i < n; ++i) {
+        const long double vi = v.Get(i);
+#pragma GCC unroll 4
+        for (int q = 0; q < Count; ++q) s[q] += vi * c[q]->Get(i);
+    }
+    for (int q = 0; q < Count; ++q) s[q] *= qr.tau[k];
+    for (int i = k; i < n; ++i) {
+        const long double vi = v.Get(i);
+#pragma GCC unroll 4
+        for (int q = 0; q < Count; ++q) c[q]->Put(i, c[q]->Get(i) - s[q] * vi);
+    }
+}
+
+// The first m columns of Q, Q e_j = H_0 ⋯ H_j e_j (the later reflections
+// leave e_j alone): orthonormal to the working precision however close to
+// dependent the columns are, which the rows of A R⁻¹ are not, and each
+// degree's columns are those of its own reduction.
+void FormQ(const ExtendedQr& qr, PackedColumn* q) {
+    const int n = qr.n;
+    const int m = qr.m;
+    for (int k = m - 1; k >= 0; --k) {
+        for (int i = 0; i < n; ++i) {
+            q[k].hi[i] = 0;
+            q[k].lo[i] = 0;
+        }
+        q[k].hi[k] = 1;
+        int j = k;
+        for (; j + 4 <= m; j += 4) {
+            PackedColumn* c[4] = {&q[j], &q[j + 1], &q[j + 2], &q[j + 3]};
+            Reflect<4>(qr, k, c);
+        }
+        for (; j < m; ++j) {
+            PackedColumn* c[1] = {&q[j]};
+            Reflect<1>(qr, k, c);
+        }
+    }
+}
+
+using Pair = DoubleWord<long double>;
+
+// 2 / (v_k^T v_k) of each reflection as a pair, so that the reflections the
+// pairs apply are orthogonal to their precision: the reduction's own tau is
+// that value rounded once.
+void PairedTaus(const ExtendedQr& qr, Pair* tau) {
+    for (int k = 0; k < qr.m; ++k) {
+        const PackedColumn& v = qr.column[k];
+        Pair half{};
+        for (int i = k; i < qr.n; ++i) half = half + TwoProduct(v.Get(i), v.Get(i));
+        half = half * 0.5L;
+        // One Newton step for 1 / half from the rounded tau.
+        const long double t0 = qr.tau[k];
+        const Pair rest = Pair{1, 0} - half * t0;
+        tau[k] = QuickTwoSum(t0, t0 * rest.hi);
+    }
+}
+
+// Row i of the whole of Q, Q^T e_i = H_(m−1) ⋯ H_0 e_i, in pairs into
+// rowHi/rowLo[0 … n−1].
+void PairedRow(const ExtendedQr& qr, const Pair* tau, int i, long double* hi, long double* lo) {
+    const int n = qr.n;
+    for (int r = 0; r < n; ++r) {
+        hi[r] = 0;
+        lo[r] = 0;
+    }
+    hi[i] = 1;
+    for (int k = 0; k < qr.m; ++k) {
+        const PackedColumn& v = qr.column[k];
+        Pair s{};
+        for (int r = k; r < n; ++r) s = s + Pair{hi[r], lo[r]} * v.Get(r);
+        const Pair p = tau[k] * s;
+        for (int r = k; r < n; ++r) {
+            const Pair e = Pair{hi[r], lo[r]} - p * v.Get(r);
+            hi[r] = e.hi;
+            lo[r] = e.lo;
+        }
+    }
+}
+
+// The condition of each leading block R_j (j columns), ‖R_j‖_F ‖R_j⁻¹‖_F,
+// into condition[1 … m]: the inverse's leading blocks are those of R⁻¹.
+void LeadingConditions(const ExtendedQr& qr, long double* condition) {
+    const int m = qr.m;
+    long double inverse[kMaxCoefs][kMaxCoefs] = {};  // [column][row]
+    for (int c = 0; c < m; ++c) {
+        inverse[c][c] = 1 / qr.diagonal[c];
+        for (int r = c - 1; r >= 0; --r) {
+            long double s = 0;
+            for (int k = r + 1; k <= c; ++k) s += qr.column[k].Get(r) * inverse[c][k];
+            inverse[c][r] = -s / qr.diagonal[r];
+        }
+    }
+    long double normR = 0, normInverse = 0;
+    for (int j = 0; j < m; ++j) {
+        normR += qr.diagonal[j] * qr.diagonal[j];
+        for (int r = 0; r < j; ++r) normR += qr.column[j].Get(r) * qr.column[j].Get(r);
+        for (int r = 0; r <= j; ++r) normInverse += inverse[j][r] * inverse[j][r];
+        condition[j + 1] = sqrtl(normR * normInverse);
     }
 }
 
@@ -190,7 +306,7 @@ Totals TotalSumOfSquares(const PointTable& t) {
 
 // The figures of one degree from its RSS and PRESS (PRESS absent when a
 // leverage is 1).
-void FillFigures(DegreeFigures& row, int n, long double rss, long double tss,
+void FillFigures(DegreeFigures& row, int n, long double rss, bool exactFit, long double tss,
                  std::optional<long double> press) {
     const int m = row.degree + 1;
     const int k = m + 1;
@@ -201,23 +317,28 @@ void FillFigures(DegreeFigures& row, int n, long double rss, long double tss,
         if (n > m) row.adjustedR2 = 1 - (rss / (n - m)) / (tss / (n - 1));
     }
     row.rms = sqrtl(rss / n);
-    if (rss > 0) {
+    if (!exactFit) {
         const long double minusTwoL = n * (logl(kTwoPi) + logl(rss / n) + 1);
         row.bic = minusTwoL + k * logl(static_cast<long double>(n));
         if (n - k - 1 > 0) row.aicc = minusTwoL + 2 * k + 2.0L * k * (k + 1) / (n - k - 1);
+    } else {
+        row.aiccMinusInfinity = n - k - 1 > 0;
     }
     if (press) row.pressRms = sqrtl(*press / n);
 }
 
-// The figures of degrees 1 … top from one reduction; false when the
-// reduction finds the columns dependent after all.
+// The figures of degrees 1 … top from one reduction, returning top; where
+// the reduction finds the columns dependent after all or too ill-conditioned
+// to resolve the figures, nothing is filled and the highest degree that it
+// can resolve is returned (0 when it cannot tell). `unique` is set for the
+// points whose x no other point has, when the x values number top + 1: those
+// alone fix the top degree's value at their x (leverage 1), and only those.
 //
 // With A = Q R, the fit of the first j columns has the residual sum of
-// squares Σ_(i≥j) (Q^T y)_i², its hat matrix is the sum of q_l q_l^T over
-// l < j, and its residual is the highest degree's plus Σ_(l≥j) q_l (Q^T y)_l.
-// Row i of Q is a_i^T R^-1, a_i row i of A: one forward substitution per
-// point gives it for every degree at once.
-bool Figures(const PointTable& t, int top, std::vector<DegreeFigures>& rows, Work& w) {
+// squares Σ_(l≥j) (Q^T y)_l², its hat matrix is the sum of q_l q_l^T over
+// l < j, its residual is the highest degree's plus Σ_(l≥j) q_l (Q^T y)_l,
+// and 1 − h_ii is the top degree's plus Σ_(l≥j) Q_il².
+int Figures(const PointTable& t, int top, const bool* unique, std::vector<DegreeFigures>& rows, Work& w) {
     const int n = t.ParamCount;
     const int m = top + 1;
     ExtendedQr& qr = w.qr;
@@ -228,7 +349,7 @@ bool Figures(const PointTable& t, int top, std::vector<DegreeFigures>& rows, Wor
         qr.Reduce(n, m);
     } catch (const FloatingPointError&) {
         ClearFloatingPointFlags();
-        return false;
+        return 0;
     }
     const PackedColumn& b = qr.column[m];  // Q^T y, scaled
 
@@ -244,73 +365,79 @@ bool Figures(const PointTable& t, int top, std::vector<DegreeFigures>& rows, Wor
     // cancellation however small it is against y.
     for (int i = 0; i < n; ++i) w.residual.Put(i, i < m ? 0 : b.Get(i));
     ApplyQ(qr, w.residual);
+    long double condition[kMaxCoefs + 1];
+    LeadingConditions(qr, condition);
+    int resolved = 0;
+    while (resolved < top && condition[resolved + 2] <= kResolvedCondition) ++resolved;
+    if (resolved < top) return resolved;
+    FormQ(qr, w.q);
 
-    // R column by column, and the reciprocals of its diagonal.
-    Packed r[kMaxCoefs][kMaxCoefs];
-    Packed inverseDiagonal[kMaxCoefs];
-    for (int j = 0; j < m; ++j) {
-        for (int k = 0; k < j; ++k) r[j][k].Put(qr.column[j].Get(k));
-        inverseDiagonal[j].Put(1 / qr.diagonal[j]);
-    }
-    Packed c[kMaxCoefs];
-    for (int j = 0; j < m; ++j) c[j].Put(b.Get(j));
-    double leverageOne[kMaxCoefs + 1];
-    for (int j = 2; j <= m; ++j) leverageOne[j] = static_cast<double>(kFullLeverageUlps * j * LDBL_EPSILON);
+    long double c[kMaxCoefs];
+    for (int j = 0; j < m; ++j) c[j] = b.Get(j);
 
-    // Point by point from the highest degree down: each lower degree's
-    // residual takes back its last column's share, and 1 − h loses that
-    // column's part of the leverage (grows by a positive term).
-    Packed press[kMaxCoefs + 1];
-    bool fullLeverage[kMaxCoefs + 1] = {};
-    auto addPoint = [&](int i, const Packed* q) {
+    // Point by point, from the highest degree down: each lower degree's
+    // residual takes back its last column's share, and 1 − h grows by that
+    // column's part of the leverage.
+    long double press[kMaxCoefs + 1] = {};
+    // Degrees without PRESS: the top one when a point of its own x has a
+    // leverage of 1, any where a leverage lies nearer 1 than the reduction
+    // resolves.
+    bool noPress[kMaxCoefs + 1] = {};
+    bool pairedTaus = false;
+    Pair tau[kMaxCoefs];
+    for (int i = 0; i < n; ++i) {
+        long double q[kMaxCoefs];
         long double h = 0;
-        for (int j = 0; j < m; ++j) h += q[j].Get() * q[j].Get();
-        long double slack = 1 - h;
-        long double e = w.residual.Get(i);
-        for (int j = m; j >= 2; --j) {
-            if (slack <= leverageOne[j]) {
-                fullLeverage[j] = true;
-            } else {
-                const long double ratio = e / slack;
-                press[j].Put(press[j].Get() + ratio * ratio);
-            }
-            const long double qj = q[j - 1].Get();
-            e += qj * c[j - 1].Get();
-            slack += qj * qj;
-        }
-    };
-    // The substitutions of four points at a time, whose sums are independent.
-    constexpr int kBlock = 4;
-    int i = 0;
-    for (; i + kBlock <= n; i += kBlock) {
-        Packed q[kBlock][kMaxCoefs];
-        columns.Rows<kBlock>(&w.u[i], q);
         for (int j = 0; j < m; ++j) {
-            long double s0 = q[0][j].Get(), s1 = q[1][j].Get(), s2 = q[2][j].Get(), s3 = q[3][j].Get();
-            for (int k = 0; k < j; ++k) {
-                const long double rk = r[j][k].Get();
-                s0 -= rk * q[0][k].Get();
-                s1 -= rk * q[1][k].Get();
-                s2 -= rk * q[2][k].Get();
-                s3 -= rk * q[3][k].Get();
+            q[j] = w.q[j].Get(i);
+            h += q[j] * q[j];
+        }
+        const long double slack = 1 - h;
+        if (unique && unique[i]) {
+            // 1 − h is 0 at the top degree; below it, the sum of squares of
+            // the columns left out, with no cancellation.
+            noPress[m] = true;
+            long double e = w.residual.Get(i) + q[m - 1] * c[m - 1];
+            long double s = q[m - 1] * q[m - 1];
+            for (int j = m - 1; j >= 2; --j) {
+                const long double ratio = e / s;
+                press[j] += ratio * ratio;
+                e += q[j - 1] * c[j - 1];
+                s += q[j - 1] * q[j - 1];
             }
-            const long double d = inverseDiagonal[j].Get();
-            q[0][j].Put(s0 * d);
-            q[1][j].Put(s1 * d);
-            q[2][j].Put(s2 * d);
-            q[3][j].Put(s3 * d);
+        } else if (slack > kExtendedSlack) {
+            long double e = w.residual.Get(i);
+            long double s = slack;
+            for (int j = m; j >= 2; --j) {
+                const long double ratio = e / s;
+                press[j] += ratio * ratio;
+                e += q[j - 1] * c[j - 1];
+                s += q[j - 1] * q[j - 1];
+            }
+        } else {
+            if (!pairedTaus) PairedTaus(qr, tau);
+            pairedTaus = true;
+            long double* hi = w.rowHi;
+            long double* lo = w.rowLo;
+            PairedRow(qr, tau, i, hi, lo);
+            Pair e{}, s{};
+            for (int l = m; l < n; ++l) {
+                const Pair ql{hi[l], lo[l]};
+                e = e + ql * b.Get(l);
+                s = s + ql * ql;
+            }
+            for (int j = m; j >= 2; --j) {
+                if (s.hi >= kResolvedSlack) {
+                    const long double ratio = (e.hi + e.lo) / (s.hi + s.lo);
+                    press[j] += ratio * ratio;
+                } else {
+                    noPress[j] = true;
+                }
+                const Pair ql{hi[j - 1], lo[j - 1]};
+                e = e + ql * c[j - 1];
+                s = s + ql * ql;
+            }
         }
-        for (int p = 0; p < kBlock; ++p) addPoint(i + p, q[p]);
-    }
-    for (; i < n; ++i) {
-        Packed q[1][kMaxCoefs];
-        columns.Rows<1>(&w.u[i], q);
-        for (int j = 0; j < m; ++j) {
-            long double s = q[0][j].Get();
-            for (int k = 0; k < j; ++k) s -= r[j][k].Get() * q[0][k].Get();
-            q[0][j].Put(s * inverseDiagonal[j].Get());
-        }
-        addPoint(i, q[0]);
     }
 
     const Totals totals = TotalSumOfSquares(t);
@@ -319,51 +446,89 @@ bool Figures(const PointTable& t, int top, std::vector<DegreeFigures>& rows, Wor
     for (int j = m; j >= 2; --j) {
         const bool exactFit = totals.everyYEqual || sqrtl(rss[j]) <= exact;
         std::optional<long double> pressValue;
-        if (!fullLeverage[j]) pressValue = exactFit ? 0 : press[j].Get() * up;
-        FillFigures(rows[j - 2], n, exactFit ? 0 : rss[j] * up, totals.tss, pressValue);
+        if (!noPress[j]) pressValue = exactFit ? 0 : press[j] * up;
+        FillFigures(rows[j - 2], n, exactFit ? 0 : rss[j] * up, exactFit, totals.tss, pressValue);
     }
-    return true;
+    return top;
+}
+
+// The number of distinct x among the points; with `unique` given, marks
+// each point whose x no other point has.
+int DistinctX(const PointTable& t, Work& w, bool* unique) {
+    const int n = t.ParamCount;
+    long double* x = w.sorted;
+    for (int i = 0; i < n; ++i) x[i] = t.X(i + 1);
+    std::sort(x, x + n);
+    int distinct = n > 0 ? 1 : 0;
+    for (int i = 1; i < n; ++i) distinct += x[i] != x[i - 1];
+    if (unique) {
+        for (int i = 0; i < n; ++i) {
+            const auto [first, last] = std::equal_range(x, x + n, t.X(i + 1));
+            unique[i] = last - first == 1;
+        }
+    }
+    return distinct;
 }
 
 }  // namespace
 
 DegreeComparison CompareDegrees(const PointTable& t, int maxDegree) {
-    return CompareDegrees(t, maxDegree, false);
-}
-
-DegreeComparison CompareDegrees(const PointTable& t, int maxDegree, bool topDegreeAccepted) {
     const KeptFloatingPointFlags kept;
     DegreeComparison out;
     const int top = std::clamp(maxDegree, 0, kMaxCoefs - 1);
     out.rows.resize(top);
     for (int d = 1; d <= top; ++d) out.rows[d - 1].degree = d;
+    if (top == 0) return out;
     Work& w = WorkStorage();
-    CopyPointsAndCoefficients(t, w.points);
-    // Refusals grow with the degree: the first degree accepted from the top
-    // down is the highest.
-    int accepted = topDegreeAccepted ? top : 0;
-    for (int d = top; d >= 1 && accepted == 0; --d) {
-        w.points.CoefCount = d + 1;
-        try {
-            FitAccurately(w.points, w.fit);
-            accepted = d;
-        } catch (const FitRefusedError& e) {
-            out.rows[d - 1].refusal = e.what();
-        } catch (const FloatingPointError& e) {
-            out.rows[d - 1].refusal = e.what();
-        }
+    // A degree needs as many distinct x as coefficients; the rows above
+    // those say so.
+    const int distinct = DistinctX(t, w, nullptr);
+    int reach = std::min(top, distinct - 1);
+    for (int d = reach + 1; d <= top; ++d) out.rows[d - 1].refusal = TooFewDistinctXMessage(d + 1, distinct);
+    // With exactly reach + 1 distinct x, a point whose x is its own fixes
+    // the top degree's value there.
+    bool unique[kMaxPoints];
+    const bool* uniqueAtTop = nullptr;
+    if (reach == distinct - 1 && reach > 0) {
+        DistinctX(t, w, unique);
+        uniqueAtTop = unique;
     }
-    // Legendre columns are better conditioned than the solver's powers; should
-    // they still be found dependent, the degree goes as the solver refuses it.
-    while (accepted > 0 && !Figures(t, accepted, out.rows, w)) {
-        out.rows[accepted - 1].refusal = FitRefusalMessage(FitRefusal::Conditioning, accepted + 1);
-        --accepted;
+    ClearFloatingPointFlags();
+    // Legendre columns are far better conditioned than powers of x; should
+    // they still be found dependent or beyond what the reduction resolves,
+    // those degrees go as conditioning refusals and the rest are reduced
+    // again.
+    while (reach > 0) {
+        const int resolved = Figures(t, reach, uniqueAtTop, out.rows, w);
+        if (resolved == reach) break;
+        const int below = std::min(resolved, reach - 1);
+        for (int d = below + 1; d <= reach; ++d)
+            out.rows[d - 1].refusal = FitRefusalMessage(FitRefusal::Conditioning, d + 1);
+        reach = below;
+        uniqueAtTop = nullptr;
+    }
+    // Points beyond what extended values hold: the figures are not numbers.
+    const int raised = std::fetestexcept(FE_OVERFLOW | FE_INVALID);
+    if (raised && reach > 0) {
+        const std::string message = FloatingPointMessage(
+            raised & FE_OVERFLOW ? FloatingPointFault::Overflow : FloatingPointFault::InvalidOperation);
+        for (int d = 1; d <= reach; ++d) {
+            DegreeFigures& row = out.rows[d - 1];
+            row = DegreeFigures{};
+            row.degree = d;
+            row.refusal = message;
+        }
     }
     out.recommended = RecommendedDegree(out.rows);
     return out;
 }
 
 int RecommendedDegree(const std::vector<DegreeFigures>& rows) {
+    // An exact fit where the degree has an AICc counts as AICc = −∞: the
+    // lowest such degree wins outright.
+    for (const DegreeFigures& row : rows) {
+        if (row.aiccMinusInfinity) return row.degree;
+    }
     bool any = false;
     long double least = 0;
     for (const DegreeFigures& row : rows) {

@@ -14,10 +14,17 @@
 //   AICc        = AIC + 2k (k + 1) / (n − k − 1)       (absent when n − k − 1 ≤ 0)
 //   PRESS       = Σ (e_i / (1 − h_ii))², e the residuals and h the diagonal of
 //                 the hat matrix; PRESS RMS = √(PRESS / n) (absent when some
-//                 leverage h_ii is 1: that point alone fixes its fitted value)
+//                 leverage h_ii is 1: that point alone fixes its fitted value,
+//                 which happens when its x is its own and the x values number m)
 // BIC and AICc are absent when RSS = 0 (ln 0): the polynomial meets every
-// point. RSS counts as 0 when it lies within the rounding of the reduction.
-// Everything is computed in extended precision.
+// point. RSS counts as 0 when it lies within the rounding of the reduction
+// (64 n ulps of ‖y‖); for the recommendation such an exact fit counts as
+// AICc = −∞ where the degree has an AICc (n − k − 1 > 0, i.e. n ≥ m + 3).
+// Everything is computed in extended precision, and where a leverage comes
+// near 1, that point's residuals and 1 − h_ii in pairs of extended values.
+// PRESS RMS is also absent where some 1 − h_ii lies under 2^-76, nearer 0
+// than the reduction in extended values resolves (it would keep fewer than
+// 9 digits there).
 
 #include <optional>
 #include <string>
@@ -29,12 +36,17 @@ namespace zorvell {
 
 struct DegreeFigures {
     int degree = 0;
-    // False when the accurate solver refuses or cannot fit this degree; `refusal` then holds the
-    // message the user sees (FitRefusalMessage(...) or the floating-point error's message).
+    // False when the comparison cannot compute this degree's figures: fewer
+    // distinct x than coefficients, Legendre columns dependent at the working
+    // precision, or values beyond the extended range; `refusal` then holds
+    // the message the user sees.
     bool fitted = false;
     std::string refusal;
     // Each absent where its formula is undefined (shown as "—").
     std::optional<long double> r2, adjustedR2, rms, aicc, bic, pressRms;
+    // An exact fit (RSS counts as 0) where the degree has an AICc
+    // (n ≥ m + 3): it ranks as AICc = −∞, although aicc and bic stay absent.
+    bool aiccMinusInfinity = false;
 };
 
 struct DegreeComparison {
@@ -43,24 +55,24 @@ struct DegreeComparison {
 };
 
 // The rows for degrees 1 … maxDegree of the points 1 … t.ParamCount of `t` (t.CoefCount is not
-// used), all from one factorisation of the highest accepted degree's design matrix.
+// used), all from one factorisation of the highest computable degree's design matrix.
 //
-// The degrees fitted are those up to the highest the accurate solver accepts
-// (FitAccurately, tried from maxDegree down); the rows above it carry the
-// solver's refusal or floating-point error for their degree, as the main
-// window would show it. The accepted degree's design matrix, in Legendre
+// The comparison does not ask the accurate solver: its figures do not need
+// the coefficients in powers of x, so a degree whose coefficients the solver
+// refuses still has its R², AICc and PRESS. The design matrix, in Legendre
 // polynomials of x mapped onto [−1, 1], is reduced once by Householder
 // reflections; every lower degree's fit is a leading part of that reduction.
-// maxDegree is taken as at most 20. Leaves the floating-point flags as it
-// found them.
+// The degrees that need more distinct x than the points have carry that
+// refusal, and should the Legendre columns of a degree still be dependent at
+// the working precision, or so ill-conditioned (above 2^40, columns scaled to
+// unit size) that the reduction's rounding would move its RSS beyond nine
+// digits, that degree and those above it carry a conditioning refusal. maxDegree is taken as at most 20. Leaves the floating-point flags
+// as it found them.
 DegreeComparison CompareDegrees(const PointTable& t, int maxDegree);
 
-// The same when the accurate solver has just accepted the top degree of
-// these points (the window's fit at that degree): it is not tried again.
-DegreeComparison CompareDegrees(const PointTable& t, int maxDegree, bool topDegreeAccepted);
-
 // The recommended degree: the smallest whose AICc is within 2 of the least AICc among the rows
-// that have one; 0 when none has.
+// that have one, an exact fit with an AICc counting as −∞ (so the lowest such degree); 0 when
+// no row has an AICc.
 int RecommendedDegree(const std::vector<DegreeFigures>& rows);
 
 }  // namespace zorvell

@@ -122,11 +122,10 @@ TDegreeComparisonForm::TDegreeComparisonForm(QWidget* parent) : QDialog(parent) 
 
 TDegreeComparisonForm::~TDegreeComparisonForm() = default;
 
-void TDegreeComparisonForm::Take(const PointTable& points, int maxDegree, int degree, bool accepted) {
+void TDegreeComparisonForm::Take(const PointTable& points, int maxDegree, int degree) {
     CopyPointsAndCoefficients(points, *points_);
     maxDegree_ = maxDegree;
     degree_ = degree;
-    degreeAccepted_ = accepted;
 }
 
 void TDegreeComparisonForm::ShowBeside(const QWidget& window) {
@@ -154,8 +153,7 @@ void TDegreeComparisonForm::Update() {
 void TDegreeComparisonForm::ShowRows() {
     DegreeComparison comparison;
     try {
-        if (maxDegree_ >= 1)
-            comparison = CompareDegrees(*points_, maxDegree_, degreeAccepted_ && degree_ == maxDegree_);
+        if (maxDegree_ >= 1) comparison = CompareDegrees(*points_, maxDegree_);
     } catch (const std::exception&) {
         comparison = {};  // nothing to compare: no rows
     }

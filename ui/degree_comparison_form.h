@@ -24,9 +24,8 @@ public:
     ~TDegreeComparisonForm() override;
 
     // Keeps the points to compare, degrees 1 … maxDegree, with `degree` the
-    // one in use (`accepted`: the accurate solver has just fitted it);
-    // Update() computes and shows them.
-    void Take(const PointTable& points, int maxDegree, int degree, bool accepted = false);
+    // one in use; Update() computes and shows them.
+    void Take(const PointTable& points, int maxDegree, int degree);
     void Update();
     // Shows the window, the first time beside `window` (where it leaves the
     // tables and the chart in view, as far as the screen has room), brings
@@ -45,7 +44,6 @@ private:
     std::unique_ptr<PointTable> points_;
     int maxDegree_ = 0;
     int degree_ = 0;
-    bool degreeAccepted_ = false;
     bool placed_ = false;
     std::vector<ComparisonRowText> shown_;  // what the table shows
 };

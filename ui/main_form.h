@@ -233,7 +233,7 @@ private:
     void ChooseDegree(int degree);
     // The comparison window's points, from the state; after the repaint,
     // the fit-quality line and the comparison.
-    void TakePointsForComparison(const Recalculation* justShown);
+    void TakePointsForComparison();
     void ShowAfterRepaintWork();
 
     // Building the laid-out window (main_form_layout.cpp).

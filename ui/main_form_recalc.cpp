@@ -22,7 +22,7 @@ void TMainForm::Recalculate() {
 void TMainForm::ShowResult(const Recalculation& r) {
     resultView_->AllowCentredCopy(CentredCopyAvailable());
     fitQuality_->Take(r, state_->Points, solver_);
-    if (DegreeComparisonForm->isVisible()) TakePointsForComparison(&r);
+    if (DegreeComparisonForm->isVisible()) TakePointsForComparison();
     afterRepaint_->request();
     ShowRecalculation(r);
     // It fits again: no cell stands for a failed fit any more.
@@ -30,13 +30,9 @@ void TMainForm::ShowResult(const Recalculation& r) {
     r.ThrowIfFailed();
 }
 
-void TMainForm::TakePointsForComparison(const Recalculation* justShown) {
-    // The accurate fit of the recalculation just shown, when it made one,
-    // need not be tried again for the comparison's top degree.
-    const bool accepted =
-        justShown && justShown->fitted && (solver_ == FitSolver::Accurate || justShown->bandFitValid);
+void TMainForm::TakePointsForComparison() {
     DegreeComparisonForm->Take(state_->Points, MaxOfferedDegree(CoefLimit(state_->Points)),
-                               state_->Points.CoefCount - 1, accepted);
+                               state_->Points.CoefCount - 1);
 }
 
 void TMainForm::ShowAfterRepaintWork() {
@@ -46,7 +42,7 @@ void TMainForm::ShowAfterRepaintWork() {
 
 void TMainForm::mnuCompareDegreesClick() {
     CloseCellEditor();
-    TakePointsForComparison(nullptr);
+    TakePointsForComparison();
     DegreeComparisonForm->ShowBeside(*this);
 }
 

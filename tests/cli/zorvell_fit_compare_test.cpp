@@ -106,9 +106,10 @@ TEST(ZorvellFitCompare, FilipUpToDegreeTwenty) {
     EXPECT_EQ(Compare("--compare --points - < " + filip).out, r.out);
 }
 
-// Degrees the accurate solver refuses, and those with fewer distinct x than
-// coefficients, show a dash for every figure; the run still succeeds.
-TEST(ZorvellFitCompare, RefusedDegreesAreDashes) {
+// Degrees whose coefficients the accurate solver refuses still have their
+// figures; only degrees with fewer distinct x than coefficients show a dash
+// for every figure. The run succeeds either way.
+TEST(ZorvellFitCompare, OnlyDegreesBeyondTheDistinctXAreDashes) {
     std::vector<std::pair<std::string, std::string>> near;
     for (int i = 0; i <= 10; ++i) {
         // x = 1 + i 2^-40, written exactly.
@@ -120,8 +121,9 @@ TEST(ZorvellFitCompare, RefusedDegreesAreDashes) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, Expected(*Points(near)));
     ASSERT_EQ(r.out.size(), 11u);
-    EXPECT_EQ(r.out[9], "10" + kFiveDashes);
-    EXPECT_EQ(r.out[0].find("—"), std::string::npos);
+    for (int d = 1; d <= 7; ++d) EXPECT_EQ(r.out[d - 1].find("—"), std::string::npos) << r.out[d - 1];
+    // Degree 10 meets all 11 points: R² is 1 and RMS 0.
+    EXPECT_EQ(r.out[9], "10\t1\t—\t0\t—\t—\t—");
 
     // Five points at two x: CoefLimit counts points, so degrees 1 … 3 are
     // offered and only the line can be fitted.
@@ -133,6 +135,20 @@ TEST(ZorvellFitCompare, RefusedDegreesAreDashes) {
     EXPECT_EQ(d.out[1], "2" + kFiveDashes);
     EXPECT_EQ(d.out[2], "3" + kFiveDashes);
     EXPECT_EQ(d.out, Expected(*Points(twoX)));
+}
+
+// An exact fit wins where its degree has an AICc, its criteria printed as
+// dashes: y = (x − 2010)² at the years 1990 … 2030.
+TEST(ZorvellFitCompare, TheLowestExactFitIsRecommended) {
+    std::vector<std::pair<std::string, std::string>> years;
+    for (int x = 1990; x <= 2030; ++x)
+        years.emplace_back(std::to_string(x), std::to_string((x - 2010) * (x - 2010)));
+    const CompareRun r = Compare("--compare --points " + PointsFile("years.txt", Text(years)));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, Expected(*Points(years)));
+    ASSERT_EQ(r.out.size(), 21u);
+    EXPECT_EQ(r.out[1], "2\t1\t1\t0\t—\t—\t0");
+    EXPECT_EQ(r.out[20], "recommended\t2");
 }
 
 TEST(ZorvellFitCompare, NoDegreeWhenEveryXIsTheSame) {

@@ -6,6 +6,7 @@
 //   set <name>
 //   point <x text> <y text>                  (in table order)
 //   row <degree> <determined|undetermined> <digits> <r2> <adj_r2> <rms> <aicc> <bic> <press_rms>
+//   figures <degree> <digits of r2> … <digits of press_rms> <least 1 − h_ii> <condition>
 //   recommended <degree>
 //   band <degree> <x> <mean> <ci lower> <ci upper> <prediction lower> <prediction upper>
 // "-" marks a figure that is undefined; other records are left alone.
@@ -27,6 +28,13 @@ struct ComparisonReference {
     int degree = 0;
     bool determined = false;
     std::optional<long double> figure[6];  // r2, adj_r2, rms, aicc, bic, press_rms
+    // The significant digits the stored data determine of each figure (on
+    // the scale the tests compare it on; 99 where exact or absent), and the
+    // least 1 − h_ii of the degree, and the condition of its Legendre columns
+    // scaled to unit norm.
+    int figureDigits[6] = {};
+    long double leastSlack = 1;
+    long double condition = 1;
 };
 
 struct BandReference {
@@ -76,6 +84,17 @@ inline ComparisonFixture ReadComparisonFixture(const std::string& name) {
             }
             EXPECT_TRUE(fields) << line;
             set.rows.push_back(row);
+        } else if (kind == "figures") {
+            int degree = 0;
+            std::string slack, condition;
+            fields >> degree;
+            EXPECT_TRUE(!set.rows.empty() && set.rows.back().degree == degree) << line;
+            ComparisonReference& row = set.rows.back();
+            for (int& digits : row.figureDigits) fields >> digits;
+            fields >> slack >> condition;
+            EXPECT_TRUE(fields) << line;
+            row.leastSlack = FixtureNumber(slack);
+            row.condition = FixtureNumber(condition);
         } else if (kind == "recommended") {
             fields >> set.recommended;
         } else if (kind == "band") {

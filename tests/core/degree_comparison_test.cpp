@@ -63,50 +63,86 @@ long double Scale(int figure, long double reference, int n) {
 }
 
 constexpr long double kNineDigits = 1e-9L;
+constexpr long double kPressTolerance = 1e-8L;
+
+// A figure the stored data determine to this many digits must come out
+// right; the others depend on the last bits of the points.
+constexpr int kDeterminedDigits = 11;
+
+// Where 1 − h_ii lies under about 2^-76 the comparison gives no PRESS (its
+// reduction does not resolve it); a little above that it must.
+const long double kUnresolvedSlack = ldexpl(1, -70);
+
+// Beyond a condition of about 2^40 of its Legendre columns the comparison
+// refuses a degree as too ill-conditioned for its reduction; the margin
+// covers the column scaling and the norm it measures the condition in.
+const long double kUnresolvedCondition = ldexpl(1, 36);
 
 class DegreeComparisonReference : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override { SetupFloatingPointEnvironment(); }
 };
 
-TEST_P(DegreeComparisonReference, AgreesOnEveryDeterminedRow) {
+// Every degree whose figures the data determine is computed, also those the
+// accurate solver refuses for its coefficients, and each determined figure
+// is right: PRESS RMS to 1e-8 relative, the others to nine digits.
+TEST_P(DegreeComparisonReference, AgreesWhereTheDataDetermineTheFigures) {
     const ComparisonFixture set = test::ReadComparisonFixture(GetParam());
     ASSERT_FALSE(set.rows.empty());
     const auto t = Table(set.x, set.y);
     const int n = t->ParamCount;
     const DegreeComparison comparison = CompareDegrees(*t, MaxOfferedDegree(CoefLimit(*t)));
     ASSERT_EQ(comparison.rows.size(), set.rows.size());
-    int determined = 0;
+    int checked = 0;
     for (size_t r = 0; r < set.rows.size(); ++r) {
         const ComparisonReference& reference = set.rows[r];
         const DegreeFigures& row = comparison.rows[r];
         EXPECT_EQ(row.degree, reference.degree);
-        if (!reference.determined) {
+        const std::string degree = set.name + " degree " + std::to_string(reference.degree);
+        bool anyDetermined = false;
+        for (int f = 0; f < 6; ++f)
+            anyDetermined = anyDetermined || reference.figureDigits[f] >= kDeterminedDigits;
+        if (!anyDetermined) {
             // Refused, or figures of its own: the data do not pin them down.
             if (!row.fitted) {
                 EXPECT_FALSE(row.refusal.empty());
             }
             continue;
         }
-        ++determined;
-        ASSERT_TRUE(row.fitted) << set.name << " degree " << reference.degree << ": " << row.refusal;
+        if (!row.fitted && reference.condition > kUnresolvedCondition) {
+            EXPECT_EQ(row.refusal, FitRefusalMessage(FitRefusal::Conditioning, reference.degree + 1))
+                << degree;
+            continue;
+        }
+        ASSERT_TRUE(row.fitted) << degree << ": " << row.refusal;
         const auto figures = Figures(row);
         for (int f = 0; f < 6; ++f) {
-            const std::string where =
-                set.name + " degree " + std::to_string(reference.degree) + " " + kFigureNames[f];
-            ASSERT_EQ(figures[f].has_value(), reference.figure[f].has_value()) << where;
-            if (!figures[f]) continue;
+            const std::string where = degree + " " + kFigureNames[f];
+            if (!reference.figure[f]) {
+                EXPECT_FALSE(figures[f].has_value()) << where;
+                continue;
+            }
+            if (reference.figureDigits[f] < kDeterminedDigits) continue;
+            if (f == 5 && !figures[f]) {
+                EXPECT_LT(reference.leastSlack, kUnresolvedSlack) << where << ": withheld";
+                continue;
+            }
+            ASSERT_TRUE(figures[f].has_value()) << where;
             const long double expected = *reference.figure[f];
-            EXPECT_LE(fabsl(*figures[f] - expected), kNineDigits * Scale(f, expected, n))
+            const long double tolerance =
+                f == 5 ? kPressTolerance * fabsl(expected) : kNineDigits * Scale(f, expected, n);
+            EXPECT_LE(fabsl(*figures[f] - expected), tolerance)
                 << where << ": " << FormatNumber(*figures[f]) << " against " << FormatNumber(expected);
+            ++checked;
         }
     }
-    EXPECT_GT(determined, 0);
+    EXPECT_GT(checked, 0);
     EXPECT_EQ(comparison.recommended, set.recommended) << set.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, DegreeComparisonReference,
-                         ::testing::Values("sample", "noisy_cubic", "filip", "far"));
+                         ::testing::Values("sample", "noisy_cubic", "filip", "far", "log_spaced",
+                                           "log_spaced_15", "clustered", "years", "cube", "short_exact"));
 
 // Where each figure is undefined, on points small enough to reason about.
 struct AbsenceCase {
@@ -182,6 +218,38 @@ TEST(DegreeComparison, FiguresAreAbsentExactlyWhereUndefined) {
     }
 }
 
+// An exact fit ranks as AICc = −∞ only where its degree has an AICc,
+// n ≥ m + 3; its aicc and bic stay absent either way.
+TEST(DegreeComparison, ExactFitsRankFirstWhereTheDegreeHasAnAicc) {
+    SetupFloatingPointEnvironment();
+    struct Case {
+        const char* name;
+        std::vector<long double> x, y;
+        int maxDegree;
+        std::vector<bool> minusInfinity;  // degree 1, 2, …
+        int recommended;
+    };
+    const Case cases[] = {
+        {"parabola, 6 points", {0, 1, 2, 3, 4, 5}, {0, 1, 4, 9, 16, 25}, 3, {false, true, false}, 2},
+        {"parabola, 5 points", {0, 1, 2, 3, 4}, {0, 1, 4, 9, 16}, 3, {false, false, false}, 1},
+        {"every y equal", {0, 1, 2, 3, 4}, {5, 5, 5, 5, 5}, 2, {true, false}, 1},
+        {"line, 4 points", {0, 1, 2, 3}, {1, 3, 5, 7}, 2, {false, false}, 0},
+    };
+    for (const Case& c : cases) {
+        const auto t = Table(c.x, c.y);
+        const DegreeComparison comparison = CompareDegrees(*t, c.maxDegree);
+        ASSERT_EQ(comparison.rows.size(), c.minusInfinity.size()) << c.name;
+        for (const DegreeFigures& row : comparison.rows) {
+            const bool expected = c.minusInfinity[static_cast<size_t>(row.degree - 1)];
+            EXPECT_EQ(row.aiccMinusInfinity, expected) << c.name << " degree " << row.degree;
+            if (expected) {
+                EXPECT_FALSE(row.aicc || row.bic) << c.name << " degree " << row.degree;
+            }
+        }
+        EXPECT_EQ(comparison.recommended, c.recommended) << c.name;
+    }
+}
+
 // The exact parabola's figures by hand: the line's residuals are those of
 // y = x^2 against its least-squares line 5x - 10/3.
 TEST(DegreeComparison, LineUnderAParabolaByHand) {
@@ -211,8 +279,8 @@ TEST(DegreeComparison, LineUnderAParabolaByHand) {
     EXPECT_NEAR(static_cast<double>(*row.pressRms), static_cast<double>(sqrtl(press / n)), 1e-14);
 }
 
-// Fewer distinct x than coefficients: the rows above the points' reach carry
-// the fit's own message, and the rows below are fitted.
+// Fewer distinct x than coefficients: the rows above the points' reach say
+// how many x there are, and the rows below are fitted.
 TEST(DegreeComparison, TooFewDistinctXAreTheFitsMessage) {
     SetupFloatingPointEnvironment();
     const auto t = Table(std::vector<long double>{0, 0, 1, 1, 1}, std::vector<long double>{1, 2, 3, 4, 5});
@@ -222,14 +290,15 @@ TEST(DegreeComparison, TooFewDistinctXAreTheFitsMessage) {
     for (int d = 2; d <= 3; ++d) {
         const DegreeFigures& row = comparison.rows[d - 1];
         EXPECT_FALSE(row.fitted);
-        EXPECT_EQ(row.refusal, FloatingPointMessage(FloatingPointFault::DivideByZero));
+        EXPECT_EQ(row.refusal, TooFewDistinctXMessage(d + 1, 2));
         EXPECT_FALSE(row.r2 || row.adjustedR2 || row.rms || row.aicc || row.bic || row.pressRms);
     }
 }
 
-// Above the highest degree the accurate solver accepts, each row carries the
-// solver's own refusal of that degree; below it every row is fitted.
-TEST(DegreeComparison, RefusedDegreesCarryTheSolversMessage) {
+// The accurate solver refuses the coefficients in powers of x of the higher
+// degrees here; the comparison works in its own basis and gives every
+// degree's figures.
+TEST(DegreeComparison, DegreesTheSolverRefusesHaveTheirFigures) {
     SetupFloatingPointEnvironment();
     // x = 1 + i 2^-40: powers of x lose every digit from degree 8 on.
     std::vector<long double> x, y;
@@ -240,28 +309,25 @@ TEST(DegreeComparison, RefusedDegreesCarryTheSolversMessage) {
     const auto t = Table(x, y);
     const DegreeComparison comparison = CompareDegrees(*t, 10);
     ASSERT_EQ(comparison.rows.size(), 10u);
-    int highestFitted = 0;
-    for (const DegreeFigures& row : comparison.rows) {
-        if (row.fitted) highestFitted = row.degree;
-    }
-    ASSERT_GT(highestFitted, 0);
-    ASSERT_LT(highestFitted, 10);
     auto copy = std::make_unique<PointTable>(*t);
+    int refusedBySolver = 0;
     for (const DegreeFigures& row : comparison.rows) {
-        EXPECT_EQ(row.fitted, row.degree <= highestFitted) << row.degree;
         copy->CoefCount = row.degree + 1;
         AccurateFit fit;
-        std::string message;
         try {
             FitAccurately(*copy, fit);
-        } catch (const std::exception& e) {
-            message = e.what();
+        } catch (const FitRefusedError&) {
+            ++refusedBySolver;
         }
-        EXPECT_EQ(row.refusal, message) << row.degree;
-        if (!row.fitted) {
-            EXPECT_FALSE(row.r2 || row.rms || row.aicc || row.bic || row.pressRms);
+        EXPECT_TRUE(row.fitted) << row.degree << ": " << row.refusal;
+        EXPECT_TRUE(row.refusal.empty()) << row.degree;
+        EXPECT_TRUE(row.r2 && row.rms) << row.degree;
+        // 11 points give an AICc up to degree 7 (n ≥ m + 3).
+        if (row.degree <= 7) {
+            EXPECT_TRUE(row.aicc && row.bic && row.pressRms) << row.degree;
         }
     }
+    EXPECT_GT(refusedBySolver, 0);
 }
 
 TEST(DegreeComparison, LeavesTheFloatingPointFlagsAsFound) {
@@ -284,11 +350,18 @@ TEST(DegreeComparison, NoDegreesWithoutOne) {
     EXPECT_EQ(comparison.recommended, 0);
 }
 
+// An AICc, none, or −∞ for an exact fit where the degree has an AICc.
+constexpr long double kExactFit = -INFINITY;
+
 DegreeFigures WithAicc(int degree, std::optional<long double> aicc) {
     DegreeFigures row;
     row.degree = degree;
-    row.fitted = aicc.has_value();
-    row.aicc = aicc;
+    row.fitted = true;
+    if (aicc && std::isinf(*aicc)) {
+        row.aiccMinusInfinity = true;
+    } else {
+        row.aicc = aicc;
+    }
     return row;
 }
 
@@ -306,6 +379,13 @@ TEST(DegreeComparison, RecommendedIsTheSmallestWithinTwoOfTheLeast) {
         {{std::nullopt, 7, std::nullopt, 3, 4.5L}, 4},
         {{-20, -30, -31.5L, -29}, 2},
         {{5}, 1},
+        // An exact fit beats every AICc, and the lowest exact one wins.
+        {{-500, kExactFit, kExactFit}, 2},
+        {{10, 8, kExactFit}, 3},
+        {{std::nullopt, kExactFit}, 2},
+        // An exact fit without an AICc (n ≤ m + 2) does not rank at all.
+        {{10, 8, std::nullopt}, 1},
+        {{std::nullopt, std::nullopt}, 0},
     };
     for (const Case& c : cases) {
         std::vector<DegreeFigures> rows;

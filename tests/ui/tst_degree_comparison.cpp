@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QTableWidget>
 
+#include <cmath>
+
 using namespace zorvell;
 using namespace zorvell::ui;
 using namespace zorvell::ui::testing;
@@ -23,6 +25,8 @@ private slots:
     void followsAKeystrokeInTheTable();
     void enterOnARowChoosesItsDegreeAsOneUndoStep();
     void openingAgainShowsTheSameWindow();
+    void marksTheLowestExactFitWithDashesForItsCriteria();
+    void showsTheFiguresOfDegreesTheSolverRefuses();
 
 private:
     QDialog* Open();
@@ -128,6 +132,41 @@ void TstDegreeComparison::openingAgainShowsTheSameWindow() {
     Settle();
     QDialog* again = Open();
     QCOMPARE(Column(again, 0).size(), 7);
+}
+
+void TstDegreeComparison::marksTheLowestExactFitWithDashesForItsCriteria() {
+    // y = (x − 2010)² at the years 1990 … 2030: the parabola meets every
+    // point, the line explains nothing.
+    SetPoints(
+        *form_, 41, [](int i) { return 1989 + i; }, [](int i) { return (i - 21) * (i - 21); });
+    QDialog* form = Open();
+    const QStringList degrees = Column(form, 0);
+    QCOMPARE(degrees.size(), 20);
+    QCOMPARE(degrees.filter(QStringLiteral("★")), QStringList{QStringLiteral("★ 2")});
+    QCOMPARE(Grid(form)->item(1, 0)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("2 推奨"));
+    // Its R² is 1, its AICc and BIC have no value (ln 0).
+    QCOMPARE(Column(form, 1)[1], QStringLiteral("1"));
+    QCOMPARE(Column(form, 4)[1], QStringLiteral("—"));
+    QCOMPARE(Column(form, 5)[1], QStringLiteral("—"));
+    QVERIFY(Column(form, 4)[0] != QStringLiteral("—"));
+}
+
+void TstDegreeComparison::showsTheFiguresOfDegreesTheSolverRefuses() {
+    // x = 1 + i 2^-40: the accurate solver cannot carry the higher degrees
+    // to powers of x, but their R², AICc and PRESS do not need that.
+    SetPoints(
+        *form_, 11, [](int i) { return 1 + std::ldexp(static_cast<long double>(i - 1), -40); },
+        [](int i) { return 3 * std::cos((i - 1) / 5.0); });
+    QDialog* form = Open();
+    QTableWidget* grid = Grid(form);
+    QCOMPARE(grid->rowCount(), 10);
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        QCOMPARE(grid->columnSpan(row, 1), 1);
+        bool number = false;
+        grid->item(row, 1)->text().toDouble(&number);
+        QVERIFY2(number, qPrintable(grid->item(row, 1)->text()));
+    }
+    QVERIFY(errors_.messages.isEmpty());
 }
 
 QTEST_MAIN(TstDegreeComparison)

@@ -2,7 +2,6 @@
 // made instead of fitting again: the figures it gives must be those of a
 // fit of its own.
 
-#include "core/degree_comparison.h"
 #include "core/fp_environment.h"
 #include "core/working_state.h"
 #include "view/fit_quality_text.h"
@@ -55,22 +54,6 @@ TEST(SharedAccurateFit, NoBandsNoFitToShare) {
     auto r = std::make_unique<Recalculation>();
     Recalculate(*s, *r, FitSolver::Standard);
     EXPECT_FALSE(r->bandFitValid);
-}
-
-TEST(SharedAccurateFit, AnAcceptedTopDegreeGivesTheSameComparison) {
-    SetupFloatingPointEnvironment();
-    auto s = NoisyCubic(300, 20);
-    const DegreeComparison tried = CompareDegrees(s->Points, 20);
-    const DegreeComparison given = CompareDegrees(s->Points, 20, true);
-    ASSERT_EQ(tried.rows.size(), given.rows.size());
-    for (std::size_t i = 0; i < tried.rows.size(); ++i) {
-        SCOPED_TRACE(i + 1);
-        EXPECT_EQ(tried.rows[i].fitted, given.rows[i].fitted);
-        EXPECT_EQ(tried.rows[i].r2, given.rows[i].r2);
-        EXPECT_EQ(tried.rows[i].aicc, given.rows[i].aicc);
-        EXPECT_EQ(tried.rows[i].pressRms, given.rows[i].pressRms);
-    }
-    EXPECT_EQ(tried.recommended, given.recommended);
 }
 
 }  // namespace
