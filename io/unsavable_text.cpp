@@ -4,6 +4,7 @@
 #include "io/profile_file.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 namespace zorvell {
@@ -25,6 +26,21 @@ std::string Shown(std::string_view text) {
     std::string shown = VisibleText(text.substr(0, pos));
     if (pos < text.size()) shown += "…";
     return shown;
+}
+
+// "U+301C" for one UTF-8 character.
+std::string CodePointName(std::string_view ch) {
+    const auto b = [&ch](std::size_t i) { return static_cast<unsigned char>(ch[i]); };
+    char32_t code = 0;
+    switch (ch.size()) {
+    case 1: code = b(0); break;
+    case 2: code = (b(0) & 0x1Fu) << 6 | (b(1) & 0x3Fu); break;
+    case 3: code = (b(0) & 0x0Fu) << 12 | (b(1) & 0x3Fu) << 6 | (b(2) & 0x3Fu); break;
+    default: code = (b(0) & 0x07u) << 18 | (b(1) & 0x3Fu) << 12 | (b(2) & 0x3Fu) << 6 | (b(3) & 0x3Fu); break;
+    }
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(code));
+    return std::string("U+") + digits;
 }
 
 // The text with each missing character replaced by what the file gives back.
@@ -80,8 +96,16 @@ std::string DescribeUnsavable(const UnsavableText& text) {
         if (std::find(named.begin(), named.end(), ch) != named.end()) continue;
         if (!named.empty()) line += "、";
         named.push_back(ch);
-        line += "「" + VisibleText(ch) + "」→" +
-            (m.stored.empty() ? std::string("なし") : "「" + m.stored + "」");
+        // A look-alike may look just the same as the character, and a dropped
+        // one is mostly invisible: their codes tell what they are.
+        const bool coded = m.stored != "?" && IsValidUtf8(ch);
+        line += "「" + VisibleText(ch) + "」";
+        if (coded) line += "(" + CodePointName(ch) + ")";
+        line += "→";
+        if (m.stored.empty())
+            line += "なし";
+        else
+            line += "「" + m.stored + "」" + (coded ? "(" + CodePointName(m.stored) + ")" : std::string());
     }
     if (WithMissesReplaced(text) != text.stored) {
         if (!named.empty()) line += "、";

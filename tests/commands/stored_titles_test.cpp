@@ -33,7 +33,7 @@ TEST(SaveWithStoredTitles, WritesWhatTheFileHoldsAndTheTitlesBecomeThat) {
     const std::vector<UnsavableText> found = UnsavableTitles(*state);
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(DescribeUnsavable(found[0]), "主題 1 行目: 「²」→「?」、「µ」→「?」");
-    EXPECT_EQ(DescribeUnsavable(found[1]), "X軸ﾀｲﾄﾙ: 「〜」→「～」");
+    EXPECT_EQ(DescribeUnsavable(found[1]), "X軸ﾀｲﾄﾙ: 「〜」(U+301C)→「～」(U+FF5E)");
     ASSERT_TRUE(state->Modified);
 
     const Changes c = SaveWithStoredTitles(folder.QPath("titles.csv"), *state, kCoefTexts);

@@ -63,7 +63,7 @@ TEST(UnsavableTexts, AreFoundWithTheirPlaceAndWhatTheFileKeeps) {
     EXPECT_EQ(found[0].stored, "面積 [m?] ? ?");
     EXPECT_EQ(DescribeUnsavable(found[0]), "主題 2 行目: 「²」→「?」、「µ」→「?」");
     EXPECT_EQ(found[1].place, UnsavableText::Place::BottomAxisTitle);
-    EXPECT_EQ(DescribeUnsavable(found[1]), "X軸ﾀｲﾄﾙ: 「〜」→「～」");
+    EXPECT_EQ(DescribeUnsavable(found[1]), "X軸ﾀｲﾄﾙ: 「〜」(U+301C)→「～」(U+FF5E)");
 
     s.LeftAxisTitle = " \"出力 y\" ";  // blanks and quotation marks around it
     const std::vector<UnsavableText> more = FindUnsavableTexts(s);
@@ -71,6 +71,13 @@ TEST(UnsavableTexts, AreFoundWithTheirPlaceAndWhatTheFileKeeps) {
     EXPECT_EQ(more[2].stored, "出力 y");
     EXPECT_EQ(DescribeUnsavable(more[2]),
               "Y軸ﾀｲﾄﾙ: 前後の空白・引用符や長すぎる部分は保存されません（保存後「出力 y」）");
+
+    // A dropped character and a byte that is no UTF-8 show as what they are.
+    s = TwoPointState();
+    s.TitleLines = {"a\U000E0041b\xFF"};
+    const std::vector<UnsavableText> odd = FindUnsavableTexts(s);
+    ASSERT_EQ(odd.size(), 2u);
+    EXPECT_EQ(DescribeUnsavable(odd[0]), "主題 1 行目: 「\U000E0041」(U+E0041)→なし、「\\xFF」→「?」");
 
     s = TwoPointState();
     s.TitleLines = {std::string(3000, 'a'), "\x01"};

@@ -139,7 +139,7 @@ void TstMainFormSaveTexts::questionNamesEachCharacterAndItsPlace() {
         box.text,
         QStringLiteral("タイトルに、データファイル（シフト JIS）に保存できない文字があります。\n\n"
                        "・主題 2 行目: 「²」→「?」、「µ」→「?」\n"
-                       "・X軸ﾀｲﾄﾙ: 「〜」→「～」、「²」→「?」\n\n"
+                       "・X軸ﾀｲﾄﾙ: 「〜」(U+301C)→「～」(U+FF5E)、「²」→「?」\n\n"
                        "置き換えて保存すると、タイトルも保存した内容になります（「元に戻す」で戻せます）。"));
     QCOMPARE(box.buttonTexts,
              (QStringList{QStringLiteral("置き換えて保存(&R)"), QStringLiteral("キャンセル")}));
