@@ -107,10 +107,11 @@ protected:
         QLineEdit::paintEvent(event);
         if (marks_.empty()) return;
         // The cursor's place on screen against its place in the text gives
-        // where the text starts, however far the box has scrolled it.
+        // where the text starts, however far the box has scrolled it. The
+        // cursor's rectangle reaches five pixels left of the cursor.
         const QFontMetrics fm(font());
         const QString shown = text();
-        const int origin = cursorRect().center().x() - fm.horizontalAdvance(shown.left(cursorPosition()));
+        const int origin = cursorRect().left() + 5 - fm.horizontalAdvance(shown.left(cursorPosition()));
         const QRect line = cursorRect();
         QPainter p(this);
         p.setClipRect(contentsRect());
