@@ -10,6 +10,7 @@
 #include "extended_qr.h"
 #include "fp_environment.h"
 #include "residual_moments.h"
+#include "triple_word.h"
 #include "wide_qr.h"
 
 namespace zorvell {
@@ -161,6 +162,9 @@ long double LargestMagnitude(const long double* v, int m) {
 struct Solution {
     Wide c[kMaxCoefs];
     long double error[kMaxCoefs];
+    // The same coefficients in three words, from the wide reduction.
+    bool inThreeWords = false;
+    TripleWord c3[kMaxCoefs];
 };
 
 // Keeps the iterate with the smallest measured correction. The iteration
@@ -261,9 +265,13 @@ void Refine(const PointTable& t, Work& w, const int* columnExponent, const long 
 // q(s) = sum c_j (s 2^-e)^j, exactly, then p(x) = q(x - centre) by Horner's
 // shift. Word is a pair of extended values where the digits matter
 // (extended precision alone would lose them to the cancellation of a high
-// degree), a plain extended value for the map of the uncertainties.
+// degree), three words for the solution of the wide reduction, whose terms
+// cancel further, a plain extended value for the map of the uncertainties.
 long double Scaled(long double v, int exponent) { return ldexpl(v, exponent); }
 Wide Scaled(const Wide& v, int exponent) { return {ldexpl(v.hi, exponent), ldexpl(v.lo, exponent)}; }
+TripleWord Scaled(const TripleWord& v, int exponent) {
+    return TripleWord{{ldexpl(v.v[0], exponent), ldexpl(v.v[1], exponent), ldexpl(v.v[2], exponent)}};
+}
 
 template <typename Word>
 void MapBackToPowersOfX(Word* d, int m, const Mapping& map) {
@@ -343,6 +351,10 @@ constexpr int kHarmlessBits = 24;
 constexpr long double kEarnedFraction = 0.125L;
 constexpr long double kEarnedRelative = 0x1p-47L;
 constexpr int kEarnedFloorBits = 100;
+// The rounding of carrying a solution in pairs of extended values, or in
+// three words, to powers of x, per term (with room for the degree's steps).
+constexpr long double kPairUnit = 0x1p-120L;
+constexpr long double kThreeWordUnit = 0x1p-180L;
 
 // Uncertainties whose relative rounding may reach this are not trusted.
 constexpr long double kReliableUncertainty = 0x1p-8L;
@@ -499,6 +511,13 @@ bool Earned(const PointTable& t, const Solution& s, const Mapping& map, const in
     Wide error[kMaxCoefs];
     for (int j = 0; j < m; ++j) error[j] = {ldexpl(s.error[j], columnExponent[m]), 0};
     MapBackToPowersOfX(error, m, map);
+    // What carrying the solution to powers of x may round away: its words'
+    // unit times the map taken in absolute values, |T| |b|.
+    long double reach[kMaxCoefs];
+    for (int j = 0; j < m; ++j) reach[j] = ldexpl(fabsl(s.c[j].hi), columnExponent[m]);
+    const Mapping absolute{-std::fabs(map.centre), map.exponent};
+    MapBackToPowersOfX(reach, m, absolute);
+    const long double mapUnit = s.inThreeWords ? kThreeWordUnit : kPairUnit;
     long double largestX = 0, largestY = 0;
     for (int i = 1; i <= t.ParamCount; ++i) {
         largestX = fmaxl(largestX, fabsl(t.X(i)));
@@ -511,7 +530,7 @@ bool Earned(const PointTable& t, const Solution& s, const Mapping& map, const in
         // of the largest |y| at the largest |x|.
         if (largestY > 0 && largestX > 0)
             allowed = fmaxl(allowed, exp2l(log2l(largestY) - kEarnedFloorBits - k * log2l(largestX)));
-        if (!(fabsl(error[k].hi + error[k].lo) <= allowed)) return false;
+        if (!(fabsl(error[k].hi + error[k].lo) + mapUnit * reach[k] <= allowed)) return false;
     }
     return true;
 }
@@ -547,25 +566,30 @@ bool Judge(const PointTable& t, const Mapping& map, const int* columnExponent, c
     return Earned(t, s, map, columnExponent, out.coef, uncertainty);
 }
 
-// The residual's products with the powers of u in pairs of extended values,
-// for y scaled down by 2^-yExponent: g_j = sum_i (y_i - c(u_i)) u_i^j.
-void WideMoments(const PointTable& t, const Work& w, int yExponent, const Wide* c, int m, Wide* g) {
-    for (int j = 0; j < m; ++j) g[j] = {};
+// The residual's products with the powers of u, for y scaled down by
+// 2^-yExponent: g_j = sum_i (y_i - c(u_i)) u_i^j, rounded to pairs. Formed in
+// three words: the polynomial's terms may cancel on the points by far more
+// than a pair holds, and the products' rounding, unlike the residual's own,
+// reaches the correction through the square of the columns' condition.
+void WideMoments(const PointTable& t, const Work& w, int yExponent, const TripleWord* c, int m, Wide* g) {
+    TripleWord sum[kMaxCoefs];
     for (int i = 0; i < t.ParamCount; ++i) {
         const Wide u = w.u[i];
-        Wide p = c[m - 1];
-        for (int j = m - 2; j >= 0; --j) p = p * u + c[j];
-        Wide r = Wide{ldexpl(t.Y(i + 1), -yExponent), 0} - p;
+        TripleWord p = c[m - 1];
+        for (int j = m - 2; j >= 0; --j) p = MultiplyAdd(p, u, c[j]);
+        const Wide r = Difference(Wide{ldexpl(t.Y(i + 1), -yExponent), 0}, p);
+        TripleWord power = FromPair(Wide{1, 0});
         for (int j = 0; j < m; ++j) {
-            g[j] = g[j] + r;
-            r = r * u;
+            sum[j] = sum[j] + r * power;
+            power = MultiplyAdd(power, u, TripleWord{});
         }
     }
+    for (int j = 0; j < m; ++j) g[j] = ToPair(sum[j]);
 }
 
 // The fit in pairs of extended values: the scaled powers of the exact u
-// reduced, solved and refined as Refine does, with the residual in the same
-// precision. Fills out.inverseR and out.condition from this reduction.
+// reduced, solved and refined as Refine does, the solution kept and its
+// residual formed in three words. Fills out.inverseR and out.condition from this reduction.
 void SolveWide(const PointTable& t, Work& w, const int* columnExponent, AccurateFit& out, Solution& s,
                Wide (*inverse)[kMaxCoefs]) {
     const int n = t.ParamCount;
@@ -587,12 +611,12 @@ void SolveWide(const PointTable& t, Work& w, const int* columnExponent, Accurate
     qr.ProjectedRightHandSide(z);
     qr.SolveR(z);
     long double size = 0;
-    Wide c[kMaxCoefs];
+    TripleWord c[kMaxCoefs];
     for (int j = 0; j < m; ++j) {
         size = fmaxl(size, fabsl(z[j].hi));
-        c[j] = Scaled(z[j], -columnExponent[j]);
+        c[j] = FromPair(Scaled(z[j], -columnExponent[j]));
     }
-    BestIterate<Wide> iterate(kNegligibleWideCorrection);
+    BestIterate<TripleWord> iterate(kNegligibleWideCorrection);
     for (int step = 0;; ++step) {
         Wide d[kMaxCoefs];
         WideMoments(t, w, columnExponent[m], c, m, d);
@@ -605,8 +629,10 @@ void SolveWide(const PointTable& t, Work& w, const int* columnExponent, Accurate
         for (int j = 0; j < m; ++j) c[j] = c[j] + Scaled(d[j], -columnExponent[j]);
         if (iterate.Done(c, m)) break;
     }
+    s.inThreeWords = true;
     for (int j = 0; j < m; ++j) {
-        s.c[j] = iterate.best()[j];
+        s.c3[j] = iterate.best()[j];
+        s.c[j] = ToPair(s.c3[j]);
         s.error[j] = iterate.correction()[j];
     }
 }
@@ -624,16 +650,24 @@ void Describe(const PointTable& t, const Mapping& map, const int* columnExponent
     basis.centre = map.centre;
     basis.exponent = map.exponent;
     basis.down = ldexpl(1, -map.exponent);
-    Wide coef[kMaxCoefs];
-    for (int j = 0; j < m; ++j) {
-        basis.b[j] = Scaled(s.c[j], columnExponent[m]);
-        coef[j] = basis.b[j];
-    }
+    for (int j = 0; j < m; ++j) basis.b[j] = Scaled(s.c[j], columnExponent[m]);
     for (int j = m; j < kMaxCoefs; ++j) basis.b[j] = {};
-    MapBackToPowersOfX(coef, m, map);
-    for (int k = 0; k < m; ++k) {
-        if (BeyondDouble(coef[k])) ThrowFloatingPoint(FloatingPointFault::Overflow);
-        out.coef[k] = coef[k].hi + coef[k].lo;
+    if (s.inThreeWords) {
+        TripleWord coef[kMaxCoefs];
+        for (int j = 0; j < m; ++j) coef[j] = Scaled(s.c3[j], columnExponent[m]);
+        MapBackToPowersOfX(coef, m, map);
+        for (int k = 0; k < m; ++k) {
+            if (BeyondDouble(coef[k].v[0])) ThrowFloatingPoint(FloatingPointFault::Overflow);
+            out.coef[k] = coef[k].v[0] + (coef[k].v[1] + coef[k].v[2]);
+        }
+    } else {
+        Wide coef[kMaxCoefs];
+        for (int j = 0; j < m; ++j) coef[j] = basis.b[j];
+        MapBackToPowersOfX(coef, m, map);
+        for (int k = 0; k < m; ++k) {
+            if (BeyondDouble(coef[k])) ThrowFloatingPoint(FloatingPointFault::Overflow);
+            out.coef[k] = coef[k].hi + coef[k].lo;
+        }
     }
     ThrowOnFloatingPointFlags();
     out.basisValid = true;
