@@ -769,7 +769,7 @@ std::string FitRefusalMessage(FitRefusal reason, int coefCount) {
     if (reason == FitRefusal::Conditioning) {
         return "この点の並びからは " + count +
             " を、データが決める桁まで求められません。x のべきの列が従属に近すぎて、"
-            "128 ビットの計算でも解の補正が収束しません。次数を下げてください。";
+            "精度を上げた計算 (128 ビットの分解と 190 ビットの残差) でも解の補正が収束しません。次数を下げてください。";
     }
     return UndeterminedCoefficientMessage(coefCount, coefCount - 1, true);
 }

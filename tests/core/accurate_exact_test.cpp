@@ -28,11 +28,11 @@ const char* const kFittedFamilies[] = {"high_degree", "offset",     "exact",    
 const char* const kAllFamilies[] = {"high_degree", "offset",         "exact",      "zero",
                                     "wide_range",  "refuse_mapping", "near_limit", "exact_zero"};
 
-// Beyond this condition of the scaled powers even the refinement in pairs of
-// extended values (128 bits) leaves more than 14 digits' error: a refusal for
-// the columns' conditioning is the solver's known limit there, whatever the
-// data determine.
-constexpr long double kWideLimit = 0x1p81L;
+// Beyond this condition of the scaled powers the wide reduction (128 bits)
+// no longer contracts its refinement: a refusal for the columns'
+// conditioning is the solver's known limit there, whatever the data
+// determine. Every fixture lies below it.
+constexpr long double kWideLimit = 0x1p110L;
 
 // Every coefficient of a case that determines this many digits must have them.
 constexpr int kDeterminedDigits = 13;
@@ -126,8 +126,8 @@ TEST_F(AccurateExact, EveryCoefficientCarriesTheDigitsItsDataDetermine) {
 }
 
 // Powers of x whose columns are far beyond what the extended reduction takes
-// (log-spaced x over six and twelve decades, condition up to 5e19) are fitted
-// to the last digits by the reduction in pairs of extended values.
+// (log-spaced x over six and twelve decades and two clusters, condition up
+// to 1e30) are fitted to the last digits by the wide reduction.
 TEST_F(AccurateExact, PointsBeyondTheExtendedReductionAreFittedInPairs) {
     int cases = 0;
     for (const char* family : {"near_limit", "wide_range"}) {
