@@ -312,7 +312,7 @@ long double InvertR(const ExtendedQr& qr, long double (*inverse)[kMaxCoefs]) {
 }
 
 // The Frobenius condition of the wide reduction's R, and R^-1 in pairs and
-// rounded to extended precision.
+// its high words.
 long double InvertR(const WideQr& qr, long double (*inverse)[kMaxCoefs], Wide (*wideInverse)[kMaxCoefs]) {
     const int m = qr.m;
     long double normR = 0, normInverse = 0;
@@ -320,7 +320,7 @@ long double InvertR(const WideQr& qr, long double (*inverse)[kMaxCoefs], Wide (*
         Wide* z = wideInverse[j];
         for (int k = 0; k < m; ++k) z[k] = {k == j ? 1.0L : 0.0L, 0};
         qr.SolveR(z);
-        for (int k = 0; k < m; ++k) inverse[j][k] = k <= j ? z[k].hi + z[k].lo : 0;
+        for (int k = 0; k < m; ++k) inverse[j][k] = k <= j ? z[k].hi : 0;
         for (int k = 0; k <= j; ++k) {
             const long double r = qr.R(k, j).hi;
             normR += r * r;
@@ -675,10 +675,23 @@ void Describe(const PointTable& t, const Mapping& map, const int* columnExponent
     // The map from a change of y to the change of the coefficients of x^k:
     // T D R^-1, T carrying coefficients of u^j to powers of x and D undoing
     // the columns' scaling. Huge rows only say that nothing is determined.
+    out.inPairs = inPairs;
     for (int j = 0; j < m; ++j) {
         long double* column = out.mapped[j];
-        for (int i = 0; i < m; ++i) column[i] = i == j ? ldexpl(1, -columnExponent[j]) : 0;
-        MapBackToPowersOfX(column, m, map);
+        if (inPairs) {
+            Wide wide[kMaxCoefs];
+            for (int i = 0; i < m; ++i) wide[i] = {i == j ? ldexpl(1, -columnExponent[j]) : 0, 0};
+            MapBackToPowersOfX(wide, m, map);
+            for (int i = 0; i < m; ++i) {
+                column[i] = wide[i].hi;
+                out.mappedLo[j][i] = wide[i].lo;
+                out.inverseRLo[j][i] = inverse[j][i].lo;
+            }
+        } else {
+            for (int i = 0; i < m; ++i) column[i] = i == j ? ldexpl(1, -columnExponent[j]) : 0;
+            MapBackToPowersOfX(column, m, map);
+            for (int i = 0; i < m; ++i) out.mappedLo[j][i] = out.inverseRLo[j][i] = 0;
+        }
     }
     long double spread[kMaxCoefs] = {};
     for (int i = 0; i < m; ++i) {
@@ -769,7 +782,8 @@ std::string FitRefusalMessage(FitRefusal reason, int coefCount) {
     if (reason == FitRefusal::Conditioning) {
         return "この点の並びからは " + count +
             " を、データが決める桁まで求められません。x のべきの列が従属に近すぎて、"
-            "精度を上げた計算 (128 ビットの分解と 190 ビットの残差) でも解の補正が収束しません。次数を下げてください。";
+            "精度を上げた計算 (128 ビットの分解と 190 ビットの残差) "
+            "でも解の補正が収束しません。次数を下げてください。";
     }
     return UndeterminedCoefficientMessage(coefCount, coefCount - 1, true);
 }

@@ -70,6 +70,11 @@ struct AccurateFit {
     int columnExponent[kMaxCoefs] = {};
     long double condition = 0;
     long double mapped[kMaxCoefs][kMaxCoefs] = {};
+    // After the wide reduction, R^-1 and the map T D in pairs: each entry is
+    // inverseR + inverseRLo, mapped + mappedLo. Zero otherwise.
+    bool inPairs = false;
+    long double inverseRLo[kMaxCoefs][kMaxCoefs] = {};
+    long double mappedLo[kMaxCoefs][kMaxCoefs] = {};
 };
 
 // Fits a polynomial of degree t.CoefCount - 1 to points 1..t.ParamCount.

@@ -27,6 +27,8 @@ constexpr long double kCorrectAbove = 1e8L;
 constexpr long double kReductionUnit = 16 * 0x1p-64L;
 constexpr long double kGramUnit = 0x1p12L * 0x1p-128L;
 constexpr long double kSquaredErrorFactor = 16;
+// The rounding unit of R^-1 and of the map in pairs, with room.
+constexpr long double kPairUnit = 0x1p-120L;
 
 // sum a_i b_i in pairs.
 WideReal Dot(const long double* a, const long double* b, int m) {
@@ -127,6 +129,33 @@ long double StudentQuantile95(int freedom) {
 
 namespace {
 
+// After the wide reduction: ||R^-T v||^2 for v = row k of T D, all in pairs,
+// and its relative error from the reduction's rounding and the sum's own
+// cancellation (the same sum taken in absolute values against its value).
+void VariancesInPairs(const AccurateFit& fit, long double* variance, long double* relativeError) {
+    const int m = fit.basis.count;
+    for (int k = 0; k < m; ++k) {
+        long double sum = 0, absoluteSum = 0;
+        for (int i = 0; i < m; ++i) {
+            WideReal w{};
+            long double absolute = 0;
+            // Column i of R^-1 has its entries in rows 0..i.
+            for (int j = 0; j <= i; ++j) {
+                const WideReal r{fit.inverseR[i][j], fit.inverseRLo[i][j]};
+                const WideReal v{fit.mapped[j][k], fit.mappedLo[j][k]};
+                w = w + r * v;
+                absolute += fabsl(r.hi * v.hi);
+            }
+            const long double wi = w.hi + w.lo;
+            sum += wi * wi;
+            absoluteSum += absolute * absolute;
+        }
+        variance[k] = sum;
+        const long double amplification = sum > 0 ? sqrtl(absoluteSum / sum) : HUGE_VALL;
+        relativeError[k] = fminl(1, 2 * (fit.condition + kMaxCoefs) * kPairUnit * amplification);
+    }
+}
+
 // [T D C D T^T]_kk for every k: the form for v = row k of T D.
 void Variances(const AccurateFit& fit, const PointTable& t, long double* variance,
                long double* relativeError) {
@@ -162,7 +191,10 @@ CoefficientUncertainty MeasureCoefficientUncertainty(const AccurateFit& fit, con
         return u;
     }
     long double variance[kMaxCoefs], varianceError[kMaxCoefs];
-    Variances(fit, t, variance, varianceError);
+    if (fit.inPairs)
+        VariancesInPairs(fit, variance, varianceError);
+    else
+        Variances(fit, t, variance, varianceError);
     const long double quantile = StudentQuantile95(freedom);
     const long double sigma = sqrtl(rss / freedom);
     for (int k = 0; k < m; ++k) {
