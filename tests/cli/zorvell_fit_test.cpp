@@ -9,6 +9,7 @@
 #include "core/number_text.h"
 #include "core/point_table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -378,8 +379,8 @@ TEST(ZorvellFit, StatsFollowTheViewLine) {
     const FitRun r = Fit("--stats");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<std::string> lines = Lines(r.out);
-    // Six figures, then a standard error and an interval for each of the six coefficients.
-    ASSERT_EQ(lines.size(), 22u + 6u + 12u);
+    // Six figures, then a standard error, its digits and an interval for each of the six coefficients.
+    ASSERT_EQ(lines.size(), 22u + 6u + 18u);
     EXPECT_EQ(lines[21].rfind("view\t", 0), 0u);
     const char* names[] = {"n", "r2", "rms", "max_residual", "max_residual_point", "digits"};
     std::vector<std::string> values;
@@ -413,9 +414,17 @@ TEST(ZorvellFit, StatsFollowTheViewLine) {
 
     // With --curve the curve comes after the figures.
     const std::vector<std::string> withCurve = Lines(Fit("--stats --curve").out);
-    ASSERT_EQ(withCurve.size(), 22u + 6u + 12u + 101u);
-    EXPECT_EQ(withCurve[39], lines[39]);
-    EXPECT_EQ(withCurve[40].rfind("curve\t", 0), 0u);
+    ASSERT_EQ(withCurve.size(), 22u + 6u + 18u + 101u);
+    EXPECT_EQ(withCurve[45], lines[45]);
+    EXPECT_EQ(withCurve[46].rfind("curve\t", 0), 0u);
+    // The sample's standard errors keep every digit shown.
+    for (int k = 0; k < 6; ++k) {
+        const std::string digits = "stat\tse_digits\t" + std::to_string(k) + "\t";
+        const auto line = std::find_if(lines.begin(), lines.end(),
+                                       [&](const std::string& l) { return l.rfind(digits, 0) == 0; });
+        ASSERT_NE(line, lines.end()) << k;
+        EXPECT_GE(std::stoi(line->substr(digits.size())), 10) << *line;
+    }
 }
 
 TEST(ZorvellFit, StatsOfPerfectFlatAndAccurateFits) {

@@ -7,6 +7,7 @@
 #include "io/profile_file.h"
 #include <QTemporaryDir>
 
+#include "core/accurate_fit.h"
 #include "core/number_text.h"
 #include "io/state_file.h"
 #include "ui/settings.h"
@@ -204,14 +205,17 @@ void TstMainFormAccurate::wampler1ShowsItsCertifiedCoefficients() {
 }
 
 // x = 0, 1, 1, 1 allow degree 3 but determine only a line: the accurate
-// solver says so, and the table and the chart keep the fit they showed.
+// solver says how many x there are, and the table and the chart keep the fit
+// they showed.
 void TstMainFormAccurate::failureUnderTheAccurateSolverKeepsThePreviousFit() {
     Action(form_.get(), "mnuAccurate")->trigger();
     SetPoints(*form_, {0, 1, 1, 1}, {1, 2, 3, 4});
     const QStringList before = ResultTexts(form_.get());
     const QList<QPointF> curveBefore = SeriesPoints(form_->calculatedSeries());
     Action(form_.get(), "mnuDim3")->trigger();
-    QCOMPARE(errors_.messages, QStringList{QStringLiteral("0 による浮動小数点数除算")});
+    QCOMPARE(errors_.messages.size(), 1);
+    QVERIFY2(errors_.messages[0].startsWith(QString::fromStdString(TooFewDistinctXMessage(4, 2))),
+             qPrintable(errors_.messages[0]));
     QCOMPARE(ResultTexts(form_.get()), before);
     QCOMPARE(SeriesPoints(form_->calculatedSeries()), curveBefore);
     QVERIFY(Action(form_.get(), "mnuAccurate")->isChecked());
