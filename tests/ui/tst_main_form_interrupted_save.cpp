@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <exception>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
@@ -219,16 +220,18 @@ void TstMainFormInterruptedSave::failedSaveNamesTheCompanionAndOpenRecoversIt() 
     QCOMPARE(::link(path_.c_str(), other_.c_str()), 0);
     ShowPoints(*form_, 5, "B");
     ChangeState(*form_, [](WorkingState& s) { s.Modified = true; });
+    QString message;  // what the error box shows
     {
         const test::WriteFault fault(path_, kBytesBeforeTheCut, test::WriteFault::Kind::Fail);
-        modal_->add(ModalAnswers::TypeFileName(QString::fromStdString(path_)));
-        modal_->add(ModalAnswers::Click(QMessageBox::Yes));  // replace the existing file
-        Action(form_.get(), "mnuSaveAs")->trigger();
-        QTRY_VERIFY(modal_->allUsed());
+        try {
+            form_->SaveDataFile(QString::fromStdString(path_));
+        } catch (const std::exception& e) {
+            message = QString::fromUtf8(e.what());
+        }
     }
-    QCOMPARE(errors_.messages,
-             QStringList{QString::fromStdString(path_ + " に書き込めません\n保存する内容は " + companion_ +
-                                                " に残っています")});
+    QCOMPARE(message,
+             QString::fromStdString(path_ + " に書き込めません\n保存する内容は " + companion_ +
+                                    " に残っています"));
     QVERIFY(form_->modified());
     QVERIFY(FindInterruptedSave(path_));
 

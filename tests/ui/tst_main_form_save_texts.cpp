@@ -197,11 +197,16 @@ void TstMainFormSaveTexts::cancelWritesNothing() {
     EnterTitles({kTypedTitle}, QStringLiteral("x"));
     const ModalAnswers::Answer answers[] = {ModalAnswers::Click(QMessageBox::Cancel),
                                             ModalAnswers::Key(Qt::Key_Escape), ModalAnswers::CloseBox()};
-    modal_->add(ModalAnswers::TypeFileName(path));
-    // The dialog's own question before a file is replaced.
-    if (fileExists) modal_->add(ModalAnswers::Click(QMessageBox::Yes));
-    modal_->add(answers[how]);
-    Action(form_.get(), "mnuSaveAs")->trigger();
+    if (fileExists) {
+        // Straight to Save As's own step: the file dialog's question before a
+        // file is replaced is the dialog's business.
+        modal_->add(answers[how]);
+        form_->SaveDataFile(path);
+    } else {
+        modal_->add(ModalAnswers::TypeFileName(path));
+        modal_->add(answers[how]);
+        Action(form_.get(), "mnuSaveAs")->trigger();
+    }
     QTRY_VERIFY(modal_->allUsed());
     QCOMPARE(errors_.messages, QStringList{});
     QVERIFY(modal_->seen().contains(QStringLiteral("UnsavableTextBox")));
