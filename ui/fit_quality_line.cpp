@@ -5,6 +5,8 @@
 
 #include <QFontMetricsF>
 
+#include <algorithm>
+
 namespace zorvell::ui {
 
 namespace {
@@ -21,11 +23,11 @@ QString Red(const QString& rich) {
     return QStringLiteral("<span style=\"color:%1\">%2</span>").arg(chart::ToQColor(clRed).name(), rich);
 }
 
-// The line in the largest size (in half points, or whole pixels for a font
-// sized in pixels) at which `plain` fits into `width`; as it is where it
-// fits already.
-QString ShrunkToFit(const QString& line, const QString& plain, const QFont& font, int width) {
-    if (QFontMetricsF(font).horizontalAdvance(plain) <= width) return line;
+// The largest size (in half points, or whole pixels for a font sized in
+// pixels) at which `plain` fits into `width`, down to the smallest; `font`
+// itself where it fits already.
+QFont SmallerToFit(const QString& plain, const QFont& font, int width) {
+    if (QFontMetricsF(font).horizontalAdvance(plain) <= width) return font;
     const bool inPoints = font.pointSizeF() > 0;
     const double step = inPoints ? 0.5 : 1, smallest = inPoints ? 6 : 8;
     double size = inPoints ? font.pointSizeF() : font.pixelSize();
@@ -38,9 +40,22 @@ QString ShrunkToFit(const QString& line, const QString& plain, const QFont& font
             smaller.setPixelSize(static_cast<int>(size));
         if (QFontMetricsF(smaller).horizontalAdvance(plain) <= width) break;
     }
+    return smaller;
+}
+
+// `line` in the size of `sized`, where that is not the size of `font`.
+QString InSizeOf(const QString& line, const QFont& font, const QFont& sized) {
+    if (sized == font) return line;
+    const bool inPoints = sized.pointSizeF() > 0;
     return QStringLiteral("<span style=\"font-size:%1%2\">%3</span>")
-        .arg(size)
+        .arg(inPoints ? sized.pointSizeF() : sized.pixelSize())
         .arg(inPoints ? QStringLiteral("pt") : QStringLiteral("px"), line);
+}
+
+// The line in the largest size at which `plain` fits into `width`; as it is
+// where it fits already.
+QString ShrunkToFit(const QString& line, const QString& plain, const QFont& font, int width) {
+    return InSizeOf(line, font, SmallerToFit(plain, font, width));
 }
 
 }  // namespace
@@ -68,6 +83,27 @@ QString FitQualityRichText(const FitReport& report, const QFont& font, int width
     if (!link.isEmpty())
         line += Rich(gap) + QStringLiteral("<a href=\"%1\">%2</a>").arg(kSwitchToAccurateLink, Rich(link));
     return ShrunkToFit(line, plain, font, width);
+}
+
+QString FitFailureRichText(const FitFailureLine& failure, const QFont& font, int width) {
+    if (failure.heading.empty()) return {};
+    const QString heading = QString::fromStdString(failure.heading) + QStringLiteral(": ");
+    QString message = QString::fromStdString(failure.message);
+    const QString advice = QString::fromStdString(failure.advice);
+    const auto plainWith = [&](const QString& m) {
+        return heading + m + (advice.isEmpty() ? "" : kWideGap + advice);
+    };
+    const QFont sized = SmallerToFit(plainWith(message), font, width);
+    // A message too long even so gives way to the advice: its end is cut
+    // off, and the tooltip has it whole.
+    const QFontMetricsF metrics(sized);
+    if (metrics.horizontalAdvance(plainWith(message)) > width) {
+        const double room = width - metrics.horizontalAdvance(plainWith(QString()));
+        message = metrics.elidedText(message, Qt::ElideRight, std::max(room, 0.0));
+    }
+    QString line = Red(Rich(heading)) + Rich(message);
+    if (!advice.isEmpty()) line += Rich(kWideGap + advice);
+    return InSizeOf(line, font, sized);
 }
 
 QString FitQualityToolTip(const FitReport& report) {

@@ -2,6 +2,7 @@
 // The fit-quality line as the label shows it: rich text with the solver's
 // part in red when it warns, and the tooltip that explains that part.
 
+#include "view/fit_failure.h"
 #include "view/fit_quality_text.h"
 
 #include <QFont>
@@ -18,6 +19,12 @@ inline constexpr char kSwitchToAccurateLink[] = "accurate";
 // link): the line stays one line, all of it in view. Empty when nothing was
 // measured.
 QString FitQualityRichText(const FitReport& report, const QFont& font, int width);
+
+// The line after a failed fit: its heading in red, the message and the
+// advice, in a smaller size where that makes them fit; a message too long
+// for the line even then is cut off at its end, the advice stays whole.
+// Empty when the fit did not fail.
+QString FitFailureRichText(const FitFailureLine& failure, const QFont& font, int width);
 
 // What the solver's part means; empty when nothing was measured.
 QString FitQualityToolTip(const FitReport& report);

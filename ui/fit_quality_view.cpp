@@ -3,6 +3,7 @@
 #include "core/fit_quality.h"
 #include "ui/fit_quality_line.h"
 #include "ui/link_label.h"
+#include "view/fit_failure.h"
 #include "view/recalculation.h"
 
 #include <exception>
@@ -31,6 +32,12 @@ FitQualityView::FitQualityView(QWidget* client, QWidget* focusWithoutLink, QObje
 FitQualityView::~FitQualityView() = default;
 
 void FitQualityView::Take(const Recalculation& r, const PointTable& points, FitSolver solver) {
+    showsFailure_ = FitFailed(r);
+    if (showsFailure_) {
+        measuredFitShown_ = false;
+        ShowFailure(r);
+        return;
+    }
     measuredFitShown_ = r.fitted;
     if (measuredFitShown_) {
         CopyPointsAndCoefficients(points, *measuredFit_);
@@ -46,6 +53,7 @@ void FitQualityView::Take(const Recalculation& r, const PointTable& points, FitS
 }
 
 void FitQualityView::Measure() {
+    if (showsFailure_) return;  // told already, until the next result
     FitReport report;
     if (measuredFitShown_) {
         try {
@@ -57,6 +65,17 @@ void FitQualityView::Measure() {
         }
     }
     ShowFitReport(report);
+}
+
+void FitQualityView::ShowFailure(const Recalculation& r) {
+    lblFitQuality->setText(FitFailureRichText(FailureLine(r), lblFitQuality->font(), lblFitQuality->width()));
+    lblFitQuality->setToolTip(QString::fromStdString(StaleFitExplanation(r)));
+    const bool hadFocus = lblFitQuality->hasFocus();
+    lblFitQuality->setTextInteractionFlags(Qt::NoTextInteraction);
+    if (hadFocus) focusWithoutLink_->setFocus(Qt::OtherFocusReason);
+    // No figures of a fit, nor its coefficients' uncertainty.
+    fitReport_ = FitReport{};
+    emit reportShown(fitReport_);
 }
 
 void FitQualityView::ShowFitReport(const FitReport& report) {

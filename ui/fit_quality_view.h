@@ -33,7 +33,9 @@ public:
     QLabel* label() const { return lblFitQuality; }
 
     // Keeps the fit `r` made of `points` with `solver` for Measure(); a
-    // result without a fit empties the line then.
+    // result without a fit empties the line then. A result whose fit failed
+    // is told at once, with its message and advice, and Measure() leaves
+    // the line so until the next result.
     void Take(const Recalculation& r, const PointTable& points, FitSolver solver);
     // Measures what Take() kept and shows it: the window runs it once the
     // event loop has repainted.
@@ -49,6 +51,7 @@ signals:
 
 private:
     void ShowFitReport(const FitReport& report);
+    void ShowFailure(const Recalculation& r);
 
     QLabel* lblFitQuality = nullptr;
     QWidget* focusWithoutLink_ = nullptr;
@@ -58,6 +61,7 @@ private:
     AccurateFit measuredAccurate_;  // the accurate fit the pipeline made of those points, if any
     bool measuredAccurateValid_ = false;
     FitReport fitReport_;
+    bool showsFailure_ = false;
 };
 
 }  // namespace zorvell::ui

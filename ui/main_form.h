@@ -281,8 +281,10 @@ private:
     // The fit-quality line's link: turns the accurate solver on.
     void SwitchToAccurateLinkActivated();
     // 中心化した係数をコピー can copy while the accurate solver is on and its
-    // last fit has a basis.
+    // last fit has a basis; it refuses, saying why, where that fit failed
+    // over an earlier one still shown.
     bool CentredCopyAvailable() const;
+    bool CentredCopyRefused() const;
 
     // The colour commands (main_form_appearance.cpp).
     void BuildColourDialog();

@@ -10,6 +10,8 @@
 #include "ui/string_grid.h"
 #include "ui/up_down.h"
 #include "view/chart_description.h"
+#include "view/fit_failure.h"
+#include "view/recalculation.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -81,6 +83,8 @@ void TMainForm::ShowChartDescription() {
     content.residuals = viewOptions_.residuals;
     // The box leaves the bands out.
     content.bands = !content.view3D && selConfidence_ != nullptr && selConfidence_->count() > 0;
+    if (FitFailed(*result_)) content.fitFailure = result_->failureMessage;
+    content.staleFit = result_->shown == ShownFit::Stale;
     const QString description = QString::fromStdString(ChartDescription(content));
     // Each change is announced, so only a real one is made.
     if (Chart1->accessibleDescription() != description) Chart1->setAccessibleDescription(description);

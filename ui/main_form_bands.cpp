@@ -18,6 +18,8 @@ const QString kZeroLineTitle = QStringLiteral("ゼロ線");
 const QString kResidualsTitle = QStringLiteral("残差");
 const QString kConfidenceTitle = QStringLiteral("95% 信頼帯");
 const QString kPredictionTitle = QStringLiteral("95% 予測帯");
+// After the two series' titles while they show an earlier fit.
+const QString kStaleSeriesMark = QStringLiteral(" (前のデータ)");
 
 }  // namespace
 
@@ -47,8 +49,10 @@ void TMainForm::ShowViewSeries() {
     using chart::Series;
     chart::ChartModel::UpdateBatch batch(*chartModel_);
     const bool residuals = viewOptions_.residuals;
-    selCalData->setTitle(residuals ? kZeroLineTitle : kCurveTitle);
-    selActData->setTitle(residuals ? kResidualsTitle : kMeasuredTitle);
+    // An earlier fit, kept over a failed one, is of other data.
+    const QString stale = result_->shown == ShownFit::Stale ? kStaleSeriesMark : QString();
+    selCalData->setTitle((residuals ? kZeroLineTitle : kCurveTitle) + stale);
+    selActData->setTitle((residuals ? kResidualsTitle : kMeasuredTitle) + stale);
     // The bands surround the curve, which the residual view does not show.
     const bool bands = viewOptions_.bands && !residuals;
     if (bands == (selConfidence_ != nullptr)) return;

@@ -14,6 +14,7 @@
 #include "ui/product.h"
 #include "ui/result_view.h"
 #include "ui/string_grid.h"
+#include "view/fit_failure.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -92,15 +93,27 @@ void TMainForm::pumCopyTableClick() {
     QGuiApplication::clipboard()->setText(text);
 }
 
-// The coefficients in use as the result table shows them.
-void TMainForm::pumCopyCoefClick() { resultView_->CopyCoefficients(state_->Points.CoefCount); }
+// The coefficients in use as the result table shows them; an earlier fit's,
+// kept over a failed one, are refused with the failure.
+void TMainForm::pumCopyCoefClick() {
+    if (result_->shown == ShownFit::Stale) throw std::runtime_error(StaleCopyRefusal(*result_));
+    resultView_->CopyCoefficients(state_->Points.CoefCount);
+}
 
 void TMainForm::pumCopyCentredClick() {
-    if (CentredCopyAvailable()) resultView_->CopyCentred(result_->accurate.basis);
+    if (CentredCopyAvailable())
+        resultView_->CopyCentred(result_->accurate.basis);
+    else if (CentredCopyRefused())
+        throw std::runtime_error(StaleCopyRefusal(*result_));
 }
 
 bool TMainForm::CentredCopyAvailable() const {
     return solver_ == FitSolver::Accurate && result_->accurate.basisValid;
+}
+
+bool TMainForm::CentredCopyRefused() const {
+    return solver_ == FitSolver::Accurate && !result_->accurate.basisValid &&
+        result_->shown == ShownFit::Stale;
 }
 
 PointColumns TMainForm::ReadPastedColumns(int row) const {

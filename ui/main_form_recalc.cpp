@@ -10,7 +10,10 @@
 #include "core/degree_rules.h"
 #include "ui/deferred_call.h"
 #include "ui/degree_comparison_form.h"
+#include "view/fit_failure.h"
 #include "view/recalculation.h"
+
+#include <stdexcept>
 
 namespace zorvell::ui {
 
@@ -20,13 +23,23 @@ void TMainForm::Recalculate() {
 }
 
 void TMainForm::ShowResult(const Recalculation& r) {
-    resultView_->AllowCentredCopy(CentredCopyAvailable());
+    resultView_->AllowCentredCopy(CentredCopyAvailable() || CentredCopyRefused());
+    resultView_->ShowFitState(r);
     fitQuality_->Take(r, state_->Points, solver_);
     if (DegreeComparisonForm->isVisible()) TakePointsForComparison();
     afterRepaint_->request();
-    ShowRecalculation(r);
+    {
+        chart::ChartModel::UpdateBatch batch(*chartModel_);
+        ShowRecalculation(r);
+        // The legend says whose points and curve the chart shows.
+        ShowViewSeries();
+    }
+    // A failed fit leaves the series as they were, not what they stand for.
+    ShowChartDescription();
     // It fits again: no cell stands for a failed fit any more.
     if (!r.failure && r.fitted) pointTable_->ClearFitFailure();
+    // The toolkit's message first, then what to do about it.
+    if (!r.failureAdvice.empty()) throw std::runtime_error(FailureBoxText(r));
     r.ThrowIfFailed();
 }
 

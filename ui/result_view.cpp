@@ -2,6 +2,7 @@
 
 #include "ui/string_grid.h"
 #include "view/centred_form.h"
+#include "view/fit_failure.h"
 #include "view/recalculation.h"
 
 #include <QAction>
@@ -20,6 +21,12 @@ QString TabSeparatedLine(const QString& label, const QString& value) {
     return label + QLatin1Char('\t') + value + QLatin1Char('\n');
 }
 
+const QString kCoefficientsHeader = QStringLiteral("       最小二乗法による解An");
+// The coefficients of an earlier fit: grey on grey, the whole column
+// greyed out, the current cell included (its focus frame shows it).
+const QColor kStaleText(0x80, 0x80, 0x80);
+const QColor kStaleBackground(0xE8, 0xE8, 0xE8);
+
 }  // namespace
 
 ResultView::ResultView(QWidget* client, QWidget* window) : QObject(window) {
@@ -35,7 +42,7 @@ ResultView::ResultView(QWidget* client, QWidget* window) : QObject(window) {
     // The header and one labelled row per coefficient A0 ... A20.
     grid_->setRowCount(kMaxCoefs + 1);
     grid_->setCell(0, 0, QStringLiteral("  次数"));
-    grid_->setCell(1, 0, QStringLiteral("       最小二乗法による解An"));
+    grid_->setCell(1, 0, kCoefficientsHeader);
     grid_->setColWidth(0, 40);
     grid_->setColWidth(1, 179);
     for (int k = 1; k <= kMaxCoefs; ++k)
@@ -43,7 +50,14 @@ ResultView::ResultView(QWidget* client, QWidget* window) : QObject(window) {
     // Each coefficient cell tells the coefficient's uncertainty.
     grid_->setCellMarker([this](int col, int row) {
         CellMark mark;
-        if (col == 1) mark.toolTip = QString::fromStdString(CoefficientToolTip(fitReport_, row - 1));
+        if (col != 1) return mark;
+        if (!staleToolTip_.isEmpty()) {
+            mark.text = kStaleText;
+            mark.background = kStaleBackground;
+            mark.toolTip = staleToolTip_;
+            return mark;
+        }
+        mark.toolTip = QString::fromStdString(CoefficientToolTip(fitReport_, row - 1));
         return mark;
     });
 
@@ -73,6 +87,16 @@ void ResultView::ShowCoefficients(const Recalculation& r) {
         grid_->setCell(1, i, QString::fromLatin1(r.coefText[i - 1]));
         shownCoefTexts_[static_cast<std::size_t>(i - 1)] = r.coefText[i - 1];
     }
+}
+
+void ResultView::ShowFitState(const Recalculation& r) {
+    const QString tip =
+        r.shown == ShownFit::Stale ? QString::fromStdString(StaleCoefficientToolTip(r)) : QString();
+    if (tip == staleToolTip_) return;
+    staleToolTip_ = tip;
+    StringGrid::UpdateBatch batch(*grid_);
+    grid_->setCell(1, 0, tip.isEmpty() ? kCoefficientsHeader : QString::fromUtf8(kStaleCoefficientsHeader));
+    grid_->refreshMarks();
 }
 
 void ResultView::ShowFitReport(const FitReport& report) {

@@ -6,6 +6,7 @@
 #include "view/fit_quality_text.h"
 
 #include <QObject>
+#include <QString>
 
 #include <array>
 #include <string>
@@ -39,6 +40,10 @@ public:
     // The coefficient texts of a result that reached its coefficients; a
     // failed fit leaves the table showing the previous ones.
     void ShowCoefficients(const Recalculation& r);
+    // Marks the coefficients as an earlier fit's while `r` failed over them
+    // (ShownFit::Stale): grey, under a header that says so, each cell's
+    // tooltip telling why; the marks go with the next result that fits.
+    void ShowFitState(const Recalculation& r);
     // A0 ... A20 as the table shows them: what Save As writes.
     const std::array<std::string, kMaxCoefs>& shownCoefTexts() const { return shownCoefTexts_; }
     // The measured report the coefficients' tooltips tell.
@@ -58,6 +63,7 @@ private:
     QAction* pumCopyCentred = nullptr;
     std::array<std::string, kMaxCoefs> shownCoefTexts_;
     FitReport fitReport_;
+    QString staleToolTip_;  // empty while the coefficients are the current fit's
 };
 
 }  // namespace zorvell::ui

@@ -22,12 +22,16 @@ std::string Spoken(double value) {
 
 std::string ChartDescription(const ChartContent& c) {
     std::string text;
+    if (!c.fitFailure.empty()) {
+        text = "近似に失敗 (" + c.fitFailure + ")、";
+        if (c.staleFit) text += "前のデータのグラフ、";
+    }
     if (c.residuals) {
-        if (c.curveDegree >= 0) text = std::to_string(c.curveDegree) + " 次の近似の";
+        if (c.curveDegree >= 0) text += std::to_string(c.curveDegree) + " 次の近似の";
         text += "残差 " + std::to_string(c.pointCount) + " 点、";
         text += c.curveDegree >= 0 ? "ゼロ線、" : "ゼロ線なし、";
     } else {
-        text = "実測値 " + std::to_string(c.pointCount) + " 点、";
+        text += "実測値 " + std::to_string(c.pointCount) + " 点、";
         text += c.curveDegree >= 0 ? std::to_string(c.curveDegree) + " 次の近似曲線、"
                                    : std::string("近似曲線なし、");
         if (c.bands) text += "95% 信頼帯と予測帯、";

@@ -13,6 +13,10 @@ struct ChartContent {
     bool view3D = false;
     bool residuals = false;  // the residual view: the points are residuals, the curve the zero line
     bool bands = false;  // the 95 % bands are drawn around the curve
+    // The message of the last recalculation's failed fit; empty after a fit.
+    std::string fitFailure = {};
+    // What the chart shows is an earlier fit's, of other data: that fit failed.
+    bool staleFit = false;
 };
 
 // Significant digits of the range limits: enough to read, short to hear.
@@ -21,8 +25,10 @@ constexpr int kDescribedRangeDigits = 4;
 // "実測値 8 点、5 次の近似曲線、x −7 ～ 13、y −96 ～ 248、2次元表示"; without a
 // curve "近似曲線なし" in its place. The residual view says
 // "5 次の近似の残差 8 点、ゼロ線、…", drawn bands add "95% 信頼帯と予測帯、"
-// after the curve. Negative numbers take the minus sign
-// U+2212, which screen readers speak as "minus".
+// after the curve. After a failed fit it starts with
+// "近似に失敗 (浮動小数点数のオーバーフロー)、" and, where the chart still
+// shows the earlier fit, "前のデータのグラフ、". Negative numbers take the
+// minus sign U+2212, which screen readers speak as "minus".
 std::string ChartDescription(const ChartContent& content);
 
 }  // namespace zorvell

@@ -4,6 +4,7 @@
 #include "core/fit_quality.h"
 #include "core/fp_environment.h"
 #include "core/significant_digits.h"
+#include "fit_failure.h"
 #include "fit_quality_text.h"
 
 #include <algorithm>
@@ -85,6 +86,27 @@ int ZeroLine(const ViewRange& range, PlotPoint* out) {
     return 2;
 }
 
+// Words for the failure in `out`; a fit that failed leaves the table and
+// the chart with what they showed before, which is stale now unless it was
+// no fit at all.
+void NameFailure(Recalculation& out, FitSolver solver, ShownFit shownBefore) noexcept {
+    try {
+        try {
+            std::rethrow_exception(out.failure);
+        } catch (const std::exception& e) {
+            out.failureMessage = e.what();
+        } catch (...) {
+            out.failureMessage = "不明な例外が発生しました";
+        }
+        if (!out.Reached(RecalcStage::Coefficients)) {
+            out.failureAdvice = FitFailureAdvice(out.failure, solver);
+            out.shown = shownBefore == ShownFit::None ? ShownFit::None : ShownFit::Stale;
+        }
+    } catch (...) {
+        // No memory left for the words: the failure itself stays.
+    }
+}
+
 }  // namespace
 
 void Recalculation::ThrowIfFailed() const {
@@ -93,6 +115,9 @@ void Recalculation::ThrowIfFailed() const {
 
 void NoFitResult(Recalculation& out) noexcept {
     out.failure = nullptr;
+    out.failureMessage.clear();
+    out.failureAdvice.clear();
+    out.shown = ShownFit::None;
     out.fitted = false;
     out.accurate.basisValid = false;
     out.bandsDefined = false;
@@ -113,8 +138,11 @@ std::vector<std::string> CoefficientTexts(const Recalculation& r) {
 void Recalculate(WorkingState& state, Recalculation& out, FitSolver solver,
                  const ViewOptions& options) noexcept {
     PointTable& t = state.Points;
+    const ShownFit shownBefore = out.shown;
     out.completed = RecalcStage::None;
     out.failure = nullptr;
+    out.failureMessage.clear();
+    out.failureAdvice.clear();
     out.fitted = false;
     out.bandFitValid = false;
     out.pointCount = 0;
@@ -133,6 +161,7 @@ void Recalculate(WorkingState& state, Recalculation& out, FitSolver solver,
         for (int i = 0; i < kMaxCoefs; ++i) FormatNumber(t.Coef[i], out.coefText[i]);
         out.completed = RecalcStage::Coefficients;
         out.fitted = true;
+        out.shown = ShownFit::Current;
 
         static thread_local long double residuals[kMaxPoints];
         if (options.residuals) {
@@ -163,6 +192,7 @@ void Recalculate(WorkingState& state, Recalculation& out, FitSolver solver,
         if (options.bands && !options.residuals) MeasureBands(t, solver, out);
     } catch (...) {
         out.failure = std::current_exception();
+        NameFailure(out, solver, shownBefore);
     }
 }
 

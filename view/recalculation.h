@@ -28,6 +28,16 @@ enum class RecalcStage {
     Curve,  // curve
 };
 
+// What the result table and the chart show after a recalculation.
+enum class ShownFit {
+    None,  // no fit: New's result, or nothing was shown before a failed fit
+    Current,  // the fit of the points and the degree as they are
+    // An earlier fit: this recalculation failed before it had coefficients,
+    // so the table and the chart keep the last fit they showed, which
+    // belongs to other points or another degree.
+    Stale,
+};
+
 // What the chart is asked to show beside the fit: view settings, not part
 // of the working state.
 struct ViewOptions {
@@ -75,6 +85,16 @@ struct Recalculation {
     std::exception_ptr failure;
     // The coefficients come from a fit of the points; false for New's result.
     bool fitted = false;
+    // What the table and the chart show now. It follows from what they
+    // showed before (the same result, recalculated again) and from how far
+    // this recalculation came: Current once it has coefficients, Stale when
+    // it failed before them over a fit that was shown, until the next
+    // recalculation that has coefficients.
+    ShownFit shown = ShownFit::None;
+    // With a failure: its message, and what the user can do about a failed
+    // fit (FitFailureAdvice; empty for a failure after the coefficients).
+    std::string failureMessage;
+    std::string failureAdvice;
 
     bool Reached(RecalcStage stage) const { return completed >= stage; }
     // Passes the failure on, if there was one.
@@ -102,7 +122,7 @@ void Recalculate(WorkingState& state, Recalculation& out, FitSolver solver = Fit
 
 // What the window shows after New, which does not fit: every coefficient
 // "0", neither measured points nor a curve, and no view range, so the axes
-// keep theirs.
+// keep theirs. Nothing is shown as stale after it.
 void NoFitResult(Recalculation& out) noexcept;
 
 // The result table's texts A0 ... A20 of a result that reached its

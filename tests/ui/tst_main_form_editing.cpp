@@ -221,7 +221,11 @@ void TstMainFormEditing::failingFitShowsErrorAndKeepsPreviousResult() {
         QString::fromUtf8(FloatingPointMessage(FloatingPointFault::Overflow)),
         QString::fromUtf8(FloatingPointMessage(FloatingPointFault::DivideByZero)),
         QString::fromUtf8(FloatingPointMessage(FloatingPointFault::InvalidOperation))};
-    QVERIFY2(faults.contains(errors_.messages[0]), qPrintable(errors_.messages[0]));
+    // The toolkit's message, then what to do about it.
+    const QStringList lines = errors_.messages[0].split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(faults.contains(lines[0]), qPrintable(errors_.messages[0]));
+    QCOMPARE(lines[1], QStringLiteral("次数を下げるか、高精度計算に切り替えてください。"));
 
     // The degree controls show the new degree, the results the previous fit.
     const int degree = failingDegree.mid(6).toInt();
@@ -738,7 +742,7 @@ void TstMainFormEditing::failedFitMarksTheCellUntilItFitsAgain() {
         QString::fromUtf8(FloatingPointMessage(FloatingPointFault::DivideByZero)),
         QString::fromUtf8(FloatingPointMessage(FloatingPointFault::InvalidOperation))};
     const CellMark failed = grid->cellMark(2, 3);
-    QVERIFY2(faults.contains(failed.toolTip), qPrintable(failed.toolTip));
+    QVERIFY2(faults.contains(failed.toolTip.section(QLatin1Char('\n'), 0, 0)), qPrintable(failed.toolTip));
     QVERIFY(failed.background.isValid());
     QVERIFY(failed.background.red() > failed.background.green() &&
             failed.background.green() > failed.background.blue() + 60);  // orange

@@ -260,7 +260,9 @@ void TstMainFormQuality::perfectFitEqualYAndFailure_data() {
         << QStringLiteral(
                "n=3  R²=—  RMS=3.8917E-7  最大残差=4.3098E-7 (№3)  一致桁数 7  高精度計算に切り替え");
     QTest::newRow("a y beyond the fit's range: the fit fails")
-        << QList<double>{0, 1, 2} << QList<double>{1, 2, 3} << QStringLiteral("1E4000") << QString();
+        << QList<double>{0, 1, 2} << QList<double>{1, 2, 3} << QStringLiteral("1E4000")
+        << QStringLiteral(
+               "近似に失敗: 浮動小数点数のオーバーフロー  次数を下げるか、高精度計算に切り替えてください");
 }
 
 void TstMainFormQuality::perfectFitEqualYAndFailure() {
