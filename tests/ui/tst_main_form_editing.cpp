@@ -615,14 +615,6 @@ namespace {
 
 const QString kNotANumber = QStringLiteral("数値ではありません");
 
-QImage Rendered(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
-
-// The cell's rectangle in the grid's own coordinates.
-QRect CellRect(StringGrid* grid, int col, int row) {
-    const QRect r = grid->visualRect(grid->model()->index(row - 1, col - 1));
-    return QRect(grid->viewport()->mapTo(grid, r.topLeft()), r.size());
-}
-
 // The background of a cell right of its text, and its darkest text pixel.
 QColor CellBackground(const QImage& image, const QRect& cell) {
     return image.pixelColor(cell.right() - 3, cell.center().y());

@@ -33,8 +33,6 @@ int PixelsUnlike(const QImage& image, const QRect& rect) {
     return count;
 }
 
-QImage Rendered(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
-
 // A point inside cell (col, row) right of its text, where only the cell's
 // background shows.
 QPoint CellBackgroundPoint(StringGrid* grid, int col, int row) {

@@ -70,17 +70,6 @@ bool Near(long double shown, long double expected, long double relative) {
     return std::fabs(shown - expected) <= relative * std::fabs(expected);
 }
 
-// Red as the warning draws it: clRed, anti-aliased at the edges.
-int RedPixels(const QImage& image) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (c.red() > 200 && c.green() < 90 && c.blue() < 90) ++count;
-        }
-    return count;
-}
-
 }  // namespace
 
 class TstMainFormQuality : public MainFormTest {

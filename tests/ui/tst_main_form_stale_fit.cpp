@@ -37,14 +37,6 @@ QString FarPoints() {
     return text;
 }
 
-QImage Rendered(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
-
-// Cell (col, row) in the grid's own coordinates.
-QRect CellRect(StringGrid* grid, int col, int row) {
-    const QRect r = grid->visualRect(grid->model()->index(row - 1, col - 1));
-    return QRect(grid->viewport()->mapTo(grid, r.topLeft()), r.size());
-}
-
 // The background of cell (col, row) as the grid draws it, right of its text.
 QColor CellBackground(StringGrid* grid, int col, int row) {
     const QRect r = CellRect(grid, col, row);
@@ -60,16 +52,6 @@ int DarkestLightness(StringGrid* grid, int col, int row) {
         for (int x = r.left() + 2; x < r.right() - 1; ++x)
             darkest = qMin(darkest, image.pixelColor(x, y).lightness());
     return darkest;
-}
-
-int RedPixels(const QImage& image) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (c.red() > 200 && c.green() < 90 && c.blue() < 90) ++count;
-        }
-    return count;
 }
 
 }  // namespace

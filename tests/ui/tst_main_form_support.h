@@ -266,6 +266,29 @@ inline QImage ScreenImage(QWidget* widget) {
     return shot.toImage();
 }
 
+// A widget as it paints itself now, in plain RGB.
+inline QImage Rendered(QWidget* widget) {
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Cell (col, row) of `grid` in the grid's own coordinates.
+inline QRect CellRect(StringGrid* grid, int col, int row) {
+    const QRect r = grid->visualRect(grid->model()->index(row - 1, col - 1));
+    return QRect(grid->viewport()->mapTo(grid, r.topLeft()), r.size());
+}
+
+// The pixels of `image` in red as the warnings draw it: clRed, anti-aliased
+// at the edges.
+inline int RedPixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 90 && c.blue() < 90) ++count;
+        }
+    return count;
+}
+
 // Opens the editor on cell (col, row) and deletes its whole text at once.
 inline void EmptyCell(StringGrid* grid, int col, int row) {
     grid->setFocus();
