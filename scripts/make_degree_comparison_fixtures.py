@@ -173,6 +173,17 @@ def clustered_set():
             points, [], 140)
 
 
+def tight_clusters_set():
+    rng = random.Random(47)
+    points = []
+    for cluster in range(6):
+        for _ in range(6):
+            x = 1 + 10 * cluster + rng.uniform(0, 5e-11)
+            points.append((text17(x), text17(math.sin(x / 9) + rng.gauss(0, 0.02))))
+    return ("tight_clusters", "36 x in 6 clusters 5e-11 wide, 10 apart; y = sin(x/9) with noise 0.02, seed 47: "
+            "Legendre columns conditioned beyond 1e30 from degree 18 on", points, [], 200)
+
+
 def years_set():
     points = [(str(x), str((x - 2010) ** 2)) for x in range(1990, 2031)]
     return "years", "y = (x - 2010)^2 at the years 1990 ... 2030: exact from degree 2", points, [], None
@@ -560,7 +571,7 @@ def make(name, description, points, band_degrees, dps):
 
 def main():
     sets = [sample_set(), noisy_cubic_set(), filip_set(), far_set(), log_spaced_set(), log_spaced_15_set(),
-            clustered_set(), years_set(), cube_set(), short_exact_set()]
+            clustered_set(), tight_clusters_set(), years_set(), cube_set(), short_exact_set()]
     wanted = sys.argv[1:]
     for name, description, points, bands, dps in sets:
         if not wanted or name in wanted:
