@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "accurate_fit.h"
+#include "degree_comparison_figures.h"
 #include "double_word.h"
 #include "extended_qr.h"
 #include "fit_quality.h"
@@ -15,13 +16,78 @@
 
 namespace zorvell {
 
+namespace comparison_detail {
+
 namespace {
 
 constexpr long double kTwoPi = 6.283185307179586476925286766559005768L;
 
-// A residual whose size is under this many ulps of ‖y‖ per point is what the
-// reduction's own rounding leaves of an exact fit: RSS counts as 0.
-constexpr long double kExactFitUlps = 64;
+}  // namespace
+
+XMapping MapOntoUnitInterval(const PointTable& t) {
+    long double xMin = t.X(1), xMax = t.X(1);
+    for (int i = 2; i <= t.ParamCount; ++i) {
+        xMin = fminl(xMin, t.X(i));
+        xMax = fmaxl(xMax, t.X(i));
+    }
+    return {xMin / 2 + xMax / 2, xMax / 2 - xMin / 2};
+}
+
+int BinaryExponent(long double v) {
+    int e = 0;
+    frexpl(v, &e);
+    return e;
+}
+
+Totals TotalSumOfSquares(const PointTable& t) {
+    const int n = t.ParamCount;
+    Totals totals;
+    long double sum = 0;
+    for (int i = 1; i <= n; ++i) {
+        sum += t.Y(i);
+        totals.everyYEqual = totals.everyYEqual && t.Y(i) == t.Y(1);
+    }
+    if (totals.everyYEqual) return totals;
+    const long double mean = sum / n;
+    for (int i = 1; i <= n; ++i) {
+        const long double d = t.Y(i) - mean;
+        totals.tss += d * d;
+    }
+    return totals;
+}
+
+void FillFigures(DegreeFigures& row, int n, long double rss, bool exactFit, long double tss,
+                 std::optional<long double> press) {
+    const int m = row.degree + 1;
+    const int k = m + 1;
+    row.fitted = true;
+    row.refusal.clear();
+    if (tss > 0) {
+        row.r2 = 1 - rss / tss;
+        if (n > m) row.adjustedR2 = 1 - (rss / (n - m)) / (tss / (n - 1));
+    }
+    row.rms = sqrtl(rss / n);
+    if (!exactFit) {
+        const long double minusTwoL = n * (logl(kTwoPi) + logl(rss / n) + 1);
+        row.bic = minusTwoL + k * logl(static_cast<long double>(n));
+        if (n - k - 1 > 0) row.aicc = minusTwoL + 2 * k + 2.0L * k * (k + 1) / (n - k - 1);
+    } else {
+        row.aiccMinusInfinity = n - k - 1 > 0;
+    }
+    if (press) row.pressRms = sqrtl(*press / n);
+}
+
+}  // namespace comparison_detail
+
+namespace {
+
+using namespace comparison_detail;
+
+// What the extended reduction returns for points beyond what it resolves:
+// columns dependent or conditioned beyond kResolvedCondition at its
+// precision, or a 1 − h_ii under kResolvedSlack. The reduction in pairs
+// takes them.
+constexpr int kBeyondExtended = -1;
 
 // 1 − h_ii summed from a row of Q in extended precision keeps all but about
 // log2(1 / (1 − h_ii)) of its bits. At or under this, the point's residuals
@@ -32,15 +98,14 @@ constexpr long double kExtendedSlack = 0x1p-10L;
 // Under this, 1 − h_ii is closer to 0 than the reduction in extended values
 // resolves: its rounding, a change of the columns in the last bits of the
 // working precision, moves 1 − h_ii by about ε √(1 − h_ii), so PRESS would
-// keep fewer than 9 digits. PRESS is then not given.
+// keep fewer than 9 digits. The reduction in pairs takes such points.
 constexpr long double kResolvedSlack = 0x1p-76L;
 
 // Above this condition of a degree's Legendre columns (each scaled to about
 // unit size), the rounding of the reduction in extended values, a change of
 // the columns in their last bits that is not a change of the points, moves
 // the RSS beyond the nine digits the figures are given to on data that
-// determine it: such a degree and those above it are refused as too
-// ill-conditioned rather than shown wrong.
+// determine it: the reduction in pairs takes such points.
 constexpr long double kResolvedCondition = 0x1p40L;
 
 // An extended value kept as two doubles, as the reduction keeps its columns:
@@ -95,12 +160,6 @@ Work& WorkStorage() {
     return *work;
 }
 
-int BinaryExponent(long double v) {
-    int e = 0;
-    frexpl(v, &e);
-    return e;
-}
-
 // The columns of the reduction: the Legendre polynomials of u, which the
 // recurrence (j + 1) P_(j+1) = (2j + 1) u P_j − j P_(j−1) gives, each times a
 // power of two that brings its column to about unit size (the reduction's
@@ -128,13 +187,9 @@ struct LegendreColumns {
 int BuildColumns(const PointTable& t, LegendreColumns& columns, ExtendedQr& qr, long double* u) {
     const int n = t.ParamCount;
     const int m = columns.count;
-    long double xMin = t.X(1), xMax = t.X(1);
-    for (int i = 2; i <= n; ++i) {
-        xMin = fminl(xMin, t.X(i));
-        xMax = fmaxl(xMax, t.X(i));
-    }
-    const long double centre = xMin / 2 + xMax / 2;
-    const long double half = xMax / 2 - xMin / 2;
+    const XMapping map = MapOntoUnitInterval(t);
+    const long double centre = map.centre;
+    const long double half = map.half;
     double sums[kMaxCoefs] = {};
     long double ySum = 0;
     for (int i = 0; i < n; ++i) {
@@ -282,55 +337,10 @@ void LeadingConditions(const ExtendedQr& qr, long double* condition) {
     }
 }
 
-struct Totals {
-    long double tss = 0;
-    bool everyYEqual = true;
-};
-
-Totals TotalSumOfSquares(const PointTable& t) {
-    const int n = t.ParamCount;
-    Totals totals;
-    long double sum = 0;
-    for (int i = 1; i <= n; ++i) {
-        sum += t.Y(i);
-        totals.everyYEqual = totals.everyYEqual && t.Y(i) == t.Y(1);
-    }
-    if (totals.everyYEqual) return totals;
-    const long double mean = sum / n;
-    for (int i = 1; i <= n; ++i) {
-        const long double d = t.Y(i) - mean;
-        totals.tss += d * d;
-    }
-    return totals;
-}
-
-// The figures of one degree from its RSS and PRESS (PRESS absent when a
-// leverage is 1).
-void FillFigures(DegreeFigures& row, int n, long double rss, bool exactFit, long double tss,
-                 std::optional<long double> press) {
-    const int m = row.degree + 1;
-    const int k = m + 1;
-    row.fitted = true;
-    row.refusal.clear();
-    if (tss > 0) {
-        row.r2 = 1 - rss / tss;
-        if (n > m) row.adjustedR2 = 1 - (rss / (n - m)) / (tss / (n - 1));
-    }
-    row.rms = sqrtl(rss / n);
-    if (!exactFit) {
-        const long double minusTwoL = n * (logl(kTwoPi) + logl(rss / n) + 1);
-        row.bic = minusTwoL + k * logl(static_cast<long double>(n));
-        if (n - k - 1 > 0) row.aicc = minusTwoL + 2 * k + 2.0L * k * (k + 1) / (n - k - 1);
-    } else {
-        row.aiccMinusInfinity = n - k - 1 > 0;
-    }
-    if (press) row.pressRms = sqrtl(*press / n);
-}
-
-// The figures of degrees 1 … top from one reduction, returning top; where
-// the reduction finds the columns dependent after all or too ill-conditioned
-// to resolve the figures, nothing is filled and the highest degree that it
-// can resolve is returned (0 when it cannot tell). `unique` is set for the
+// The figures of degrees 1 … top from one reduction in extended values,
+// returning top; where the reduction finds the columns dependent or too
+// ill-conditioned to resolve the figures, or a leverage nearer 1 than it
+// resolves, nothing is filled and kBeyondExtended is returned. `unique` is set for the
 // points whose x no other point has, when the x values number top + 1: those
 // alone fix the top degree's value at their x (leverage 1), and only those.
 //
@@ -349,7 +359,7 @@ int Figures(const PointTable& t, int top, const bool* unique, std::vector<Degree
         qr.Reduce(n, m);
     } catch (const FloatingPointError&) {
         ClearFloatingPointFlags();
-        return 0;
+        return kBeyondExtended;
     }
     const PackedColumn& b = qr.column[m];  // Q^T y, scaled
 
@@ -367,9 +377,9 @@ int Figures(const PointTable& t, int top, const bool* unique, std::vector<Degree
     ApplyQ(qr, w.residual);
     long double condition[kMaxCoefs + 1];
     LeadingConditions(qr, condition);
-    int resolved = 0;
-    while (resolved < top && condition[resolved + 2] <= kResolvedCondition) ++resolved;
-    if (resolved < top) return resolved;
+    for (int j = 2; j <= m; ++j) {
+        if (!(condition[j] <= kResolvedCondition)) return kBeyondExtended;
+    }
     FormQ(qr, w.q);
 
     long double c[kMaxCoefs];
@@ -380,8 +390,7 @@ int Figures(const PointTable& t, int top, const bool* unique, std::vector<Degree
     // column's part of the leverage.
     long double press[kMaxCoefs + 1] = {};
     // Degrees without PRESS: the top one when a point of its own x has a
-    // leverage of 1, any where a leverage lies nearer 1 than the reduction
-    // resolves.
+    // leverage of 1.
     bool noPress[kMaxCoefs + 1] = {};
     bool pairedTaus = false;
     Pair tau[kMaxCoefs];
@@ -427,12 +436,9 @@ int Figures(const PointTable& t, int top, const bool* unique, std::vector<Degree
                 s = s + ql * ql;
             }
             for (int j = m; j >= 2; --j) {
-                if (s.hi >= kResolvedSlack) {
-                    const long double ratio = (e.hi + e.lo) / (s.hi + s.lo);
-                    press[j] += ratio * ratio;
-                } else {
-                    noPress[j] = true;
-                }
+                if (!(s.hi >= kResolvedSlack)) return kBeyondExtended;
+                const long double ratio = (e.hi + e.lo) / (s.hi + s.lo);
+                press[j] += ratio * ratio;
                 const Pair ql{hi[j - 1], lo[j - 1]};
                 e = e + ql * c[j - 1];
                 s = s + ql * ql;
@@ -494,16 +500,16 @@ DegreeComparison CompareDegrees(const PointTable& t, int maxDegree) {
         uniqueAtTop = unique;
     }
     ClearFloatingPointFlags();
-    // Legendre columns are far better conditioned than powers of x; should
-    // they still be found dependent or beyond what the reduction resolves,
-    // those degrees go as conditioning refusals and the rest are reduced
-    // again.
+    // Legendre columns are far better conditioned than powers of x; points
+    // whose columns or leverages the extended reduction does not resolve
+    // are reduced in pairs instead. Degrees that even that cannot resolve go
+    // as conditioning refusals and the rest are reduced again.
     while (reach > 0) {
-        const int resolved = Figures(t, reach, uniqueAtTop, out.rows, w);
+        int resolved = Figures(t, reach, uniqueAtTop, out.rows, w);
+        if (resolved == kBeyondExtended) resolved = WideFigures(t, reach, uniqueAtTop, out.rows);
         if (resolved == reach) break;
         const int below = std::min(resolved, reach - 1);
-        for (int d = below + 1; d <= reach; ++d)
-            out.rows[d - 1].refusal = FitRefusalMessage(FitRefusal::Conditioning, d + 1);
+        for (int d = below + 1; d <= reach; ++d) out.rows[d - 1].refusal = UnresolvedColumnsMessage(d);
         reach = below;
         uniqueAtTop = nullptr;
     }
@@ -521,6 +527,13 @@ DegreeComparison CompareDegrees(const PointTable& t, int maxDegree) {
     }
     out.recommended = RecommendedDegree(out.rows);
     return out;
+}
+
+std::string UnresolvedColumnsMessage(int degree) {
+    return "この点の並びからは " + std::to_string(degree) +
+        " 次の指標を求められません。x を [−1, 1] に写したルジャンドル多項式の列の条件数が "
+        "2^100 を超え (列が従属に近すぎ)、128 ビットの分解でも丸めが指標の桁を動かします。"
+        "次数を下げてください。";
 }
 
 int RecommendedDegree(const std::vector<DegreeFigures>& rows) {

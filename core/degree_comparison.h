@@ -22,9 +22,12 @@
 // AICc = −∞ where the degree has an AICc (n − k − 1 > 0, i.e. n ≥ m + 3).
 // Everything is computed in extended precision, and where a leverage comes
 // near 1, that point's residuals and 1 − h_ii in pairs of extended values.
-// PRESS RMS is also absent where some 1 − h_ii lies under 2^-76, nearer 0
-// than the reduction in extended values resolves (it would keep fewer than
-// 9 digits there).
+// Points whose Legendre columns are conditioned beyond 2^40, or with some
+// 1 − h_ii under 2^-76, lie beyond what the reduction in extended values
+// resolves (their figures would keep fewer than 9 digits): for those the
+// whole reduction, R's conditions, Q and the residuals are computed in pairs
+// of extended values instead. PRESS RMS is absent where even then a 1 − h_ii
+// lies under 2^-190.
 
 #include <optional>
 #include <string>
@@ -37,9 +40,9 @@ namespace zorvell {
 struct DegreeFigures {
     int degree = 0;
     // False when the comparison cannot compute this degree's figures: fewer
-    // distinct x than coefficients, Legendre columns dependent at the working
-    // precision, or values beyond the extended range; `refusal` then holds
-    // the message the user sees.
+    // distinct x than coefficients, Legendre columns conditioned beyond what
+    // the reduction in pairs resolves, or values beyond the extended range;
+    // `refusal` then holds the message the user sees.
     bool fitted = false;
     std::string refusal;
     // Each absent where its formula is undefined (shown as "—").
@@ -63,12 +66,19 @@ struct DegreeComparison {
 // polynomials of x mapped onto [−1, 1], is reduced once by Householder
 // reflections; every lower degree's fit is a leading part of that reduction.
 // The degrees that need more distinct x than the points have carry that
-// refusal, and should the Legendre columns of a degree still be dependent at
-// the working precision, or so ill-conditioned (above 2^40, columns scaled to
-// unit size) that the reduction's rounding would move its RSS beyond nine
-// digits, that degree and those above it carry a conditioning refusal. maxDegree is taken as at most 20. Leaves the floating-point flags
-// as it found them.
+// refusal. Where the Legendre columns are so ill-conditioned (above 2^40,
+// columns scaled to unit size) that the extended reduction's rounding would
+// move the RSS beyond nine digits, or dependent at its precision, the
+// reduction is done again in pairs of extended values; a degree whose
+// columns even that does not resolve (condition above 2^100, or dependent
+// at 128 bits), and those above it, carry UnresolvedColumnsMessage.
+// maxDegree is taken as at most 20. Leaves the floating-point flags as it
+// found them.
 DegreeComparison CompareDegrees(const PointTable& t, int maxDegree);
+
+// The refusal of a degree whose Legendre columns are conditioned beyond
+// what the reduction in pairs of extended values resolves.
+std::string UnresolvedColumnsMessage(int degree);
 
 // The recommended degree: the smallest whose AICc is within 2 of the least AICc among the rows
 // that have one, an exact fit with an AICc counting as −∞ (so the lowest such degree); 0 when

@@ -69,14 +69,15 @@ constexpr long double kPressTolerance = 1e-8L;
 // right; the others depend on the last bits of the points.
 constexpr int kDeterminedDigits = 11;
 
-// Where 1 − h_ii lies under about 2^-76 the comparison gives no PRESS (its
-// reduction does not resolve it); a little above that it must.
-const long double kUnresolvedSlack = ldexpl(1, -70);
+// Where 1 − h_ii lies under about 2^-190 the comparison gives no PRESS (even
+// its reduction in pairs does not resolve it); a little above that it must.
+const long double kUnresolvedSlack = ldexpl(1, -184);
 
-// Beyond a condition of about 2^40 of its Legendre columns the comparison
-// refuses a degree as too ill-conditioned for its reduction; the margin
-// covers the column scaling and the norm it measures the condition in.
-const long double kUnresolvedCondition = ldexpl(1, 36);
+// Beyond a condition of about 2^100 of its Legendre columns the comparison
+// refuses a degree as too ill-conditioned even for its reduction in pairs;
+// the margin covers the column scaling and the norm it measures the
+// condition in.
+const long double kUnresolvedCondition = ldexpl(1, 96);
 
 class DegreeComparisonReference : public ::testing::TestWithParam<const char*> {
 protected:
@@ -142,7 +143,53 @@ TEST_P(DegreeComparisonReference, AgreesWhereTheDataDetermineTheFigures) {
 
 INSTANTIATE_TEST_SUITE_P(Sets, DegreeComparisonReference,
                          ::testing::Values("sample", "noisy_cubic", "filip", "far", "log_spaced",
-                                           "log_spaced_15", "clustered", "years", "cube", "short_exact"));
+                                           "log_spaced_15", "clustered", "tight_clusters", "years", "cube",
+                                           "short_exact"));
+
+// x in clusters 5e-11 wide: the Legendre columns are conditioned near 1e12
+// from degree 6 on, 1e25 from degree 12 on and 1e34 from degree 18 on. Up to
+// 2^96 the reduction in pairs gives the stored points' own figures to nine
+// digits, even where a change of the points in their last bits would move
+// them; beyond 2^104 those degrees are refused, saying why, and only those.
+TEST(DegreeComparison, RefusesOnlyColumnsBeyondTheReductionInPairs) {
+    SetupFloatingPointEnvironment();
+    const ComparisonFixture set = test::ReadComparisonFixture("tight_clusters");
+    ASSERT_EQ(set.rows.size(), 20u);
+    const auto t = Table(set.x, set.y);
+    const int n = t->ParamCount;
+    const DegreeComparison comparison = CompareDegrees(*t, 20);
+    ASSERT_EQ(comparison.rows.size(), 20u);
+    int fitted = 0, refused = 0;
+    for (size_t r = 0; r < set.rows.size(); ++r) {
+        const ComparisonReference& reference = set.rows[r];
+        const DegreeFigures& row = comparison.rows[r];
+        const std::string degree = "degree " + std::to_string(reference.degree);
+        if (reference.condition > ldexpl(1, 104)) {
+            EXPECT_FALSE(row.fitted) << degree;
+            EXPECT_EQ(row.refusal, UnresolvedColumnsMessage(reference.degree)) << degree;
+            EXPECT_FALSE(row.r2 || row.rms || row.pressRms) << degree;
+            ++refused;
+            continue;
+        }
+        ASSERT_LE(reference.condition, ldexpl(1, 96)) << degree << ": between the bounds";
+        ASSERT_TRUE(row.fitted) << degree << ": " << row.refusal;
+        const auto figures = Figures(row);
+        for (int f = 0; f < 6; ++f) {
+            const std::string where = degree + " " + kFigureNames[f];
+            ASSERT_EQ(figures[f].has_value(), reference.figure[f].has_value()) << where;
+            if (!figures[f]) continue;
+            const long double expected = *reference.figure[f];
+            const long double tolerance =
+                f == 5 ? kPressTolerance * fabsl(expected) : kNineDigits * Scale(f, expected, n);
+            EXPECT_LE(fabsl(*figures[f] - expected), tolerance)
+                << where << ": " << FormatNumber(*figures[f]) << " against " << FormatNumber(expected);
+        }
+        ++fitted;
+    }
+    EXPECT_EQ(fitted, 17);
+    EXPECT_EQ(refused, 3);
+    EXPECT_EQ(comparison.recommended, set.recommended);
+}
 
 // Where each figure is undefined, on points small enough to reason about.
 struct AbsenceCase {
