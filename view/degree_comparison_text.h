@@ -28,8 +28,11 @@ struct ComparisonRowText {
 
 std::vector<ComparisonRowText> ComparisonRowTexts(const DegreeComparison& comparison);
 
-// The line under the table that says how the degree is recommended.
+// The line under the table that says how the degree is recommended, an
+// exact fit included.
 inline constexpr char kRecommendationRule[] =
-    "★ 推奨: AICc が最小値から 2 以内にある次数のうち最も低い次数 (すべて高精度計算による)";
+    "★ 推奨: AICc が最小値から 2 以内にある次数のうち最も低い次数。"
+    "すべての点を通る近似 (RSS = 0) は、AICc が定義される次数 (n ≥ m + 3) なら "
+    "AICc = −∞ とみなして最優先 (n ≤ m + 2 では推奨しない)";
 
 }  // namespace zorvell

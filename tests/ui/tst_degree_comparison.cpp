@@ -80,7 +80,14 @@ void TstDegreeComparison::listsEveryAllowedDegreeAndMarksOneRecommended() {
     // Degree 7 through 8 points: one residual degree of freedom left for the
     // criteria, none for AICc's correction.
     QCOMPARE(Column(form, 4).last(), QStringLiteral("—"));
-    QVERIFY(!Child<QLabel>(form, "lblRule")->text().isEmpty());
+    // The rule under the table, the exact fit's place in it too, shown whole.
+    QLabel* rule = Child<QLabel>(form, "lblRule");
+    QCOMPARE(rule->text(),
+             QStringLiteral("★ 推奨: AICc が最小値から 2 以内にある次数のうち最も低い次数。"
+                            "すべての点を通る近似 (RSS = 0) は、AICc が定義される次数 (n ≥ m + 3) なら "
+                            "AICc = −∞ とみなして最優先 (n ≤ m + 2 では推奨しない)"));
+    QVERIFY(rule->isVisible());
+    QVERIFY2(rule->height() >= rule->heightForWidth(rule->width()), "the rule is cut off");
     // Nothing of the text is cut off in its column.
     const QFontMetrics metrics(grid->font());
     for (int col = 1; col < grid->columnCount(); ++col)
