@@ -34,8 +34,8 @@ void TMainForm::ShowResult(const Recalculation& r) {
         // The legend says whose points and curve the chart shows.
         ShowViewSeries();
     }
-    // A failed fit leaves the series as they were, not what they stand for.
-    ShowChartDescription();
+    // A failed fit changes no series, but what they stand for.
+    if (FitFailed(r)) ShowChartDescription();
     // It fits again: no cell stands for a failed fit any more.
     if (!r.failure && r.fitted) pointTable_->ClearFitFailure();
     // The toolkit's message first, then what to do about it.
