@@ -34,6 +34,12 @@ std::string CoefficientCount(int coefCount) {
     return std::to_string(coefCount) + " 個の係数 (" + std::to_string(coefCount - 1) + " 次)";
 }
 
+struct ThreeWordPowers {
+    TripleWord power[kMaxPoints][kMaxCoefs];
+    TripleWord* at(int i) { return power[i]; }
+    const TripleWord* at(int i) const { return power[i]; }
+};
+
 struct Work {
     // The scaled powers of u, then y scaled likewise.
     ExtendedQr qr;
@@ -42,9 +48,10 @@ struct Work {
     Wide u[kMaxPoints];
     PairColumn uPair;
     PairColumn yPair;
-    // The reduction in pairs of extended values, taken once the first
-    // points need it.
+    // The reduction in pairs of extended values, and the powers of u in
+    // three words, taken once the first points need them.
     std::unique_ptr<WideQr> wide;
+    std::unique_ptr<ThreeWordPowers> powers;
 };
 
 Work& WorkStorage() {
@@ -407,24 +414,44 @@ void Uncertainties(const PointTable& t, const FittingBasis& basis, const long do
 // K_i = T D (A^T A)^-1 a_i (a_i its row of the scaled columns), and with x_i
 // K_i' r_i / s - K_i p'(u_i) / s, K_i' the same for the row's derivative in u;
 // uncertainty_k = sum_i 2^-64 (|K_ik| |y_i| + |K'_ik r_i - K_ik p'(u_i)| |x_i| / s).
-// In pairs, as the map's terms cancel for badly conditioned columns.
-void UncertaintiesPointByPoint(const PointTable& t, const FittingBasis& basis, const int* columnExponent,
-                               const Mapping& map, const Wide (*inverse)[kMaxCoefs],
-                               long double* uncertainty) {
+template <typename V>
+V Narrow(const Wide& w);
+template <>
+long double Narrow<long double>(const Wide& w) {
+    return w.hi + w.lo;
+}
+template <>
+Wide Narrow<Wide>(const Wide& w) {
+    return w;
+}
+long double Value(long double v) { return v; }
+long double Value(const Wide& v) { return v.hi + v.lo; }
+
+// V is a pair of extended values after the wide reduction, whose map
+// cancels far, a plain extended value otherwise.
+template <typename V>
+void UncertaintiesPointByPointIn(const PointTable& t, const FittingBasis& basis, const int* columnExponent,
+                                 const Mapping& map, const Wide (*inverse)[kMaxCoefs],
+                                 long double* uncertainty) {
     const int n = t.ParamCount;
     const int m = basis.count;
     for (int k = 0; k < m; ++k) uncertainty[k] = 0;
+    V inv[kMaxCoefs][kMaxCoefs], b[kMaxCoefs];
+    for (int j = 0; j < m; ++j) {
+        b[j] = Narrow<V>(basis.b[j]);
+        for (int l = 0; l <= j; ++l) inv[j][l] = Narrow<V>(inverse[j][l]);
+    }
     // K a for a row a of the scaled columns: R^-T, then R^-1, then T D.
-    auto map_ = [&](const Wide* a, Wide* out) {
-        Wide w[kMaxCoefs];
+    auto map_ = [&](const V* a, V* out) {
+        V w[kMaxCoefs];
         for (int j = 0; j < m; ++j) {
-            Wide sum{};
-            for (int l = 0; l <= j; ++l) sum = sum + inverse[j][l] * a[l];
+            V sum{};
+            for (int l = 0; l <= j; ++l) sum = sum + inv[j][l] * a[l];
             w[j] = sum;
         }
         for (int l = 0; l < m; ++l) {
-            Wide sum{};
-            for (int j = l; j < m; ++j) sum = sum + inverse[j][l] * w[j];
+            V sum{};
+            for (int j = l; j < m; ++j) sum = sum + inv[j][l] * w[j];
             out[l] = Scaled(sum, -columnExponent[l]);
         }
         MapBackToPowersOfX(out, m, map);
@@ -432,31 +459,40 @@ void UncertaintiesPointByPoint(const PointTable& t, const FittingBasis& basis, c
     const long double inverseScale = basis.down;
     for (int i = 1; i <= n; ++i) {
         const long double x = t.X(i);
-        const Wide u = basis.U(x);
-        Wide row[kMaxCoefs], slopeRow[kMaxCoefs];
-        Wide power{1, 0}, previous{};
-        Wide slope{};
+        const V u = Narrow<V>(basis.U(x));
+        V row[kMaxCoefs], slopeRow[kMaxCoefs];
+        V power = Narrow<V>(Wide{1, 0}), previous{}, slope{};
         for (int j = 0; j < m; ++j) {
             row[j] = Scaled(power, -columnExponent[j]);
-            slopeRow[j] = Scaled(previous * static_cast<long double>(j), -columnExponent[j]);
-            if (j > 0) slope = slope + basis.b[j] * (previous * static_cast<long double>(j));
+            const V derivative = previous * static_cast<long double>(j);
+            slopeRow[j] = Scaled(derivative, -columnExponent[j]);
+            if (j > 0) slope = slope + b[j] * derivative;
             previous = power;
             power = power * u;
         }
         const Wide residual = Wide{t.Y(i), 0} - basis.Evaluate(x);
-        Wide ky[kMaxCoefs], kx[kMaxCoefs];
+        V ky[kMaxCoefs], kx[kMaxCoefs];
         map_(row, ky);
         map_(slopeRow, kx);
         const long double r = residual.hi + residual.lo;
-        const long double p = slope.hi + slope.lo;
+        const long double p = Value(slope);
         const long double dx = kDataRounding * fabsl(x) * inverseScale;
         const long double dy = kDataRounding * fabsl(t.Y(i));
         for (int k = 0; k < m; ++k) {
-            const long double y = ky[k].hi + ky[k].lo;
-            const long double xr = kx[k].hi + kx[k].lo;
+            const long double y = Value(ky[k]);
+            const long double xr = Value(kx[k]);
             uncertainty[k] += fabsl(y) * dy + fabsl(xr * r - y * p) * dx;
         }
     }
+}
+
+void UncertaintiesPointByPoint(const PointTable& t, const FittingBasis& basis, const int* columnExponent,
+                               const Mapping& map, const Wide (*inverse)[kMaxCoefs], bool inPairs,
+                               long double* uncertainty) {
+    if (inPairs)
+        UncertaintiesPointByPointIn<Wide>(t, basis, columnExponent, map, inverse, uncertainty);
+    else
+        UncertaintiesPointByPointIn<long double>(t, basis, columnExponent, map, inverse, uncertainty);
 }
 
 // Whether a coefficient has less than one digit by this bound.
@@ -562,36 +598,62 @@ bool Judge(const PointTable& t, const Mapping& map, const int* columnExponent, c
     if (Earned(t, s, map, columnExponent, out.coef, uncertainty) &&
         !AnyUndetermined(uncertainty, out.coef, m))
         return true;
-    UncertaintiesPointByPoint(t, out.basis, columnExponent, map, inverse, uncertainty);
+    UncertaintiesPointByPoint(t, out.basis, columnExponent, map, inverse, unitBits > 64, uncertainty);
     return Earned(t, s, map, columnExponent, out.coef, uncertainty);
 }
 
 // The residual's products with the powers of u, for y scaled down by
-// 2^-yExponent: g_j = sum_i (y_i - c(u_i)) u_i^j, rounded to pairs. Formed in
-// three words: the polynomial's terms may cancel on the points by far more
-// than a pair holds, and the products' rounding, unlike the residual's own,
-// reaches the correction through the square of the columns' condition.
-void WideMoments(const PointTable& t, const Work& w, int yExponent, const TripleWord* c, int m, Wide* g) {
+// 2^-yExponent: g_j = sum_i (y_i - c(u_i)) u_i^j, rounded to pairs. In pairs
+// of extended values, or in three words where the polynomial's terms cancel
+// on the points by more than a pair holds; the products' rounding, unlike
+// the residual's own, reaches the correction through the square of the
+// columns' condition, so they are formed in three words then too.
+void WideMoments(const PointTable& t, const Work& w, int yExponent, const TripleWord* c, int m,
+                 bool threeWords, Wide* g) {
+    if (!threeWords) {
+        Wide pair[kMaxCoefs];
+        for (int j = 0; j < m; ++j) {
+            pair[j] = ToPair(c[j]);
+            g[j] = {};
+        }
+        for (int i = 0; i < t.ParamCount; ++i) {
+            const Wide u = w.u[i];
+            Wide p = pair[m - 1];
+            for (int j = m - 2; j >= 0; --j) p = p * u + pair[j];
+            Wide r = Wide{ldexpl(t.Y(i + 1), -yExponent), 0} - p;
+            for (int j = 0; j < m; ++j) {
+                g[j] = g[j] + r;
+                r = r * u;
+            }
+        }
+        return;
+    }
     TripleWord sum[kMaxCoefs];
     for (int i = 0; i < t.ParamCount; ++i) {
         const Wide u = w.u[i];
         TripleWord p = c[m - 1];
         for (int j = m - 2; j >= 0; --j) p = MultiplyAdd(p, u, c[j]);
         const Wide r = Difference(Wide{ldexpl(t.Y(i + 1), -yExponent), 0}, p);
-        TripleWord power = FromPair(Wide{1, 0});
-        for (int j = 0; j < m; ++j) {
-            sum[j] = sum[j] + r * power;
-            power = MultiplyAdd(power, u, TripleWord{});
-        }
+        const TripleWord* power = w.powers->at(i);
+        for (int j = 0; j < m; ++j) sum[j] = sum[j] + r * power[j];
     }
     for (int j = 0; j < m; ++j) g[j] = ToPair(sum[j]);
 }
 
-// The fit in pairs of extended values: the scaled powers of the exact u
-// reduced, solved and refined as Refine does, the solution kept and its
-// residual formed in three words. Fills out.inverseR and out.condition from this reduction.
-void SolveWide(const PointTable& t, Work& w, const int* columnExponent, AccurateFit& out, Solution& s,
-               Wide (*inverse)[kMaxCoefs]) {
+// The powers u_i^j in three words, for the refinement in three words.
+void PowersInThreeWords(const PointTable& t, Work& w) {
+    if (!w.powers) w.powers = std::make_unique<ThreeWordPowers>();
+    for (int i = 0; i < t.ParamCount; ++i) {
+        TripleWord* power = w.powers->at(i);
+        power[0] = FromPair(Wide{1, 0});
+        for (int j = 1; j < t.CoefCount; ++j) power[j] = MultiplyAdd(power[j - 1], w.u[i], TripleWord{});
+    }
+}
+
+// The reduction in pairs of extended values of the scaled powers of the
+// exact u; fills out.inverseR, out.condition and `inverse` from it.
+void ReduceWide(const PointTable& t, Work& w, const int* columnExponent, AccurateFit& out,
+                Wide (*inverse)[kMaxCoefs]) {
     const int n = t.ParamCount;
     const int m = t.CoefCount;
     if (!w.wide) w.wide = std::make_unique<WideQr>();
@@ -606,7 +668,14 @@ void SolveWide(const PointTable& t, Work& w, const int* columnExponent, Accurate
     }
     qr.Reduce(n, m);
     out.condition = InvertR(qr, out.inverseR, inverse);
+}
 
+// The solution of the wide reduction, refined as Refine does with the
+// residual's moments in pairs or in three words; kept in three words. The
+// refinement in three words starts from the one in pairs, in `s`.
+void RefineWide(const PointTable& t, Work& w, const int* columnExponent, bool threeWords, Solution& s) {
+    const int m = t.CoefCount;
+    const WideQr& qr = *w.wide;
     Wide z[kMaxCoefs];
     qr.ProjectedRightHandSide(z);
     qr.SolveR(z);
@@ -614,12 +683,13 @@ void SolveWide(const PointTable& t, Work& w, const int* columnExponent, Accurate
     TripleWord c[kMaxCoefs];
     for (int j = 0; j < m; ++j) {
         size = fmaxl(size, fabsl(z[j].hi));
-        c[j] = FromPair(Scaled(z[j], -columnExponent[j]));
+        c[j] = threeWords ? s.c3[j] : FromPair(Scaled(z[j], -columnExponent[j]));
     }
+    if (threeWords) PowersInThreeWords(t, w);
     BestIterate<TripleWord> iterate(kNegligibleWideCorrection);
     for (int step = 0;; ++step) {
         Wide d[kMaxCoefs];
-        WideMoments(t, w, columnExponent[m], c, m, d);
+        WideMoments(t, w, columnExponent[m], c, m, threeWords, d);
         for (int j = 0; j < m; ++j) d[j] = Scaled(d[j], -columnExponent[j]);
         qr.SolveRTransposed(d);
         qr.SolveR(d);
@@ -629,7 +699,7 @@ void SolveWide(const PointTable& t, Work& w, const int* columnExponent, Accurate
         for (int j = 0; j < m; ++j) c[j] = c[j] + Scaled(d[j], -columnExponent[j]);
         if (iterate.Done(c, m)) break;
     }
-    s.inThreeWords = true;
+    s.inThreeWords = threeWords;
     for (int j = 0; j < m; ++j) {
         s.c3[j] = iterate.best()[j];
         s.c[j] = ToPair(s.c3[j]);
@@ -764,13 +834,19 @@ void Solve(const PointTable& t, AccurateFit& out) {
     if (!earned) {
         ClearFloatingPointFlags();
         try {
-            SolveWide(t, w, columnExponent, out, s, inverse);
+            ReduceWide(t, w, columnExponent, out, inverse);
         } catch (const FloatingPointError& e) {
             if (e.fault() != FloatingPointFault::DivideByZero) throw;
             RefuseDependentColumns(t);
         }
-        if (!Judge(t, map, columnExponent, s, inverse, 128, out, uncertainty, reliable))
-            RefuseDependentColumns(t);
+        // The residual in pairs first; in three words where that does not
+        // earn the digits, which costs several times as much.
+        for (const bool threeWords : {false, true}) {
+            RefineWide(t, w, columnExponent, threeWords, s);
+            earned = Judge(t, map, columnExponent, s, inverse, 128, out, uncertainty, reliable);
+            if (earned) break;
+        }
+        if (!earned) RefuseDependentColumns(t);
     }
     if (reliable) SettleUndeterminedCoefficients(t, map, uncertainty, out.coef);
 }

@@ -17,7 +17,7 @@ struct TripleWord {
 
 namespace triple_word_detail {
 
-// The sum of `count` terms (count <= 12) as three words. Three sweeps of
+// The sum of `count` terms (count <= 12) as three words. Two sweeps of
 // error-free sums, each from the last term to the first, leave the rounded
 // sum in the first term and the errors, far smaller, in the others; the
 // second and third words are found the same way from what is left.
@@ -25,7 +25,7 @@ inline TripleWord Accumulate(long double* t, int count) {
     TripleWord out;
     int first = 0;
     for (int word = 0; word < 3 && first < count; ++word) {
-        const int sweeps = word < 2 ? 3 : 1;
+        const int sweeps = word < 2 ? 2 : 1;
         for (int sweep = 0; sweep < sweeps; ++sweep) {
             for (int i = count - 1; i > first; --i) {
                 const DoubleWord<long double> s = TwoSum(t[i - 1], t[i]);
