@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include <gsl/gsl_errno.h>
 #include <gsl/gsl_multifit.h>
 
@@ -98,6 +100,28 @@ void BM_AccurateFit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AccurateFit)->Args({1000, 6})->Args({1000, 21})->Unit(benchmark::kMicrosecond);
+
+// The accurate fit where the extended reduction cannot earn the digits: x
+// evenly spaced in log x from 10^-3 to 10^3 at degree 20, so the wide
+// reduction takes over (61 points: its refinement in pairs is enough; 41:
+// the condition is near 1e29 and the refinement goes on in three words).
+void BM_AccurateFitWide(benchmark::State& state) {
+    SetupFloatingPointEnvironment();
+    auto t = std::make_unique<PointTable>();
+    const int n = static_cast<int>(state.range(0));
+    t->ParamCount = n;
+    t->CoefCount = static_cast<int>(state.range(1));
+    for (int i = 1; i <= n; ++i) {
+        const double x = std::pow(10.0, -3 + 6.0 * (i - 1) / (n - 1));
+        t->SetX(i, x);
+        t->SetY(i, std::log10(x) + 0.3 * std::sin(2 * std::log10(x)));
+    }
+    for (auto _ : state) {
+        FitPolynomialAccurately(*t);
+        benchmark::DoNotOptimize(t->Coef[0]);
+    }
+}
+BENCHMARK(BM_AccurateFitWide)->Args({41, 21})->Args({61, 21})->Unit(benchmark::kMicrosecond);
 
 // What the fit-quality line measures after the repaint, under the program's
 // own arithmetic: the figures of the fit, the accurate fit with its own
