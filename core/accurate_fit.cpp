@@ -186,8 +186,8 @@ public:
     explicit BestIterate(long double negligible) : negligible_(negligible) {}
 
     // Records the correction d (scaled as the solution, whose largest entry
-    // is `size`) measured for iterate c, with `units` carrying it to the
-    // iterate's units; returns whether to apply it and go on.
+    // is `size`) measured for iterate c; `exponent` carries it to the
+    // iterate's units. Returns whether to apply it and go on.
     bool Measured(const Value* c, const long double* d, const int* exponent, int m, long double size,
                   int step) {
         const long double error = LargestMagnitude(d, m);
