@@ -707,6 +707,23 @@ void RefineWide(const PointTable& t, Work& w, const int* columnExponent, bool th
     }
 }
 
+// The map T D and R^-1 in pairs into `out`, for the standard errors.
+void FillMapInPairs(const Mapping& map, const int* columnExponent, const Wide (*inverse)[kMaxCoefs], int m,
+                    AccurateFit& out) {
+    out.inPairs = true;
+    for (int j = 0; j < m; ++j) {
+        Wide wide[kMaxCoefs];
+        for (int i = 0; i < m; ++i) wide[i] = {i == j ? ldexpl(1, -columnExponent[j]) : 0, 0};
+        MapBackToPowersOfX(wide, m, map);
+        for (int i = 0; i < m; ++i) {
+            out.mapped[j][i] = wide[i].hi;
+            out.mappedLo[j][i] = wide[i].lo;
+            out.inverseR[j][i] = inverse[j][i].hi;
+            out.inverseRLo[j][i] = inverse[j][i].lo;
+        }
+    }
+}
+
 // The polynomial of a solution: its basis, its coefficients of x^k, the map
 // from a change of y to them, and their uncertainties under the data's
 // rounding. `inverse` is R^-1 of the reduction the solution came from; for
@@ -745,19 +762,12 @@ void Describe(const PointTable& t, const Mapping& map, const int* columnExponent
     // The map from a change of y to the change of the coefficients of x^k:
     // T D R^-1, T carrying coefficients of u^j to powers of x and D undoing
     // the columns' scaling. Huge rows only say that nothing is determined.
-    out.inPairs = inPairs;
-    for (int j = 0; j < m; ++j) {
-        long double* column = out.mapped[j];
-        if (inPairs) {
-            Wide wide[kMaxCoefs];
-            for (int i = 0; i < m; ++i) wide[i] = {i == j ? ldexpl(1, -columnExponent[j]) : 0, 0};
-            MapBackToPowersOfX(wide, m, map);
-            for (int i = 0; i < m; ++i) {
-                column[i] = wide[i].hi;
-                out.mappedLo[j][i] = wide[i].lo;
-                out.inverseRLo[j][i] = inverse[j][i].lo;
-            }
-        } else {
+    if (inPairs) {
+        FillMapInPairs(map, columnExponent, inverse, m, out);
+    } else {
+        out.inPairs = false;
+        for (int j = 0; j < m; ++j) {
+            long double* column = out.mapped[j];
             for (int i = 0; i < m; ++i) column[i] = i == j ? ldexpl(1, -columnExponent[j]) : 0;
             MapBackToPowersOfX(column, m, map);
             for (int i = 0; i < m; ++i) out.mappedLo[j][i] = out.inverseRLo[j][i] = 0;
@@ -892,6 +902,38 @@ FitRefusedError::FitRefusedError(FitRefusal reason, int coefCount)
 
 FitRefusedError::FitRefusedError(FitRefusal reason, const std::string& message)
     : std::runtime_error(message), reason_(reason) {}
+
+bool ReduceInPairs(const PointTable& t, AccurateFit& fit) {
+    if (fit.inPairs) return true;
+    if (!fit.basisValid) return false;
+    const KeptFloatingPointFlags kept;
+    const int n = t.ParamCount;
+    const int m = fit.basis.count;
+    Work& w = WorkStorage();
+    if (!w.wide) w.wide = std::make_unique<WideQr>();
+    WideQr& qr = *w.wide;
+    for (int i = 0; i < n; ++i) {
+        const Wide u = fit.basis.U(t.X(i + 1));
+        Wide power{1, 0};
+        for (int j = 0; j < m; ++j) {
+            qr.column[j][i] = Scaled(power, -fit.columnExponent[j]);
+            power = power * u;
+        }
+        qr.column[m][i] = {};
+    }
+    try {
+        qr.Reduce(n, m);
+    } catch (const FloatingPointError&) {
+        return false;
+    }
+    Wide inverse[kMaxCoefs][kMaxCoefs];
+    long double high[kMaxCoefs][kMaxCoefs];
+    const long double condition = InvertR(qr, high, inverse);
+    if (!std::isfinite(condition)) return false;
+    fit.condition = condition;
+    FillMapInPairs(Mapping{fit.basis.centre, fit.basis.exponent}, fit.columnExponent, inverse, m, fit);
+    return true;
+}
 
 void FitAccurately(const PointTable& t, AccurateFit& out) {
     out = AccurateFit{};

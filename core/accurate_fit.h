@@ -102,6 +102,14 @@ struct AccurateFit {
 // The first fit on a thread takes its work storage (about 350 KB) once.
 void FitAccurately(const PointTable& t, AccurateFit& out);
 
+// Reduces the scaled columns of a successful fit of the points of `t` again
+// in pairs of extended values and gives `fit` R^-1 and its map in pairs
+// (inPairs), for standard errors where the extended R^-1 leaves too few
+// digits of them. Several times the fit's own cost; false where even that
+// reduction finds the columns dependent. Leaves the floating-point flags as
+// it found them.
+bool ReduceInPairs(const PointTable& t, AccurateFit& fit);
+
 // The coefficients alone, into coef[0..kMaxCoefs-1].
 void FitAccurately(const PointTable& t, long double* coef);
 

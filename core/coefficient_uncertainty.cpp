@@ -2,6 +2,7 @@
 
 #include <boost/math/distributions/students_t.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 #include "fp_environment.h"
@@ -19,16 +20,17 @@ constexpr double kTailProbability = 0.025;
 // values.
 constexpr long double kCorrectAbove = 1e8L;
 
-// The rounding unit of R^-1 and a safety factor for its error; that of the
-// Gram matrix in pairs, times what its error grows by with the square of
-// the condition (up to about 1500 on badly conditioned fixtures); the
-// factor by which a correction's remaining error may exceed the square of
-// the error it corrects.
+// The rounding unit of R^-1 and a safety factor for its error; the factor
+// by which a correction's remaining error may exceed the square of the
+// error it corrects.
 constexpr long double kReductionUnit = 16 * 0x1p-64L;
-constexpr long double kGramUnit = 0x1p12L * 0x1p-128L;
 constexpr long double kSquaredErrorFactor = 16;
 // The rounding unit of R^-1 and of the map in pairs, with room.
 constexpr long double kPairUnit = 0x1p-120L;
+// A variance whose relative error may exceed this (fewer than 10 digits of
+// the standard error claimed) is taken again from R^-1 in pairs: several
+// times the fit's cost, for columns conditioned beyond about 1e8 only.
+constexpr long double kRedoInPairsAbove = 1e-10L;
 
 // sum a_i b_i in pairs.
 WideReal Dot(const long double* a, const long double* b, int m) {
@@ -43,8 +45,9 @@ void ScaledGram(const AccurateFit& fit, const PointTable& t, WideReal (*gram)[kM
     const int m = fit.basis.count;
     WideReal sums[2 * kMaxCoefs - 1] = {};
     for (int i = 1; i <= t.ParamCount; ++i) {
-        // The columns hold u rounded to extended precision.
-        const long double u = fit.basis.U(t.X(i)).hi;
+        // u exactly, as a pair: the variances belong to the points as they
+        // are, not to u rounded as the extended reduction's columns hold it.
+        const WideReal u = fit.basis.U(t.X(i));
         WideReal power{1, 0};
         sums[0] = sums[0] + power;
         for (int p = 1; p <= 2 * m - 2; ++p) {
@@ -95,12 +98,12 @@ long double Form(const AccurateFit& fit, const long double* v, const WideReal (*
     for (int i = 0; i < m; ++i) correction += z[i] * residual[i];
     const long double corrected = (q.hi + q.lo) + correction;
     if (relativeError) {
-        // The correction squares the plain form's relative error, measured
-        // as the two forms' difference, down to the Gram matrix's own
-        // rounding, which grows with the square of the condition.
+        // On badly conditioned columns the correction gains far less than
+        // the square of the plain form's error (measured as the two forms'
+        // difference): on the fixtures its error stays near the plain
+        // form's own bound, which is therefore what is claimed.
         const long double plainError = fabsl(corrected - plain) / fabsl(corrected);
-        *relativeError =
-            fmaxl(kSquaredErrorFactor * plainError * plainError, fit.condition * fit.condition * kGramUnit);
+        *relativeError = fmaxl(kSquaredErrorFactor * plainError * plainError, fit.condition * kReductionUnit);
         if (!std::isfinite(*relativeError)) *relativeError = 1;
     }
     return corrected;
@@ -191,10 +194,27 @@ CoefficientUncertainty MeasureCoefficientUncertainty(const AccurateFit& fit, con
         return u;
     }
     long double variance[kMaxCoefs], varianceError[kMaxCoefs];
-    if (fit.inPairs)
+    if (fit.inPairs) {
         VariancesInPairs(fit, variance, varianceError);
-    else
+    } else {
         Variances(fit, t, variance, varianceError);
+        // Badly conditioned columns: R^-1 again in pairs, where that keeps
+        // more digits.
+        if (*std::max_element(varianceError, varianceError + m) > kRedoInPairsAbove) {
+            static thread_local AccurateFit inPairs;
+            inPairs = fit;
+            long double pairVariance[kMaxCoefs], pairError[kMaxCoefs];
+            if (ReduceInPairs(t, inPairs)) {
+                VariancesInPairs(inPairs, pairVariance, pairError);
+                for (int k = 0; k < m; ++k) {
+                    if (pairError[k] < varianceError[k]) {
+                        variance[k] = pairVariance[k];
+                        varianceError[k] = pairError[k];
+                    }
+                }
+            }
+        }
+    }
     const long double quantile = StudentQuantile95(freedom);
     const long double sigma = sqrtl(rss / freedom);
     for (int k = 0; k < m; ++k) {
