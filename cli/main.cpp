@@ -62,6 +62,7 @@
 #include "view/centred_form.h"
 #include "view/fit_quality_text.h"
 #include "view/recalculation.h"
+#include "view/typed_points.h"
 
 namespace zorvell {
 namespace {
@@ -340,7 +341,7 @@ int Run(int argc, char** argv) {
         state->Margins = options.margins;
         LoadPoints(options, *state);
         if (options.compare) {
-            PrintComparison(state->Points);
+            PrintComparison(TypedPoints(*state));
             return std::fflush(stdout) == 0 ? 0 : kExitBadInput;
         }
         ApplyDegree(options, *state);
@@ -352,7 +353,7 @@ int Run(int argc, char** argv) {
         result->ThrowIfFailed();
         if (options.writePath) WriteState(*options.writePath, *state, *result);
         FitReport report;
-        if (options.stats) report = MeasureFit(state->Points, options.solver, &result->accurate);
+        if (options.stats) report = MeasureFit(TypedPoints(*state), options.solver, &result->accurate);
         Print(*result, options.stats ? &report : nullptr, options.centred, options.curve, options.bands);
     } catch (const UsageError& e) {
         std::fprintf(stderr, "zorvell-fit: %s\n%s", e.what(), kUsage);

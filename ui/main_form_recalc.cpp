@@ -12,6 +12,7 @@
 #include "ui/degree_comparison_form.h"
 #include "view/fit_failure.h"
 #include "view/recalculation.h"
+#include "view/typed_points.h"
 
 #include <stdexcept>
 
@@ -25,7 +26,7 @@ void TMainForm::Recalculate() {
 void TMainForm::ShowResult(const Recalculation& r) {
     resultView_->AllowCentredCopy(CentredCopyAvailable() || CentredCopyRefused());
     resultView_->ShowFitState(r);
-    fitQuality_->Take(r, state_->Points, solver_);
+    fitQuality_->Take(r, TypedPoints(*state_), solver_);
     if (DegreeComparisonForm->isVisible()) TakePointsForComparison();
     afterRepaint_->request();
     {
@@ -44,7 +45,7 @@ void TMainForm::ShowResult(const Recalculation& r) {
 }
 
 void TMainForm::TakePointsForComparison() {
-    DegreeComparisonForm->Take(state_->Points, MaxOfferedDegree(CoefLimit(state_->Points)),
+    DegreeComparisonForm->Take(TypedPoints(*state_), MaxOfferedDegree(CoefLimit(state_->Points)),
                                state_->Points.CoefCount - 1);
 }
 

@@ -6,6 +6,7 @@
 #include "core/significant_digits.h"
 #include "fit_failure.h"
 #include "fit_quality_text.h"
+#include "typed_points.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -41,7 +42,9 @@ double Limit(long double v) {
 
 // The bands at the curve's samples, when they are defined (see
 // Recalculation::bandsDefined). Runs after the curve and never fails it.
-void MeasureBands(const PointTable& t, FitSolver solver, Recalculation& out) noexcept {
+// t: the points as typed; coef: the coefficients in use.
+void MeasureBands(const PointTable& t, const long double* coef, FitSolver solver,
+                  Recalculation& out) noexcept {
     const KeptFloatingPointFlags kept;
     try {
         const AccurateFit* fit = &out.accurate;
@@ -55,9 +58,9 @@ void MeasureBands(const PointTable& t, FitSolver solver, Recalculation& out) noe
         if (!MeasureFitQuality(t, fit->basis, accurate)) return;
         if (solver != FitSolver::Accurate) {
             FitQuality program;
-            if (!MeasureFitQuality(t, t.Coef, program)) return;
+            if (!MeasureFitQuality(t, coef, program)) return;
             const int m = std::clamp(static_cast<int>(t.CoefCount), 1, kMaxCoefs);
-            const int shared = SharedSignificantDigits(t.Coef, fit->coef, m);
+            const int shared = SharedSignificantDigits(coef, fit->coef, m);
             if (AccurateFitsPlainlyBetter(t, program.residualSumOfSquares, accurate.residualSumOfSquares,
                                           shared))
                 return;
@@ -151,9 +154,11 @@ void Recalculate(WorkingState& state, Recalculation& out, FitSolver solver,
     // FitAccurately starts the record afresh; the other solver leaves no basis.
     out.accurate.basisValid = false;
     try {
+        // The accurate figures belong to the points as typed.
+        const PointTable& typed = TypedPoints(state);
         if (solver == FitSolver::Accurate) {
             for (long double& c : t.Coef) c = 0;
-            FitAccurately(t, out.accurate);
+            FitAccurately(typed, out.accurate);
             for (int i = 0; i < kMaxCoefs; ++i) t.Coef[i] = out.accurate.coef[i];
         } else {
             FitPolynomial(t, solver);
@@ -166,7 +171,7 @@ void Recalculate(WorkingState& state, Recalculation& out, FitSolver solver,
         static thread_local long double residuals[kMaxPoints];
         if (options.residuals) {
             if (solver == FitSolver::Accurate)
-                FitResiduals(t, out.accurate.basis, residuals);
+                FitResiduals(typed, out.accurate.basis, residuals);
             else
                 FitResiduals(t, t.Coef, residuals);
         }
@@ -189,7 +194,7 @@ void Recalculate(WorkingState& state, Recalculation& out, FitSolver solver,
                 : SampleCurve(t.Coef, t.CoefCount, out.range.xMin, out.range.xMax, out.curve);
         }
         out.completed = RecalcStage::Curve;
-        if (options.bands && !options.residuals) MeasureBands(t, solver, out);
+        if (options.bands && !options.residuals) MeasureBands(typed, t.Coef, solver, out);
     } catch (...) {
         out.failure = std::current_exception();
         NameFailure(out, solver, shownBefore);

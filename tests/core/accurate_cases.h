@@ -25,6 +25,7 @@
 
 #include "core/number_text.h"
 #include "core/point_table.h"
+#include "core/working_state.h"
 
 namespace zorvell::test {
 
@@ -69,6 +70,13 @@ struct AccurateCase {
             t.SetX(i, ParseNumber(xTexts[static_cast<size_t>(i - 1)]));
             t.SetY(i, ParseNumber(yTexts[static_cast<size_t>(i - 1)]));
         }
+    }
+
+    // The same into a working state, its cell texts the case's own.
+    void LoadInto(WorkingState& state) const {
+        LoadInto(state.Points);
+        state.XTexts = xTexts;
+        state.YTexts = yTexts;
     }
 };
 

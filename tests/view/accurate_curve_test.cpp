@@ -38,7 +38,7 @@ TEST(AccurateCurve, SamplesFollowTheExactFitAtTheProgramsOwnX) {
     for (const char* family : {"high_degree", "offset", "exact", "zero"}) {
         for (const AccurateCase& c : ReadAccurateCases(family)) {
             SCOPED_TRACE(c.name);
-            c.LoadInto(state->Points);
+            c.LoadInto(*state);
             Recalculate(*state, *r, FitSolver::Accurate);
             if (r->failure) continue;  // a refusal the solver's own tests allow
             ASSERT_TRUE(r->Reached(RecalcStage::Curve));
@@ -87,7 +87,7 @@ TEST(AccurateCurve, ReportSaysWhenTheShownCoefficientsCannotReproduceTheFit) {
         for (const AccurateCase& c : ReadAccurateCases(e.family)) {
             if (c.name != e.name) continue;
             found = true;
-            c.LoadInto(state->Points);
+            c.LoadInto(*state);
             Recalculate(*state, *r, FitSolver::Accurate);
             ASSERT_FALSE(r->failure);
             const FitReport report = MeasureFit(state->Points, FitSolver::Accurate, &r->accurate);

@@ -34,6 +34,7 @@ void SetPoints(WorkingState& s, std::initializer_list<long double> xs, std::init
     i = 1;
     for (long double y : ys) t.SetY(i++, y);
     t.CoefCount = degree + 1;
+    s.WritePointTexts();
 }
 
 // A straight line's bands by the textbook formulas: centred on b0 + b1 x,
@@ -190,7 +191,7 @@ TEST(CurveBands, NoneWithoutFreedomOrAccurateFit) {
     for (const test::AccurateCase& c : test::ReadAccurateCases("offset")) {
         if (c.kind != test::AccurateKind::RefuseMapping) continue;
         SCOPED_TRACE(c.name);
-        c.LoadInto(state->Points);
+        c.LoadInto(*state);
         Recalculate(*state, *r, FitSolver::Standard, options);
         if (r->failure) continue;
         EXPECT_FALSE(r->bandsDefined);
@@ -210,7 +211,7 @@ TEST(CurveBands, UnderTheProgramsArithmeticOnlyWhereTheLineOffersNoSwitch) {
     for (const char* family : {"offset", "high_degree", "exact"}) {
         for (const test::AccurateCase& c : test::ReadAccurateCases(family)) {
             SCOPED_TRACE(c.name);
-            c.LoadInto(state->Points);
+            c.LoadInto(*state);
             Recalculate(*state, *r, FitSolver::Standard, options);
             if (r->failure) continue;
             const FitReport report = MeasureFit(state->Points, FitSolver::Standard);

@@ -38,6 +38,7 @@ protected:
             t.SetY(i, i % 3);
         }
         t.CoefCount = degree + 1;
+        s->WritePointTexts();
     }
     void Sample() { s = std::make_unique<WorkingState>(); }
     void Run(FitSolver solver = FitSolver::Standard) { Recalculate(*s, *r, solver); }
@@ -117,6 +118,7 @@ TEST_F(FitFailureTest, ARefusalOfTheAccurateSolverKeepsItsOwnWords) {
         t.SetY(i, i);
     }
     t.CoefCount = 4;
+    s->WritePointTexts();
     Run(FitSolver::Accurate);
     ASSERT_TRUE(FitFailed(*r));
     EXPECT_EQ(r->shown, ShownFit::Stale);

@@ -29,6 +29,7 @@ protected:
             t->SetX(static_cast<int>(i) + 1, xs[i]);
             t->SetY(static_cast<int>(i) + 1, static_cast<long double>(i));
         }
+        s->WritePointTexts();
     }
     static MarginPositions AllMargins(int percent) {
         MarginPositions p;
