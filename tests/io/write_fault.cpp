@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
@@ -18,7 +20,9 @@ struct Fault {
     ino_t ino = 0;
     std::size_t left = 0;
     WriteFault::Kind kind = WriteFault::Kind::Fail;
+    std::string prefix;  // when set, the files whose path starts with it
     int failures = 0;
+    int error = EIO;
     int writes = 0;
     std::function<void()> look;
 };
@@ -35,6 +39,12 @@ ssize_t RealPwrite(int fd, const void* buf, std::size_t n, off_t offset) {
 bool IsFaultedFile(int fd) {
     const Fault& f = TheFault();
     if (!f.armed) return false;
+    if (!f.prefix.empty()) {
+        char path[4096];
+        const std::string link = "/proc/self/fd/" + std::to_string(fd);
+        const ssize_t n = ::readlink(link.c_str(), path, sizeof path);
+        return n > 0 && std::string_view(path, static_cast<std::size_t>(n)).starts_with(f.prefix);
+    }
     struct stat info;
     return ::fstat(fd, &info) == 0 && info.st_dev == f.dev && info.st_ino == f.ino;
 }
@@ -57,13 +67,13 @@ ssize_t FaultedPwrite(int fd, const void* buf, std::size_t n, off_t offset) {
     if (f.failures <= 0) return RealPwrite(fd, buf, n, offset);
     if (part > 0) return static_cast<ssize_t>(part);  // the next write is the one that fails
     --f.failures;
-    errno = EIO;
+    errno = f.error;
     return -1;
 }
 
 }  // namespace
 
-WriteFault::WriteFault(const std::string& path, std::size_t bytes, Kind kind, int failures) {
+WriteFault::WriteFault(const std::string& path, std::size_t bytes, Kind kind, int failures, int error) {
     Fault& f = TheFault();
     struct stat info;
     if (::stat(path.c_str(), &info) != 0) return;  // nothing to fault: the test's own checks fail
@@ -73,7 +83,19 @@ WriteFault::WriteFault(const std::string& path, std::size_t bytes, Kind kind, in
     f.left = bytes;
     f.kind = kind;
     f.failures = failures;
+    f.error = error;
     f.armed = true;
+}
+
+WriteFault::WriteFault(NamePrefix files, std::size_t bytes, Kind kind, int failures, int error) {
+    Fault& f = TheFault();
+    f = Fault{};
+    f.prefix = std::move(files.prefix);
+    f.left = bytes;
+    f.kind = kind;
+    f.failures = failures;
+    f.error = error;
+    f.armed = !f.prefix.empty();
 }
 
 WriteFault::~WriteFault() { TheFault() = Fault{}; }
