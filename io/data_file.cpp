@@ -132,9 +132,16 @@ void WriteDataFile(const FilePath& fileName, const DataFileState& state) {
     ProfileFile file(fileName);
     // A file that exists but is not read (a FIFO, a device, a folder, one
     // too large or unreadable) cannot be updated either.
-    const ProfileFile::LoadStatus status = file.Load();
-    if (status != ProfileFile::LoadStatus::Loaded && status != ProfileFile::LoadStatus::Missing)
-        throw FileWriteError(fileName);
+    switch (file.Load()) {
+    case ProfileFile::LoadStatus::Loaded:
+    case ProfileFile::LoadStatus::Missing: break;
+    case ProfileFile::LoadStatus::NotRegular:
+        throw FileWriteError(fileName, FailedSave(SaveFailure::NotRegularFile));
+    case ProfileFile::LoadStatus::TooLarge:
+        throw FileWriteError(fileName, FailedSave(SaveFailure::FileTooLarge));
+    case ProfileFile::LoadStatus::Unreadable:
+        throw FileWriteError(fileName, FailedSave(SaveFailure::NoPermission));
+    }
     WriteKeys(file, state, numbers);
     file.Save();
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,16 @@ namespace zorvell {
 namespace {
 
 constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
+
+// Records the first reason a save stops; always false, for `return Fail(...)`.
+bool Fail(SaveOutcome& out, SaveFailure failure, int error) {
+    if (out) {
+        out.failure = failure;
+        out.error = error;
+    }
+    return false;
+}
+bool Fail(SaveOutcome& out, int error) { return Fail(out, SaveFailureOf(error), error); }
 
 // The folder part of a path ("." for a bare name).
 std::string FolderOf(const std::string& path) {
@@ -41,9 +52,26 @@ std::string FollowLinks(std::string path) {
 
 // Root passes every permission check, so for root the bits are read here:
 // without any write bit a file or folder is read-only for everybody.
-bool MayWrite(const std::string& path, const struct stat& info, int accessMode) {
-    if (::access(path.c_str(), accessMode) != 0) return false;  // the bits, or a read-only file system
-    return ::geteuid() != 0 || (info.st_mode & kAnyWriteBit) != 0;
+bool MayWrite(const std::string& path, const struct stat& info, int accessMode, SaveOutcome& out) {
+    if (::access(path.c_str(), accessMode) != 0)
+        return Fail(out, errno);  // the bits, or a read-only file system
+    if (::geteuid() == 0 && (info.st_mode & kAnyWriteBit) == 0)
+        return Fail(out, SaveFailure::NoPermission, EACCES);
+    return true;
+}
+
+// Whether the target may be written or created, and why not.
+bool CheckWritable(const std::string& target, SaveOutcome& out) {
+    struct stat info;
+    if (::stat(target.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode)) return Fail(out, SaveFailure::NotRegularFile, 0);
+        return MayWrite(target, info, W_OK, out);
+    }
+    if (errno != ENOENT) return Fail(out, errno);
+    const std::string folder = FolderOf(target);
+    if (::stat(folder.c_str(), &info) != 0) return Fail(out, errno);
+    if (!S_ISDIR(info.st_mode)) return Fail(out, ENOTDIR);
+    return MayWrite(folder, info, W_OK | X_OK, out);
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -51,6 +79,7 @@ bool WriteAll(int fd, std::string_view bytes) {
     while (done < bytes.size()) {
         const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO;  // a write that takes nothing and says nothing
         if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
     }
@@ -63,7 +92,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 // toolkit file name could not carry (a name that is no UTF-8).
 class FileBeside {
 public:
-    FileBeside(const std::string& target, mode_t mode) {
+    FileBeside(const std::string& target, mode_t mode, SaveOutcome& out) {
         static std::atomic<std::uint64_t> counter{0};
         constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
         for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
@@ -73,11 +102,14 @@ public:
             std::string name = target + ".";
             for (int i = 0; i < 6; ++i, seed /= 62) name += kLetters[seed % 62];
             fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-            if (fd_ >= 0)
+            if (fd_ >= 0) {
                 path_ = std::move(name);
-            else if (errno != EEXIST)
-                break;
+            } else if (errno != EEXIST) {
+                Fail(out, errno);
+                return;
+            }
         }
+        if (fd_ < 0) Fail(out, SaveFailure::OtherError, EEXIST);
     }
     ~FileBeside() {
         if (fd_ >= 0) ::close(fd_);
@@ -88,13 +120,10 @@ public:
 
     int get() const noexcept { return fd_; }
     // Puts the file in the place of `target` in one step.
-    bool RenameTo(const std::string& target) {
-        if (::close(fd_) != 0) {
-            fd_ = -1;
-            return false;
-        }
+    bool RenameTo(const std::string& target, SaveOutcome& out) {
+        const int closed = ::close(fd_);
         fd_ = -1;
-        if (::rename(path_.c_str(), target.c_str()) != 0) return false;
+        if (closed != 0 || ::rename(path_.c_str(), target.c_str()) != 0) return Fail(out, errno);
         kept_ = true;
         return true;
     }
@@ -107,43 +136,58 @@ private:
 
 // Makes the folder's entries durable: a name just given by rename() reaches
 // the disk before anything that depends on it.
-bool SyncFolder(const std::string& folder) {
+bool SyncFolder(const std::string& folder, SaveOutcome& out) {
     const Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return fd.get() >= 0 && ::fsync(fd.get()) == 0;
+    if (fd.get() < 0 || ::fsync(fd.get()) != 0) return Fail(out, errno);
+    return true;
+}
+
+// What reading the old content back failed on, as a save failure.
+bool FailOnRead(SaveOutcome& out, FileStatus status) {
+    switch (status) {
+    case FileStatus::Missing: return Fail(out, ENOENT);
+    case FileStatus::NotRegular: return Fail(out, SaveFailure::NotRegularFile, 0);
+    case FileStatus::TooLarge: return Fail(out, SaveFailure::FileTooLarge, 0);
+    case FileStatus::Loaded:
+    case FileStatus::Unreadable: break;
+    }
+    return Fail(out, EACCES);
 }
 
 // A file with several names cannot be replaced without the other names
 // keeping the old content, so its content is rewritten where it is. The new
 // content goes to the save companion first, written under a random name and
-// renamed, so that the companion is complete whenever it exists: a full disk
-// stops the save there, before the file changes, and a save cut off while
-// the file is rewritten leaves the whole new content under a name Open
+// renamed, so that the companion is complete whenever it exists: a full
+// disk stops the save there, before the file changes, and a save cut off
+// while the file is rewritten leaves the whole new content under a name Open
 // looks for. The room for it is claimed before the first byte is changed.
 // Should writing fail after all, the old content is put back; the companion
 // stays all the same, as nothing proves that putting back reached the disk.
 bool UpdateInPlace(const std::string& target, const struct stat& before, std::string_view bytes,
-                   std::string* keptIn) {
+                   SaveOutcome& out) {
     const std::string companion = target + kSaveCompanionSuffix;
     {
-        FileBeside beside(target, S_IRUSR | S_IWUSR);
-        if (beside.get() < 0 || !WriteAll(beside.get(), bytes) || ::fsync(beside.get()) != 0 ||
-            !beside.RenameTo(companion))
-            return false;
+        FileBeside beside(target, S_IRUSR | S_IWUSR, out);
+        if (beside.get() < 0) return false;
+        if (!WriteAll(beside.get(), bytes) || ::fsync(beside.get()) != 0) return Fail(out, errno);
+        if (!beside.RenameTo(companion, out)) return false;
     }
-    if (keptIn != nullptr) *keptIn = companion;
-    if (!SyncFolder(FolderOf(target))) return false;
+    out.keptIn = companion;
+    if (!SyncFolder(FolderOf(target), out)) return false;
 
     const FileContent old = ReadRegularFile(target);
-    if (old.status != FileStatus::Loaded) return false;
+    if (old.status != FileStatus::Loaded) return FailOnRead(out, old.status);
     const Descriptor fd(::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0) return false;
+    if (fd.get() < 0) return Fail(out, errno);
     struct stat opened;
-    if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != before.st_dev ||
-        opened.st_ino != before.st_ino)
-        return false;
+    if (::fstat(fd.get(), &opened) != 0) return Fail(out, errno);
+    if (!S_ISREG(opened.st_mode)) return Fail(out, SaveFailure::NotRegularFile, 0);
+    if (opened.st_dev != before.st_dev || opened.st_ino != before.st_ino)
+        return Fail(out, SaveFailure::OtherError, ESTALE);  // another file took its name meanwhile
     const auto oldSize = static_cast<off_t>(old.bytes.size());
     if (bytes.size() > old.bytes.size() &&
         ::fallocate(fd.get(), 0, 0, static_cast<off_t>(bytes.size())) != 0 && errno != EOPNOTSUPP) {
+        Fail(out, errno);
         (void)::ftruncate(fd.get(), oldSize);
         return false;
     }
@@ -151,9 +195,10 @@ bool UpdateInPlace(const std::string& target, const struct stat& before, std::st
         ::fsync(fd.get()) == 0) {
         // The file holds the new content: the companion has done its work.
         ::unlink(companion.c_str());
-        if (keptIn != nullptr) keptIn->clear();
+        out.keptIn.clear();
         return true;
     }
+    Fail(out, errno);
     (void)WriteAll(fd.get(), old.bytes);
     (void)::ftruncate(fd.get(), oldSize);
     (void)::fsync(fd.get());
@@ -173,39 +218,77 @@ void RemoveSupersededCompanion(const std::string& target) {
 // the old one's owner, group and mode, then renamed over it. False with
 // `keepInPlace` set when the owner cannot be given to the new file (a user
 // who may write a file of somebody else's): then it must be updated in place.
-bool Replace(const std::string& target, const struct stat* before, std::string_view bytes,
-             bool& keepInPlace) {
+bool Replace(const std::string& target, const struct stat* before, std::string_view bytes, bool& keepInPlace,
+             SaveOutcome& out) {
     // A new file gets the mode any new file of the user gets.
-    FileBeside file(target, S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
+    FileBeside file(target, S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH, out);
     const int fd = file.get();
     if (fd < 0) return false;
     if (before != nullptr) {
         struct stat fresh;
-        if (::fstat(fd, &fresh) != 0) return false;
+        if (::fstat(fd, &fresh) != 0) return Fail(out, errno);
         // The owner first: a change of owner clears the set-user-ID bit.
         if ((fresh.st_uid != before->st_uid || fresh.st_gid != before->st_gid) &&
             ::fchown(fd, before->st_uid, before->st_gid) != 0) {
             keepInPlace = true;
             return false;
         }
-        if (::fchmod(fd, before->st_mode & 07777) != 0) return false;
+        if (::fchmod(fd, before->st_mode & 07777) != 0) return Fail(out, errno);
     }
     // Every byte on the disk before the name changes: a full disk or a size
     // limit stops the save here, with the old file untouched.
-    if (!WriteAll(fd, bytes) || ::fdatasync(fd) != 0) return false;
-    return file.RenameTo(target);
+    if (!WriteAll(fd, bytes) || ::fdatasync(fd) != 0) return Fail(out, errno);
+    return file.RenameTo(target, out);
 }
 
 }  // namespace
 
+SaveFailure SaveFailureOf(int error) noexcept {
+    switch (error) {
+    case 0: return SaveFailure::None;
+    case ENOSPC:
+    case EDQUOT: return SaveFailure::DiskFull;
+    case EFBIG: return SaveFailure::FileTooLarge;
+    case EROFS: return SaveFailure::ReadOnlyFileSystem;
+    case EACCES:
+    case EPERM: return SaveFailure::NoPermission;
+    case ENOENT:
+    case ENOTDIR: return SaveFailure::FolderMissing;
+    case EISDIR:
+    case ENXIO:
+    case ENODEV: return SaveFailure::NotRegularFile;
+    case ELOOP: return SaveFailure::LinkLoop;
+    default: return SaveFailure::OtherError;
+    }
+}
+
+SaveOutcome FailedSave(SaveFailure failure) {
+    SaveOutcome outcome;
+    outcome.failure = failure;
+    return outcome;
+}
+
+std::string SaveFailureText(const SaveOutcome& outcome) {
+    switch (outcome.failure) {
+    case SaveFailure::None: return {};
+    case SaveFailure::DiskFull: return "ディスクに空きがありません";
+    case SaveFailure::FileTooLarge: return "ファイルの大きさが上限を超えます";
+    case SaveFailure::ReadOnlyFileSystem: return "読み取り専用のファイルシステムにあります";
+    case SaveFailure::NoPermission: return "書き込む権限がありません";
+    case SaveFailure::FolderMissing: return "保存先のフォルダーがありません";
+    case SaveFailure::NotRegularFile: return "通常のファイルではありません (フォルダー、FIFO、デバイスなど)";
+    case SaveFailure::LinkLoop: return "シンボリックリンクが循環しています";
+    case SaveFailure::OtherError: break;
+    }
+    const char* name = outcome.error != 0 ? ::strerrorname_np(outcome.error) : nullptr;
+    if (name == nullptr) return "予期しないエラーが起きました";
+    return std::string("予期しないエラーが起きました (") + name + ")";
+}
+
 bool MayWriteFile(const std::string& path) {
     const std::string target = FollowLinks(path);
-    if (target.empty()) return false;
-    struct stat info;
-    if (::stat(target.c_str(), &info) == 0) return S_ISREG(info.st_mode) && MayWrite(target, info, W_OK);
-    if (errno != ENOENT) return false;
-    const std::string folder = FolderOf(target);
-    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && MayWrite(folder, info, W_OK | X_OK);
+    SaveOutcome out;
+    return !target.empty() && CheckWritable(target, out);
 }
 
 std::string SaveCompanionPath(const std::string& path) {
@@ -220,36 +303,60 @@ std::optional<std::string> FindInterruptedSave(const std::string& path) {
     return companion;
 }
 
-bool CompleteInterruptedSave(const std::string& path) {
+SaveOutcome CompleteInterruptedSave(const std::string& path) {
+    SaveOutcome out;
     const std::optional<std::string> companion = FindInterruptedSave(path);
-    if (!companion) return false;
+    if (!companion) {
+        Fail(out, SaveFailure::OtherError, ENOENT);
+        return out;
+    }
     const FileContent saved = ReadRegularFile(*companion);
-    if (saved.status != FileStatus::Loaded || !SaveFileContent(path, saved.bytes)) return false;
-    ::unlink(companion->c_str());  // an update in place has removed it already
-    return true;
+    if (saved.status != FileStatus::Loaded) {
+        FailOnRead(out, saved.status);
+        return out;
+    }
+    out = SaveFileContent(path, saved.bytes);
+    if (out) ::unlink(companion->c_str());  // an update in place has removed it already
+    return out;
 }
 
-bool SaveFileContent(const std::string& path, std::string_view bytes, std::string* keptIn) {
-    if (keptIn != nullptr) keptIn->clear();
+SaveOutcome SaveFileContent(const std::string& path, std::string_view bytes) {
+    SaveOutcome out;
     const std::string target = FollowLinks(path);
+    if (target.empty()) {
+        Fail(out, ELOOP);
+        return out;
+    }
     // The folder takes the new content beside the file in either way of saving.
-    if (target.empty() || !MayWriteFile(target)) return false;
     const std::string folder = FolderOf(target);
     struct stat folderInfo;
-    if (::stat(folder.c_str(), &folderInfo) != 0 || !MayWrite(folder, folderInfo, W_OK | X_OK)) return false;
+    if (!CheckWritable(target, out)) return out;
+    if (::stat(folder.c_str(), &folderInfo) != 0) {
+        Fail(out, errno);
+        return out;
+    }
+    if (!MayWrite(folder, folderInfo, W_OK | X_OK, out)) return out;
 
     struct stat before;
     if (::stat(target.c_str(), &before) != 0) {
         bool unused = false;
-        return errno == ENOENT && Replace(target, nullptr, bytes, unused);
+        if (errno != ENOENT)
+            Fail(out, errno);
+        else
+            Replace(target, nullptr, bytes, unused, out);
+        return out;
     }
-    if (before.st_nlink > 1) return UpdateInPlace(target, before, bytes, keptIn);
+    if (before.st_nlink > 1) {
+        UpdateInPlace(target, before, bytes, out);
+        return out;
+    }
     bool keepInPlace = false;
-    if (Replace(target, &before, bytes, keepInPlace)) {
+    if (Replace(target, &before, bytes, keepInPlace, out)) {
         RemoveSupersededCompanion(target);
-        return true;
+        return out;
     }
-    return keepInPlace && UpdateInPlace(target, before, bytes, keptIn);
+    if (keepInPlace) UpdateInPlace(target, before, bytes, out);
+    return out;
 }
 
 }  // namespace zorvell

@@ -17,6 +17,40 @@
 
 namespace zorvell {
 
+// Why a save did not happen, each told apart in the message the user sees.
+enum class SaveFailure {
+    None,
+    DiskFull,  // ENOSPC, EDQUOT
+    FileTooLarge,  // EFBIG: beyond the size a file may have here
+    ReadOnlyFileSystem,  // EROFS
+    NoPermission,  // EACCES, EPERM: the mode bits, an immutable or append-only file or folder
+    FolderMissing,  // ENOENT, ENOTDIR: the folder the file would be in does not exist
+    NotRegularFile,  // a folder, FIFO, device or socket under that name
+    LinkLoop,  // ELOOP: symbolic links that point to each other
+    OtherError,  // anything else; `error` says what
+};
+
+// How a save ended. True when the file holds the new content.
+struct SaveOutcome {
+    SaveFailure failure = SaveFailure::None;
+    int error = 0;  // the system's error number behind the failure; 0 when our own check refused
+    // When a failed update in place left the new content in the file's save
+    // companion, its name; empty otherwise.
+    std::string keptIn;
+
+    explicit operator bool() const noexcept { return failure == SaveFailure::None; }
+};
+
+// The failure a system error number stands for.
+SaveFailure SaveFailureOf(int error) noexcept;
+// The outcome of a save that stopped at our own check rather than at an error
+// of the system.
+SaveOutcome FailedSave(SaveFailure failure);
+
+// The cause, in the words the user reads under "<name> に書き込めません":
+// "ディスクに空きがありません" and so on; empty for a save that succeeded.
+std::string SaveFailureText(const SaveOutcome& outcome);
+
 // Whether the path names a file that may be written, or a missing file that
 // may be created. The mode bits decide for root too, who is not stopped by
 // them: a file without any write bit is read-only for every user, like a
@@ -24,13 +58,12 @@ namespace zorvell {
 bool MayWriteFile(const std::string& path);
 
 // Replaces the content of the file at `path` (bytes as the file system takes
-// them) with `bytes`. False when it could not. A file replaced by renaming is
-// then as it was; a file updated in place (several names, or another user's)
-// has its old content put back where that can be done, and its companion
-// keeps the new content either way. A complete save removes a companion left
-// by an earlier one, which the file now supersedes. When a failed save leaves
-// the new content in the companion, `keptIn` (if given) gets its name.
-bool SaveFileContent(const std::string& path, std::string_view bytes, std::string* keptIn = nullptr);
+// them) with `bytes`. A file replaced by renaming is as it was when this
+// fails; a file updated in place (several names, or another user's) has its
+// old content put back where that can be done, and its companion keeps the new content either way
+// (the outcome names it). A complete save removes a companion left by an
+// earlier one, which the file now supersedes.
+SaveOutcome SaveFileContent(const std::string& path, std::string_view bytes);
 
 // Ending of the save companion's name: "data.csv" waits as "data.csv.zorvell-save".
 inline constexpr char kSaveCompanionSuffix[] = ".zorvell-save";
@@ -45,8 +78,8 @@ std::string SaveCompanionPath(const std::string& path);
 std::optional<std::string> FindInterruptedSave(const std::string& path);
 
 // Finishes such a save: the companion's content becomes the file's, by the
-// same safe save, and the companion goes. False when there is none, it cannot
+// same safe save, and the companion goes. Fails when there is none, it cannot
 // be read or the file cannot be written; the companion then stays.
-bool CompleteInterruptedSave(const std::string& path);
+SaveOutcome CompleteInterruptedSave(const std::string& path);
 
 }  // namespace zorvell

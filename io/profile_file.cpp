@@ -159,10 +159,20 @@ bool HexDigit(char c, std::uint32_t& digit) {
 FileWriteError::FileWriteError(const FilePath& fileName)
     : std::runtime_error(fileName.Shown() + " に書き込めません"), fileName_(fileName) {}
 
-FileWriteError::FileWriteError(const FilePath& fileName, const FilePath& companion)
-    : std::runtime_error(fileName.Shown() + " に書き込めません\n保存する内容は " + companion.Shown() +
-                         " に残っています"),
-      fileName_(fileName) {}
+namespace {
+
+std::string WriteErrorText(const FilePath& fileName, const SaveOutcome& outcome) {
+    std::string text = fileName.Shown() + " に書き込めません";
+    if (const std::string cause = SaveFailureText(outcome); !cause.empty()) text += "\n" + cause;
+    if (!outcome.keptIn.empty())
+        text += "\n保存する内容は " + FilePath::FromBytes(outcome.keptIn).Shown() + " に残っています";
+    return text;
+}
+
+}  // namespace
+
+FileWriteError::FileWriteError(const FilePath& fileName, const SaveOutcome& outcome)
+    : std::runtime_error(WriteErrorText(fileName, outcome)), fileName_(fileName) {}
 
 bool ParseProfileInteger(std::string_view text, std::int32_t& value) noexcept {
     std::size_t pos = 0;
@@ -384,10 +394,8 @@ std::string ProfileFile::Bytes() const {
 }
 
 void ProfileFile::Save() const {
-    std::string keptIn;
-    if (SaveFileContent(fileName_.bytes(), Bytes(), &keptIn)) return;
-    if (!keptIn.empty()) throw FileWriteError(fileName_, FilePath::FromBytes(std::move(keptIn)));
-    throw FileWriteError(fileName_);
+    const SaveOutcome outcome = SaveFileContent(fileName_.bytes(), Bytes());
+    if (!outcome) throw FileWriteError(fileName_, outcome);
 }
 
 bool ProfileFile::HasSection(std::string_view section) const {

@@ -19,6 +19,7 @@
 // reading and writing alike.
 
 #include "io/file_path.h"
+#include "io/file_save.h"
 #include "io/regular_file.h"
 
 #include <cstddef>
@@ -32,12 +33,14 @@
 namespace zorvell {
 
 // Raised when a file cannot be written: "<file name> に書き込めません" (UTF-8,
-// the name as FilePath::Shown gives it). When the new content waits in the
-// file's save companion, a second line names it.
+// the name as FilePath::Shown gives it), then on the next line the cause the
+// save met (a full disk, a read-only file system, no permission ...). When
+// the new content waits in the file's save companion, a last line names it.
 class FileWriteError : public std::runtime_error {
 public:
+    // Without a cause: what was to be written could not be made.
     explicit FileWriteError(const FilePath& fileName);
-    FileWriteError(const FilePath& fileName, const FilePath& companion);
+    FileWriteError(const FilePath& fileName, const SaveOutcome& outcome);
     const FilePath& fileName() const noexcept { return fileName_; }
 
 private:

@@ -81,10 +81,11 @@ void TMainForm::mnuExportClick() {
     const QByteArray bytes = chart::ChartFileContent(*chartModel_, Chart1->contentsRect().size(),
                                                      ExportFormat(fileName, filterIndex), title);
     // Written as a data file is: a failure leaves an old file as it was.
-    if (bytes.isEmpty() ||
-        !SaveFileContent(QFile::encodeName(fileName).toStdString(),
-                         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
-        throw FileWriteError(fileName);
+    if (bytes.isEmpty()) throw FileWriteError(fileName);
+    const SaveOutcome saved =
+        SaveFileContent(QFile::encodeName(fileName).toStdString(),
+                        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!saved) throw FileWriteError(fileName, saved);
 }
 
 }  // namespace zorvell::ui

@@ -157,8 +157,10 @@ void TMainForm::OpenDataFile(const FilePath& fileName) {
         case InterruptedSaveChoice::Cancel: return;
         case InterruptedSaveChoice::FileAsItIs: break;
         case InterruptedSaveChoice::SavedContent:
-            if (!CompleteInterruptedSave(fileName.bytes()))
-                throw FileWriteError(fileName, FilePath::FromBytes(*companion));
+            if (SaveOutcome completed = CompleteInterruptedSave(fileName.bytes()); !completed) {
+                completed.keptIn = *companion;  // it stays, whatever stopped the save
+                throw FileWriteError(fileName, completed);
+            }
             break;
         }
     }

@@ -283,13 +283,14 @@ TEST(DataFileWrite, FewerTextsThanTheCountIsAProgrammingError) {
     EXPECT_THROW(WriteDataFile(file, s), std::invalid_argument);
 }
 
-// Expects the save to raise the write error and leave `path` holding `old`.
-void ExpectSaveRefused(const std::string& path, const std::string& old) {
+// Expects the save to raise the write error with the cause on its second
+// line, and leave `path` holding `old`.
+void ExpectSaveRefused(const std::string& path, const std::string& old, std::string_view cause) {
     try {
         WriteDataFile(QString::fromStdString(path), StartUpState());
         ADD_FAILURE() << "saved";
     } catch (const FileWriteError& e) {
-        EXPECT_EQ(std::string(e.what()), path + " に書き込めません");
+        EXPECT_EQ(std::string(e.what()), path + " に書き込めません\n" + std::string(cause));
     }
     EXPECT_EQ(ReadBytes(path), old);
 }
@@ -301,7 +302,7 @@ TEST(DataFileWrite, FailedWriteLeavesTheOldFileByteForByte) {
     WriteBytes(path, old);
     // The disk refuses the new content halfway, for root too.
     const FileSizeLimit limit(old.size() / 2);
-    ExpectSaveRefused(path, old);
+    ExpectSaveRefused(path, old, "ファイルの大きさが上限を超えます");
 }
 
 TEST(DataFileWrite, PathThatCannotHoldAFileRaisesTheWriteError) {
@@ -327,7 +328,10 @@ TEST(DataFileWrite, ReadOnlyFileOrFolderIsLeftAsItWas) {
         {
             const ReadOnlyPath readOnly(lockFolder ? sub : path);
             ASSERT_TRUE(readOnly.Holds());
-            ExpectSaveRefused(path, old);
+            // Root meets a read-only mount, anybody else the mode bits.
+            ExpectSaveRefused(
+                path, old,
+                geteuid() == 0 ? "読み取り専用のファイルシステムにあります" : "書き込む権限がありません");
         }
         // Nothing was left beside the file, and the place is writable again.
         std::vector<std::string> names;

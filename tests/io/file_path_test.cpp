@@ -131,7 +131,8 @@ TEST(FilePath, RefusalsShowTheBytesOfTheName) {
                       SaveAsState(WorkingState{}, test::CoefficientTextsOf(WorkingState{})));
         ADD_FAILURE() << "written";
     } catch (const FileWriteError& e) {
-        EXPECT_EQ(std::string(e.what()), root + "/none/\\x82\\xA0.csv に書き込めません");
+        EXPECT_EQ(std::string(e.what()),
+                  root + "/none/\\x82\\xA0.csv に書き込めません\n保存先のフォルダーがありません");
     }
 }
 

@@ -7,6 +7,7 @@
 #include "io/file_save.h"
 #include "io/profile_file.h"
 #include "io_test_support.h"
+#include "save_test_support.h"
 #include "write_fault.h"
 
 #include <gtest/gtest.h>
@@ -26,40 +27,16 @@ namespace zorvell {
 namespace {
 
 using test::FileSizeLimit;
+using test::kNew;
+using test::kOld;
+using test::NamesIn;
 using test::ReadBytes;
+using test::SaveNew;
+using test::StatOf;
 using test::TempFolder;
 using test::WriteBytes;
 using test::WriteFault;
-
-const std::string kOld = "[s]\r\nk=old\r\n; kept\r\n";
-const std::string kNew = "[s]\r\nk=new\r\n; kept\r\n";
-
-// Loads the file, writes k=new and saves it; the error's message, or "".
-std::string SaveNew(const std::string& path) {
-    ProfileFile file(QString::fromStdString(path));
-    (void)file.Load();
-    file.WriteString("s", "k", "new");
-    try {
-        file.Save();
-        return {};
-    } catch (const FileWriteError& e) {
-        return e.what();
-    }
-}
-
-struct stat StatOf(const std::string& path) {
-    struct stat info {};
-    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-    return info;
-}
-
-std::vector<std::string> NamesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using test::WriteRefusal;
 
 TEST(FileSave, FileWithoutWritePermissionIsRefusedForRootToo) {
     for (const mode_t mode : {0444, 0400, 0555, 0000}) {
@@ -68,7 +45,7 @@ TEST(FileSave, FileWithoutWritePermissionIsRefusedForRootToo) {
         const std::string path = folder.Path("data.csv");
         WriteBytes(path, kOld);
         ASSERT_EQ(::chmod(path.c_str(), mode), 0);
-        EXPECT_EQ(SaveNew(path), path + " に書き込めません");
+        EXPECT_EQ(SaveNew(path), WriteRefusal(path, "書き込む権限がありません"));
         EXPECT_EQ(StatOf(path).st_mode & 07777, mode);
         ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
         EXPECT_EQ(ReadBytes(path), kOld);
@@ -82,8 +59,8 @@ TEST(FileSave, FolderWithoutWritePermissionIsRefusedForRootToo) {
     std::filesystem::create_directory(sub);
     WriteBytes(sub + "/data.csv", kOld);
     ASSERT_EQ(::chmod(sub.c_str(), 0555), 0);
-    EXPECT_EQ(SaveNew(sub + "/data.csv"), sub + "/data.csv に書き込めません");
-    EXPECT_EQ(SaveNew(sub + "/new.csv"), sub + "/new.csv に書き込めません");
+    EXPECT_EQ(SaveNew(sub + "/data.csv"), WriteRefusal(sub + "/data.csv", "書き込む権限がありません"));
+    EXPECT_EQ(SaveNew(sub + "/new.csv"), WriteRefusal(sub + "/new.csv", "書き込む権限がありません"));
     ASSERT_EQ(::chmod(sub.c_str(), 0755), 0);
     EXPECT_EQ(ReadBytes(sub + "/data.csv"), kOld);
     EXPECT_EQ(NamesIn(sub), std::vector<std::string>{"data.csv"});
@@ -238,11 +215,13 @@ TEST(FileSave, DanglingLinkCreatesTheFileItPointsTo) {
     EXPECT_EQ(ReadBytes(folder.Path("real/new.csv")), "[s]\r\nk=new\r\n");
     // A link into a folder that does not exist cannot be saved through.
     std::filesystem::create_symlink("missing/new.csv", folder.Path("nowhere.csv"));
-    EXPECT_EQ(SaveNew(folder.Path("nowhere.csv")), folder.Path("nowhere.csv") + " に書き込めません");
+    EXPECT_EQ(SaveNew(folder.Path("nowhere.csv")),
+              WriteRefusal(folder.Path("nowhere.csv"), "保存先のフォルダーがありません"));
     // Nor can a loop of links.
     std::filesystem::create_symlink("loop2.csv", folder.Path("loop1.csv"));
     std::filesystem::create_symlink("loop1.csv", folder.Path("loop2.csv"));
-    EXPECT_EQ(SaveNew(folder.Path("loop1.csv")), folder.Path("loop1.csv") + " に書き込めません");
+    EXPECT_EQ(SaveNew(folder.Path("loop1.csv")),
+              WriteRefusal(folder.Path("loop1.csv"), "シンボリックリンクが循環しています"));
 }
 
 // The data file goes through the same save.
@@ -316,7 +295,8 @@ TEST(FileSaveCompanion, StaysWithTheNewContentWhenTheUpdateFails) {
         {
             const WriteFault fault(file.path, 9, WriteFault::Kind::Fail, c.failures);
             EXPECT_EQ(SaveNew(file.path),
-                      file.path + " に書き込めません\n保存する内容は " + file.companion + " に残っています");
+                      WriteRefusal(file.path, "予期しないエラーが起きました (EIO)") + "\n保存する内容は " +
+                          file.companion + " に残っています");
         }
         EXPECT_EQ(ReadBytes(file.path), c.fileAfter);
         EXPECT_EQ(ReadBytes(file.other), c.fileAfter);

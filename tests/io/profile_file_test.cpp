@@ -467,13 +467,14 @@ TEST(ProfileFileDisk, FolderIsNotLoadedAsAFile) {
     EXPECT_EQ(file.LoadRefusal(), folder.Root() + " はデータファイルとして開けません");
 }
 
-// Expects Save to fail with the file's name in the message.
-void ExpectWriteError(const ProfileFile& file) {
+// Expects Save to fail with the file's name and the cause in the message.
+void ExpectWriteError(const ProfileFile& file, std::string_view cause) {
     try {
         file.Save();
         ADD_FAILURE() << "the save went through";
     } catch (const FileWriteError& e) {
-        EXPECT_EQ(std::string(e.what()), file.FileName().bytes() + " に書き込めません");
+        EXPECT_EQ(std::string(e.what()),
+                  file.FileName().bytes() + " に書き込めません\n" + std::string(cause));
         EXPECT_EQ(e.fileName(), file.FileName());
     }
 }
@@ -482,16 +483,21 @@ TEST(ProfileFileDisk, SaveThatCannotWriteRaisesTheWriteError) {
     // Paths that fail for every user, root included.
     TempFolder folder;
     WriteBytes(folder.Path("plain"), "not a folder");
-    const std::string paths[] = {
-        folder.Path("plain") + "/data.ini",  // a regular file as the folder
-        folder.Root(),  // the folder itself
-        folder.Path("missing") + "/data.ini",  // a folder that does not exist
+    const struct {
+        std::string path;
+        std::string_view cause;
+    } cases[] = {
+        {folder.Path("plain") + "/data.ini",
+         "保存先のフォルダーがありません"},  // a regular file as the folder
+        {folder.Root(),
+         "通常のファイルではありません (フォルダー、FIFO、デバイスなど)"},  // the folder itself
+        {folder.Path("missing") + "/data.ini", "保存先のフォルダーがありません"},
     };
-    for (const std::string& path : paths) {
-        SCOPED_TRACE(path);
-        ProfileFile file(QString::fromStdString(path));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ProfileFile file(QString::fromStdString(c.path));
         file.WriteString("s", "k", "v");
-        ExpectWriteError(file);
+        ExpectWriteError(file, c.cause);
     }
     EXPECT_EQ(ReadBytes(folder.Path("plain")), "not a folder");
 }
@@ -507,7 +513,7 @@ TEST(ProfileFileDisk, SaveThatFailsMidwayLeavesTheOldFileWhole) {
     file.WriteString("s", "k", std::string(4096, 'n'));
     {
         const FileSizeLimit limit(1024);
-        ExpectWriteError(file);
+        ExpectWriteError(file, "ファイルの大きさが上限を超えます");
     }
     EXPECT_EQ(ReadBytes(path), old);
     // No half-written file is left next to it.

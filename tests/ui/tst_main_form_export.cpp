@@ -270,7 +270,8 @@ void TstMainFormExport::failedWriteNamesTheFileAndKeepsIt() {
         Action(form_.get(), "mnuExport")->trigger();
     }
     QVERIFY(modal.allUsed());
-    QCOMPARE(errors_.messages, QStringList{path + QStringLiteral(" に書き込めません")});
+    QCOMPARE(errors_.messages,
+             QStringList{path + QStringLiteral(" に書き込めません\nファイルの大きさが上限を超えます")});
     QCOMPARE(test::ReadBytes(path.toStdString()), std::string("old picture"));
     QVERIFY(form_->modified());
 

@@ -457,14 +457,17 @@ void TstMainFormFile::failingSaveAsKeepsTheOldFileAndModified() {
         Action(form_.get(), "mnuSaveAs")->trigger();
     }
     QVERIFY(modal.allUsed());
-    QCOMPARE(errors_.messages, QStringList{path + QStringLiteral(" に書き込めません")});
+    QCOMPARE(errors_.messages,
+             QStringList{path + QStringLiteral(" に書き込めません\nファイルの大きさが上限を超えます")});
     QVERIFY(form_->modified());
     QCOMPARE(test::ReadBytes(path.toStdString()), old);
 }
 
 // Saves the disk or the file system refuses, through the window: the message
-// names the file the user chose, that file keeps its bytes (and a link stays
-// a link), Modified stays set. Every fault holds for root too.
+// names the file the user chose and the cause, that file keeps its bytes (and
+// a link stays a link), Modified stays set. Every fault holds for root too;
+// root meets a read-only mount and a full disk, anybody else the mode bits
+// and a size limit.
 enum class SaveFault { ReadOnlyFile, ReadOnlyFolder, FullDisk, LinkToReadOnlyFile };
 
 void TstMainFormFile::failingSavesKeepTheOldFileAndModified_data() {
@@ -522,7 +525,12 @@ void TstMainFormFile::failingSavesKeepTheOldFileAndModified() {
     readOnly.reset();
 
     QVERIFY(modal.allUsed());
-    QCOMPARE(errors_.messages, QStringList{chosen + QStringLiteral(" に書き込めません")});
+    const bool root = geteuid() == 0;
+    const char* cause = fault == SaveFault::FullDisk
+        ? (root ? "ディスクに空きがありません" : "ファイルの大きさが上限を超えます")
+        : (root ? "読み取り専用のファイルシステムにあります" : "書き込む権限がありません");
+    QCOMPARE(errors_.messages,
+             QStringList{chosen + QStringLiteral(" に書き込めません\n") + QString::fromUtf8(cause)});
     QVERIFY(form_->modified());
     QCOMPARE(test::ReadBytes(path.toStdString()), old);
     if (fault == SaveFault::LinkToReadOnlyFile) QVERIFY(QFileInfo(chosen).isSymLink());

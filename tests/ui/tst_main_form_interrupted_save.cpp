@@ -230,8 +230,9 @@ void TstMainFormInterruptedSave::failedSaveNamesTheCompanionAndOpenRecoversIt() 
         }
     }
     QCOMPARE(message,
-             QString::fromStdString(path_ + " に書き込めません\n保存する内容は " + companion_ +
-                                    " に残っています"));
+             QString::fromStdString(path_ +
+                                    " に書き込めません\n予期しないエラーが起きました (EIO)\n保存する内容は " +
+                                    companion_ + " に残っています"));
     QVERIFY(form_->modified());
     QVERIFY(FindInterruptedSave(path_));
 
