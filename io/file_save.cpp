@@ -11,12 +11,19 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace zorvell {
 namespace {
 
 constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
+
+// The access control list as the kernel keeps it, and the attributes of
+// users: what a file carries besides its mode that a new file does not get
+// by itself. Other attributes (security labels) the system gives itself.
+constexpr char kAccessAclAttribute[] = "system.posix_acl_access";
+constexpr std::string_view kUserAttributePrefix = "user.";
 
 // Records the first reason a save stops; always false, for `return Fail(...)`.
 bool Fail(SaveOutcome& out, SaveFailure failure, int error) {
@@ -142,6 +149,72 @@ bool SyncFolder(const std::string& folder, SaveOutcome& out) {
     return true;
 }
 
+// One attribute's value. False with errno set when it cannot be read
+// (ENODATA: the file has none of that name).
+bool ReadAttribute(const std::string& path, const char* name, std::string& value) {
+    for (;;) {
+        ssize_t n = ::getxattr(path.c_str(), name, nullptr, 0);
+        if (n < 0) return false;
+        value.resize(static_cast<std::size_t>(n));
+        n = ::getxattr(path.c_str(), name, value.data(), value.size());
+        if (n >= 0) {
+            value.resize(static_cast<std::size_t>(n));
+            return true;
+        }
+        if (errno != ERANGE) return false;  // it grew meanwhile: read it again
+    }
+}
+
+// The names of the file's attributes, each ending in a zero byte. False when
+// they cannot be listed; a file system without attributes has none.
+bool ListAttributes(const std::string& path, std::string& names) {
+    for (;;) {
+        ssize_t n = ::listxattr(path.c_str(), nullptr, 0);
+        if (n < 0) {
+            names.clear();
+            return errno == ENOTSUP;
+        }
+        names.resize(static_cast<std::size_t>(n));
+        n = ::listxattr(path.c_str(), names.data(), names.size());
+        if (n >= 0) {
+            names.resize(static_cast<std::size_t>(n));
+            return true;
+        }
+        if (errno != ERANGE) return false;
+    }
+}
+
+// Gives the new file `fd` the access control list and the user attributes of
+// the file at `from`. A file without a list leaves the new one without any,
+// also where the folder's default list gave it one: nobody may gain access by
+// the save. False when the new file cannot carry them all.
+bool CopyAttributes(const std::string& from, int fd) {
+    std::string acl;
+    if (ReadAttribute(from, kAccessAclAttribute, acl)) {
+        if (::fsetxattr(fd, kAccessAclAttribute, acl.data(), acl.size(), 0) != 0) return false;
+    } else if (errno != ENODATA && errno != ENOTSUP) {
+        return false;
+    } else if (::fremovexattr(fd, kAccessAclAttribute) != 0 && errno != ENODATA && errno != ENOTSUP) {
+        return false;
+    }
+
+    std::string names;
+    if (!ListAttributes(from, names)) return false;
+    std::string value;
+    for (std::size_t at = 0; at < names.size();) {
+        const char* name = names.c_str() + at;
+        const std::size_t length = std::strlen(name);
+        at += length + 1;
+        if (!std::string_view(name, length).starts_with(kUserAttributePrefix)) continue;
+        if (!ReadAttribute(from, name, value)) {
+            if (errno == ENODATA) continue;  // removed meanwhile
+            return false;
+        }
+        if (::fsetxattr(fd, name, value.data(), value.size(), 0) != 0) return false;
+    }
+    return true;
+}
+
 // What reading the old content back failed on, as a save failure.
 bool FailOnRead(SaveOutcome& out, FileStatus status) {
     switch (status) {
@@ -215,24 +288,35 @@ void RemoveSupersededCompanion(const std::string& target) {
 }
 
 // The usual save: the new content in a new file beside the old one, given
-// the old one's owner, group and mode, then renamed over it. False with
-// `keepInPlace` set when the owner cannot be given to the new file (a user
-// who may write a file of somebody else's): then it must be updated in place.
+// the old one's owner, group, access control list, user attributes and mode,
+// then renamed over it. False with `keepInPlace` set when the new file cannot
+// be given all of that (a user who may write a file of somebody else's, a file
+// system that refuses an attribute): then the file must be updated in place.
 bool Replace(const std::string& target, const struct stat* before, std::string_view bytes, bool& keepInPlace,
              SaveOutcome& out) {
-    // A new file gets the mode any new file of the user gets.
-    FileBeside file(target, S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH, out);
+    // A new file gets the mode any new file of the user gets; the one that
+    // replaces a file is its owner's alone until it is given what the file
+    // had, so that nobody opens it meanwhile who could not open the file.
+    const mode_t mode =
+        before != nullptr ? S_IRUSR | S_IWUSR : S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
+    FileBeside file(target, mode, out);
     const int fd = file.get();
     if (fd < 0) return false;
     if (before != nullptr) {
         struct stat fresh;
         if (::fstat(fd, &fresh) != 0) return Fail(out, errno);
-        // The owner first: a change of owner clears the set-user-ID bit.
+        // The owner first: a change of owner clears the set-user-ID bit, and
+        // only the owner may set the list.
         if ((fresh.st_uid != before->st_uid || fresh.st_gid != before->st_gid) &&
             ::fchown(fd, before->st_uid, before->st_gid) != 0) {
             keepInPlace = true;
             return false;
         }
+        if (!CopyAttributes(target, fd)) {
+            keepInPlace = true;
+            return false;
+        }
+        // With a list, the group bits are its mask: the same as the file's.
         if (::fchmod(fd, before->st_mode & 07777) != 0) return Fail(out, errno);
     }
     // Every byte on the disk before the name changes: a full disk or a size

@@ -3,13 +3,15 @@
 //
 // The content is written to a new file beside the old one and put in its
 // place in one step, so a failed save leaves the old file whole. The file
-// keeps its identity: its mode, owner and group; a symbolic link stays a
-// link and its target gets the content (a dangling link creates the file
-// it points to); and a file with several hard links is updated in place,
-// after the new content has been written safely beside it, so that every
-// name sees the new content. While such a file is rewritten, the complete
-// new content waits beside it under a fixed name (its save companion), so a
-// save cut off halfway can still be completed by hand or by the next Open.
+// keeps its identity: its mode, owner and group, its access control list and
+// its user attributes ("user.*"); a symbolic link stays a link and its target
+// gets the content (a dangling link creates the file it points to); and a
+// file with several hard links is updated in place, after the new content has
+// been written safely beside it, so that every name sees the new content. So
+// is a file whose list or attributes the new file cannot be given. While such
+// a file is rewritten, the complete new content waits beside it under a fixed
+// name (its save companion), so a save cut off halfway can still be completed
+// by hand or by the next Open.
 
 #include <optional>
 #include <string>
@@ -59,8 +61,9 @@ bool MayWriteFile(const std::string& path);
 
 // Replaces the content of the file at `path` (bytes as the file system takes
 // them) with `bytes`. A file replaced by renaming is as it was when this
-// fails; a file updated in place (several names, or another user's) has its
-// old content put back where that can be done, and its companion keeps the new content either way
+// fails; a file updated in place (several names, another user's, or one with
+// attributes the new file could not be given) has its old content put back
+// where that can be done, and its companion keeps the new content either way
 // (the outcome names it). A complete save removes a companion left by an
 // earlier one, which the file now supersedes.
 SaveOutcome SaveFileContent(const std::string& path, std::string_view bytes);

@@ -5,6 +5,7 @@
 #include "modal_answers.h"
 #include "tst_main_form_support.h"
 
+#include "../io/attribute_folder.h"
 #include "../io/io_test_support.h"
 #include "chart/chart_model.h"
 #include "io/cp932.h"
@@ -19,6 +20,7 @@
 #include <QWindow>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -154,6 +156,7 @@ private slots:
     void failingSaveAsKeepsTheOldFileAndModified();
     void failingSavesKeepTheOldFileAndModified_data();
     void failingSavesKeepTheOldFileAndModified();
+    void saveAsKeepsTheFilesListAttributesAndMode();
     void openLowersTheDegreeToWhatThePointsAllow();
     void openChangesTheChartsTitlesButNotTheTableHeaders();
     void refusedFileChangesNothing_data();
@@ -537,6 +540,43 @@ void TstMainFormFile::failingSavesKeepTheOldFileAndModified() {
 }
 
 // "ﾊﾟﾗﾒｰﾀ数=2", "次数=5" and two different x: degree 1, the line through both.
+// Save As over a file that carries an access control list and a user
+// attribute: the replaced file carries both, and its mode (whose group bits
+// are the list's mask) is as it was. As root too.
+void TstMainFormFile::saveAsKeepsTheFilesListAttributesAndMode() {
+    const test::AttributeFolder folder;
+    QVERIFY2(folder.ok(),
+             ("no file system keeps lists and user attributes: tried " + folder.where()).c_str());
+    const std::string path = folder.Path("carried.csv");
+    test::WriteBytes(path, test::ReadBytes(Fixture("io/eight_points.csv").toStdString()));
+    const std::string acl = test::AclBytes(
+        {{ACL_USER_OBJ, 6}, {ACL_USER, 6, 4242}, {ACL_GROUP_OBJ, 4}, {ACL_MASK, 6}, {ACL_OTHER, 0}});
+    QVERIFY(test::SetAttribute(path, test::kAccessAcl, acl));
+    QVERIFY(test::SetAttribute(path, "user.origin", "天秤 3 号"));
+    struct stat before {};
+    QCOMPARE(::stat(path.c_str(), &before), 0);
+    QCOMPARE(before.st_mode & 07777, 0660u);
+    MarkModified();
+
+    ModalAnswers modal;
+    modal.add(ModalAnswers::TypeFileName(QString::fromStdString(path)));
+    modal.add(ModalAnswers::Click(QMessageBox::Yes));  // replace the existing file
+    Action(form_.get(), "mnuSaveAs")->trigger();
+    QVERIFY(modal.allUsed());
+    QCOMPARE(errors_.messages, QStringList{});
+    QVERIFY(!form_->modified());
+
+    struct stat after {};
+    QCOMPARE(::stat(path.c_str(), &after), 0);
+    QVERIFY(after.st_ino != before.st_ino);  // a new file took the old one's place
+    QCOMPARE(after.st_mode & 07777, 0660u);
+    QCOMPARE(test::AttributeOf(path, test::kAccessAcl), std::optional<std::string>(acl));
+    QCOMPARE(test::AttributeOf(path, "user.origin"), std::optional<std::string>("天秤 3 号"));
+    // The window's content, the edit included.
+    QCOMPARE(ReadSections(QString::fromStdString(path)).at(QStringLiteral("出力y")).at(0),
+             QStringLiteral("№1=81"));
+}
+
 void TstMainFormFile::openLowersTheDegreeToWhatThePointsAllow() {
     ModalAnswers modal;
     modal.add(ModalAnswers::TypeFileName(Fixture("cli/two_points_degree5.csv")));
