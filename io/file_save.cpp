@@ -9,7 +9,11 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -18,6 +22,10 @@ namespace zorvell {
 namespace {
 
 constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
+
+// The random ending of a new file's name: this many of these letters.
+constexpr std::size_t kRandomLetterCount = 6;
+constexpr char kRandomLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
 // The access control list as the kernel keeps it, and the attributes of
 // users: what a file carries besides its mode that a new file does not get
@@ -42,6 +50,11 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string NameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // The file a path finally names: symbolic links followed one by one, also
 // when the last one points to nothing yet. Empty for a loop.
 std::string FollowLinks(std::string path) {
@@ -64,6 +77,19 @@ bool MayWrite(const std::string& path, const struct stat& info, int accessMode, 
         return Fail(out, errno);  // the bits, or a read-only file system
     if (::geteuid() == 0 && (info.st_mode & kAnyWriteBit) == 0)
         return Fail(out, SaveFailure::NoPermission, EACCES);
+    return true;
+}
+
+// An immutable or append-only file or folder lets no name in it be replaced
+// or removed, for root too, whatever its mode bits say; an append-only folder
+// takes a new file but never lets it go again. Found before anything is
+// written, so that no file is left behind. A file system without these
+// flags, or a file we may not open to ask, has none that stop us here.
+bool MayChangeEntry(const std::string& path, int openFlags, SaveOutcome& out) {
+    const Descriptor fd(::open(path.c_str(), openFlags | O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    int flags = 0;
+    if (fd.get() < 0 || ::ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) != 0) return true;
+    if ((flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0) return Fail(out, SaveFailure::NoPermission, EPERM);
     return true;
 }
 
@@ -93,45 +119,79 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// A new file beside `target`, named after it with a random ending, created
-// with `mode` less the user's umask; removed again unless kept. Made with the
-// system calls themselves: the name is bytes as the caller has them, which a
-// toolkit file name could not carry (a name that is no UTF-8).
+// What the name of every new file beside `target` starts with: the target's
+// path and the infix, the name shortened where the whole would not fit into
+// a folder entry. The same for every save to that file, so that one can find
+// what another left.
+std::string TemporaryStem(const std::string& target) {
+    constexpr std::size_t kEnding = sizeof kSaveTemporaryInfix - 1 + kRandomLetterCount;
+    const std::size_t slash = target.find_last_of('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    std::string stem = target;
+    if (stem.size() - nameStart + kEnding > NAME_MAX) stem.resize(nameStart + (NAME_MAX - kEnding));
+    return stem + kSaveTemporaryInfix;
+}
+
+// Whether a name in the folder is one of ours beside the file: the stem's
+// name part and exactly the random ending.
+bool IsTemporaryName(std::string_view name, std::string_view stemName) {
+    if (name.size() != stemName.size() + kRandomLetterCount || !name.starts_with(stemName)) return false;
+    return name.substr(stemName.size()).find_first_not_of(kRandomLetters) == std::string_view::npos;
+}
+
+// A new file beside `target`, named by TemporaryStem with a random ending,
+// created with `mode` less the user's umask; removed again unless renamed.
+// Made with the system calls themselves: the name is bytes as the caller has
+// them, which a toolkit file name could not carry (a name that is no UTF-8).
+// The file stays locked while it is ours, so that another save to the same
+// file tells it from one that a save cut off left behind.
 class FileBeside {
 public:
     FileBeside(const std::string& target, mode_t mode, SaveOutcome& out) {
         static std::atomic<std::uint64_t> counter{0};
-        constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        const std::string stem = TemporaryStem(target);
         for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
             std::uint64_t seed =
                 static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
             seed ^= (static_cast<std::uint64_t>(::getpid()) << 32) ^ (++counter * 0x9E3779B97F4A7C15ull);
-            std::string name = target + ".";
-            for (int i = 0; i < 6; ++i, seed /= 62) name += kLetters[seed % 62];
-            fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-            if (fd_ >= 0) {
-                path_ = std::move(name);
-            } else if (errno != EEXIST) {
+            std::string name = stem;
+            for (std::size_t i = 0; i < kRandomLetterCount; ++i, seed /= 62)
+                name += kRandomLetters[seed % 62];
+            const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            if (fd < 0) {
+                if (errno == EEXIST) continue;
                 Fail(out, errno);
                 return;
             }
+            // Another save's clean-up may have taken it for a leftover in the
+            // moment before the lock; then the name is gone and a new one is tried.
+            struct stat info;
+            (void)::flock(fd, LOCK_EX);
+            if (::fstat(fd, &info) != 0 || info.st_nlink == 0) {
+                ::close(fd);
+                continue;
+            }
+            fd_ = fd;
+            path_ = std::move(name);
         }
         if (fd_ < 0) Fail(out, SaveFailure::OtherError, EEXIST);
     }
     ~FileBeside() {
-        if (fd_ >= 0) ::close(fd_);
         if (!kept_ && !path_.empty()) ::unlink(path_.c_str());
+        if (fd_ >= 0) ::close(fd_);
     }
     FileBeside(const FileBeside&) = delete;
     FileBeside& operator=(const FileBeside&) = delete;
 
     int get() const noexcept { return fd_; }
-    // Puts the file in the place of `target` in one step.
+    // Puts the file in the place of `target` in one step. The file is still
+    // open and locked meanwhile; its content reached the disk before (the
+    // callers sync it), so closing it afterwards has nothing left to report.
     bool RenameTo(const std::string& target, SaveOutcome& out) {
-        const int closed = ::close(fd_);
-        fd_ = -1;
-        if (closed != 0 || ::rename(path_.c_str(), target.c_str()) != 0) return Fail(out, errno);
+        if (::rename(path_.c_str(), target.c_str()) != 0) return Fail(out, errno);
         kept_ = true;
+        ::close(fd_);
+        fd_ = -1;
         return true;
     }
 
@@ -140,6 +200,33 @@ private:
     std::string path_;
     bool kept_ = false;
 };
+
+// Removes what saves to `target` that were cut off left beside it: files of
+// our name pattern that no running save holds locked. Anything else under a
+// similar name (a folder, a link, a name of another length) is not ours.
+void RemoveLeftovers(const std::string& target) {
+    const std::string stem = TemporaryStem(target);
+    const std::string folder = FolderOf(stem);
+    const std::string stemName = NameOf(stem);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsTemporaryName(entry->d_name, stemName)) continue;
+        const std::string path = folder + "/" + entry->d_name;
+        constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        int fd = ::open(path.c_str(), O_RDONLY | kFlags);
+        if (fd < 0) fd = ::open(path.c_str(), O_WRONLY | kFlags);
+        const Descriptor leftover(fd);
+        struct stat opened;
+        struct stat named;
+        if (fd < 0 || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) ||
+            ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::lstat(path.c_str(), &named) != 0 ||
+            named.st_dev != opened.st_dev || named.st_ino != opened.st_ino)
+            continue;
+        ::unlink(path.c_str());
+    }
+    ::closedir(dir);
+}
 
 // Makes the folder's entries durable: a name just given by rename() reaches
 // the disk before anything that depends on it.
@@ -229,8 +316,8 @@ bool FailOnRead(SaveOutcome& out, FileStatus status) {
 
 // A file with several names cannot be replaced without the other names
 // keeping the old content, so its content is rewritten where it is. The new
-// content goes to the save companion first, written under a random name and
-// renamed, so that the companion is complete whenever it exists: a full
+// content goes to the save companion first, written under a temporary name
+// and renamed, so that the companion is complete whenever it exists: a full
 // disk stops the save there, before the file changes, and a save cut off
 // while the file is rewritten leaves the whole new content under a name Open
 // looks for. The room for it is claimed before the first byte is changed.
@@ -419,7 +506,9 @@ SaveOutcome SaveFileContent(const std::string& path, std::string_view bytes) {
         Fail(out, errno);
         return out;
     }
-    if (!MayWrite(folder, folderInfo, W_OK | X_OK, out)) return out;
+    if (!MayWrite(folder, folderInfo, W_OK | X_OK, out) || !MayChangeEntry(folder, O_DIRECTORY, out))
+        return out;
+    RemoveLeftovers(target);
 
     struct stat before;
     if (::stat(target.c_str(), &before) != 0) {
@@ -430,6 +519,7 @@ SaveOutcome SaveFileContent(const std::string& path, std::string_view bytes) {
             Replace(target, nullptr, bytes, unused, out);
         return out;
     }
+    if (!MayChangeEntry(target, 0, out)) return out;
     if (before.st_nlink > 1) {
         UpdateInPlace(target, before, bytes, out);
         return out;

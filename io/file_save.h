@@ -12,6 +12,10 @@
 // a file is rewritten, the complete new content waits beside it under a fixed
 // name (its save companion), so a save cut off halfway can still be completed
 // by hand or by the next Open.
+//
+// The new file beside the old one is named "NAME.zorvell-tmp-XXXXXX". One
+// left by a save that was cut off is removed by the next save to that file;
+// a save that fails leaves none.
 
 #include <optional>
 #include <string>
@@ -70,6 +74,11 @@ SaveOutcome SaveFileContent(const std::string& path, std::string_view bytes);
 
 // Ending of the save companion's name: "data.csv" waits as "data.csv.zorvell-save".
 inline constexpr char kSaveCompanionSuffix[] = ".zorvell-save";
+
+// What the name of the new file beside "data.csv" starts with:
+// "data.csv.zorvell-tmp-", then six letters or digits. A name too long to
+// take the ending loses bytes at its end first.
+inline constexpr char kSaveTemporaryInfix[] = ".zorvell-tmp-";
 
 // The save companion of the file the path finally names (symbolic links
 // followed), where an in-place update keeps the new content until the file
