@@ -572,8 +572,8 @@ void TstMainFormFile::saveAsKeepsTheFilesListAttributesAndMode() {
     QCOMPARE(after.st_mode & 07777, 0660u);
     QCOMPARE(test::AttributeOf(path, test::kAccessAcl), std::optional<std::string>(acl));
     QCOMPARE(test::AttributeOf(path, "user.origin"), std::optional<std::string>("天秤 3 号"));
-    // The window's content, the edit included.
-    QCOMPARE(ReadSections(QString::fromStdString(path)).at(QStringLiteral("出力y")).at(0),
+    // The window's content, the edit included, under the file's own section name.
+    QCOMPARE(ReadSections(QString::fromStdString(path)).at(QStringLiteral("出力Y")).at(0),
              QStringLiteral("№1=81"));
 }
 
