@@ -22,6 +22,9 @@ packages=(
   at-spi2-core dbus-daemon python3-pyatspi
   # tests only: an SVG viewer that is not Qt's, for the exported chart
   librsvg2-bin
+  # tests only: an ext4 image to loop-mount, for the saves that keep a file's
+  # ACL and user attributes where the temporary folder's file system keeps none
+  e2fsprogs mount
 )
 # libFuzzer comes with clang's runtime, which clang does not pull in without
 # recommends; only `make fuzz` needs either.
