@@ -39,6 +39,8 @@ bench: build
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer
 # in a folder of its own; a report of either fails the test that made it.
+# scripts/asan.supp excuses what the interceptors report inside libraries
+# that are not ours, scripts/lsan.supp their caches that live to the exit.
 ASAN_BUILD_DIR ?= build-asan
 test-asan: deps
 	@if [ ! -f $(ASAN_BUILD_DIR)/build.ninja ]; then \
@@ -46,7 +48,7 @@ test-asan: deps
 	fi
 	cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
 	cd $(ASAN_BUILD_DIR) && QT_QPA_PLATFORM=offscreen \
-	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+	  ASAN_OPTIONS=suppressions=$(CURDIR)/scripts/asan.supp:detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
