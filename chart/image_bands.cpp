@@ -8,12 +8,61 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
+
+#if defined(__SANITIZE_THREAD__)
+#define ZORVELL_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ZORVELL_TSAN 1
+#endif
+#endif
+#ifdef ZORVELL_TSAN
+#include <sanitizer/tsan_interface.h>
+#endif
 
 namespace zorvell::chart {
 
 namespace {
 
 std::atomic<unsigned> mostThreads{8};
+
+// Qt's pool hands a task to its thread under a lock of its own that
+// ThreadSanitizer does not see (a futex, in a library built without it), so
+// the task, built on one thread and run and deleted on another, would look
+// like a race to it. The hand-off is told to it instead: released once the
+// task is built, acquired first thing when it runs, before anything of the
+// task is read. Nothing in any other build.
+#ifdef ZORVELL_TSAN
+char handOff;
+void HandOver() { __tsan_release(&handOff); }
+void TakeOver() { __tsan_acquire(&handOff); }
+#else
+void HandOver() {}
+void TakeOver() {}
+#endif
+
+// `work` as a task of the pool, deleted by the pool once it has run.
+template <typename Work>
+class PoolTask final : public QRunnable {
+public:
+    explicit PoolTask(Work work) : work_(std::move(work)) {}
+    void run() override {
+        TakeOver();
+        work_();
+    }
+
+private:
+    Work work_;
+};
+
+// Runs `work` on a thread of the pool.
+template <typename Work>
+void StartOnPool(Work work) {
+    QRunnable* task = new PoolTask<Work>(std::move(work));
+    HandOver();
+    QThreadPool::globalInstance()->start(task);
+}
 
 // Columns the smoothing of a shape's edges reaches beyond its corners.
 constexpr double kSmoothing = 2;
@@ -138,9 +187,8 @@ void DrawInBands(QPainter& painter, std::size_t shapes, const std::function<Band
     }
     // One thread wakes the others, sparing this one the time.
     auto picture = std::make_shared<Picture>();
-    QThreadPool::globalInstance()->start([picture, threads] {
-        for (unsigned k = 2; k < threads; ++k)
-            QThreadPool::globalInstance()->start([picture] { picture->help(); });
+    StartOnPool([picture, threads] {
+        for (unsigned k = 2; k < threads; ++k) StartOnPool([picture] { picture->help(); });
         picture->help();
     });
     const Publishing publishing{*picture};
