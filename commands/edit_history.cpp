@@ -1,87 +1,136 @@
 #include "commands/edit_history.h"
 
-#include <QUndoCommand>
-
 #include <utility>
 
 namespace zorvell {
 
-namespace {
+EditHistory::EditHistory(WorkingState& state, QObject* parent, std::size_t budgetBytes)
+    : QObject(parent), state_(state), budgetBytes_(budgetBytes) {}
 
-// One command's change. It has already run when it is pushed: the stack's
-// first redo does nothing.
-class Step : public QUndoCommand {
-public:
-    Step(WorkingState& state, const QString& name, StateChange change, const Changes& changes)
-        : QUndoCommand(name),
-          state_(state),
-          change_(std::move(change)),
-          changesData_(changes.countsAsChange || changes.startsAfresh),
-          freshAfter_(changes.startsAfresh) {}
-
-    void undo() override { change_.Undo(state_); }
-    void redo() override {
-        if (pushed_) change_.Redo(state_);
-        pushed_ = true;
-    }
-
-    // The data after it are not those before it: a change that sets
-    // Modified, or a New or Open that puts other data in place.
-    bool ChangesData() const { return changesData_; }
-    // The data after it count as unchanged: it was a New or an Open, or a
-    // New or Open that changed nothing came right after it.
-    bool FreshAfter() const { return freshAfter_; }
-    void MarkFreshAfter() { freshAfter_ = true; }
-
-private:
-    WorkingState& state_;
-    StateChange change_;
-    bool changesData_;
-    bool freshAfter_;
-    bool pushed_ = false;
-};
-
-const Step* StepAt(const QUndoStack& stack, int index) {
-    return static_cast<const Step*>(stack.command(index));
-}
-
-Step* StepAt(QUndoStack& stack, int index) {
-    return static_cast<Step*>(const_cast<QUndoCommand*>(stack.command(index)));
-}
-
-}  // namespace
-
-EditHistory::EditHistory(WorkingState& state, QObject* parent) : QObject(parent), state_(state) {
-    // Without a limit: a step holds only the rows it changed.
-    connect(&stack_, &QUndoStack::indexChanged, this, &EditHistory::changed);
-    connect(&stack_, &QUndoStack::cleanChanged, this, &EditHistory::changed);
-}
+EditHistory::~EditHistory() = default;
 
 QString EditHistory::CellEditName() { return QStringLiteral("セルの編集"); }
 
+QString EditHistory::UndoText() const {
+    return CanUndo() ? steps_[static_cast<std::size_t>(index_ - 1)].name : QString();
+}
+
+QString EditHistory::RedoText() const {
+    return CanRedo() ? steps_[static_cast<std::size_t>(index_)].name : QString();
+}
+
+std::shared_ptr<const ShownPicture> EditHistory::PictureNow() const {
+    return pictureSource_ ? pictureSource_() : nullptr;
+}
+
+const std::shared_ptr<const ShownPicture>& EditHistory::PictureAt(int position) const {
+    return position == 0 ? startPicture_ : steps_[static_cast<std::size_t>(position - 1)].pictureAfter;
+}
+
+std::size_t EditHistory::PictureBytesAt(int position) const {
+    const std::shared_ptr<const ShownPicture>& picture = PictureAt(position);
+    if (!picture || (position > 0 && PictureAt(position - 1) == picture)) return 0;
+    return picture->Bytes();
+}
+
+void EditHistory::SetPictureAt(int position, std::shared_ptr<const ShownPicture> picture) {
+    if (!picture) return;  // nothing to show there but what was kept
+    const bool next = position < Count();
+    bytes_ -= PictureBytesAt(position) + (next ? PictureBytesAt(position + 1) : 0);
+    if (position == 0)
+        startPicture_ = std::move(picture);
+    else
+        steps_[static_cast<std::size_t>(position - 1)].pictureAfter = std::move(picture);
+    bytes_ += PictureBytesAt(position) + (next ? PictureBytesAt(position + 1) : 0);
+}
+
 void EditHistory::Record(const QString& name, const StateRecord& before, const Changes& changes) {
+    Add(name, before, changes, PictureNow());
+}
+
+void EditHistory::Record(const QString& name, const StateRecord& before, const Changes& changes,
+                         std::shared_ptr<const ShownPicture> shownBefore) {
+    Add(name, before, changes, std::move(shownBefore));
+}
+
+void EditHistory::Add(const QString& name, const StateRecord& before, const Changes& changes,
+                      std::shared_ptr<const ShownPicture> pictureBefore) {
     StateChange change = StateChange::Between(before, RecordOf(state_));
     if (change.ChangesNothing()) {
         if (!changes.startsAfresh) {
             state_.Modified = before.modified;
-            return;
+        } else {
+            // A New or Open that left everything the user sees as it was:
+            // here the data count as unchanged from now on.
+            if (index_ == 0)
+                freshAtStart_ = true;
+            else
+                steps_[static_cast<std::size_t>(index_ - 1)].freshAfter = true;
         }
-        // A New or Open that left everything as it was: here the data count
-        // as unchanged from now on.
-        const int here = stack_.index();
-        if (here == 0)
-            freshAtStart_ = true;
-        else
-            StepAt(stack_, here - 1)->MarkFreshAfter();
+        KeepValuesReadAnew(before);
         return;
     }
-    stack_.push(new Step(state_, name, std::move(change), changes));
+    // A new step drops what could be redone, and a saved position among it.
+    while (Count() > index_) {
+        bytes_ -= PictureBytesAt(Count()) + steps_.back().bytes;
+        steps_.pop_back();
+    }
+    if (cleanIndex_ > index_) cleanIndex_ = -1;
+    SetPictureAt(index_, std::move(pictureBefore));
+
+    Step step;
+    step.name = name;
+    step.change = std::move(change);
+    step.changesData = changes.countsAsChange || changes.startsAfresh;
+    step.freshAfter = changes.startsAfresh;
+    step.bytes = StepBytes(step);
+    bytes_ += step.bytes;
+    steps_.push_back(std::move(step));
+    ++index_;
+    Trim();
+    emit changed();
+}
+
+void EditHistory::KeepValuesReadAnew(const StateRecord& before) {
+    const StateRecord now = RecordOf(state_);
+    if (now.rows == before.rows) return;
+    // The steps on either side of this position end and begin at the values
+    // as they are now, so that undo and redo come back to them exactly and
+    // the values before stay with the positions they belong to.
+    const StateChange back = StateChange::Between(now, before);
+    const auto rebuild = [this](Step& step, const std::function<StateChange()>& change) {
+        bytes_ -= step.bytes;
+        step.change = change();
+        step.bytes = StepBytes(step);
+        bytes_ += step.bytes;
+    };
+    if (index_ > 0) {
+        Step& last = steps_[static_cast<std::size_t>(index_ - 1)];
+        back.Redo(state_);
+        last.change.Undo(state_);
+        rebuild(last, [&] { return StateChange::Between(RecordOf(state_), now); });
+        last.change.Redo(state_);
+    }
+    if (index_ < Count()) {
+        Step& next = steps_[static_cast<std::size_t>(index_)];
+        back.Redo(state_);
+        next.change.Redo(state_);
+        rebuild(next, [&] { return StateChange::Between(now, RecordOf(state_)); });
+        next.change.Undo(state_);
+    }
+    Trim();
+}
+
+std::size_t EditHistory::StepBytes(const Step& step) {
+    return sizeof(Step) + step.change.Bytes() - sizeof(StateChange) +
+        static_cast<std::size_t>(step.name.capacity()) * sizeof(QChar);
 }
 
 void EditHistory::BeginKeystroke(TableCell cell) {
     if (cellEditBefore_ && editedCell_ == cell) return;
     EndCellEdit();
     cellEditBefore_ = RecordOf(state_);
+    cellEditPicture_ = PictureNow();
     editedCell_ = cell;
 }
 
@@ -93,51 +142,95 @@ void EditHistory::EndCellEdit() {
     if (!cellEditBefore_) return;
     StateRecord before = std::move(*cellEditBefore_);
     cellEditBefore_.reset();
+    std::shared_ptr<const ShownPicture> picture = std::move(cellEditPicture_);
+    cellEditPicture_.reset();
     Changes changes;
     changes.countsAsChange = true;  // every keystroke sets Modified
-    Record(CellEditName(), before, changes);
+    Add(CellEditName(), before, changes, std::move(picture));
 }
 
 void EditHistory::Undo() {
     EndCellEdit();
-    if (!stack_.canUndo()) return;
-    stack_.undo();
+    if (!CanUndo()) return;
+    SetPictureAt(index_, PictureNow());
+    --index_;
+    steps_[static_cast<std::size_t>(index_)].change.Undo(state_);
     FixModified();
+    Trim();
+    emit changed();
 }
 
 void EditHistory::Redo() {
     EndCellEdit();
-    if (!stack_.canRedo()) return;
-    stack_.redo();
+    if (!CanRedo()) return;
+    SetPictureAt(index_, PictureNow());
+    steps_[static_cast<std::size_t>(index_)].change.Redo(state_);
+    ++index_;
     FixModified();
+    Trim();
+    emit changed();
+}
+
+void EditHistory::Trim() {
+    // The current position stays, and with it every step that could be redone.
+    while (bytes_ > budgetBytes_ && Count() > kFewestKeptSteps && index_ > 0) DropOldest();
+}
+
+void EditHistory::DropOldest() {
+    Step& first = steps_.front();
+    bytes_ -= first.bytes + PictureBytesAt(0) + PictureBytesAt(1);
+    // The position after the oldest step becomes the start. Its data count
+    // as unchanged where they did already, or where the start did and the
+    // step changed no data; the saved position goes with a step that did.
+    const bool startUnchanged = !first.changesData;
+    freshAtStart_ = first.freshAfter || (freshAtStart_ && startUnchanged);
+    if (cleanIndex_ == 0)
+        cleanIndex_ = startUnchanged ? 0 : -1;
+    else if (cleanIndex_ > 0)
+        --cleanIndex_;
+    startPicture_ = std::move(first.pictureAfter);
+    steps_.pop_front();
+    --index_;
+    ++dropped_;
+    bytes_ += PictureBytesAt(0);
 }
 
 bool EditHistory::StartsAfreshAt(int position) const {
-    return position == 0 ? freshAtStart_ : StepAt(stack_, position - 1)->FreshAfter();
+    return position == 0 ? freshAtStart_ : steps_[static_cast<std::size_t>(position - 1)].freshAfter;
 }
 
 void EditHistory::FixModified() {
     // The stretch of positions around this one that no step changing the
     // data separates from it: the data are the same all along it.
-    const int here = stack_.index();
-    int first = here;
-    while (first > 0 && !StepAt(stack_, first - 1)->ChangesData()) --first;
-    int last = here;
-    while (last < stack_.count() && !StepAt(stack_, last)->ChangesData()) ++last;
+    const auto changesData = [this](int step) { return steps_[static_cast<std::size_t>(step)].changesData; };
+    int first = index_;
+    while (first > 0 && !changesData(first - 1)) --first;
+    int last = index_;
+    while (last < Count() && !changesData(last)) ++last;
     // The saved position is -1 once the steps up to it were undone and
-    // replaced; the start is the saved position until the first Save As.
-    const int saved = stack_.cleanIndex();
-    bool unchanged = saved >= first && saved <= last;
+    // replaced or forgotten; the start is the saved position until the
+    // first Save As, unless the history began on changed data.
+    bool unchanged = cleanIndex_ >= first && cleanIndex_ <= last;
     for (int p = first; p <= last && !unchanged; ++p) unchanged = StartsAfreshAt(p);
     state_.Modified = !unchanged;
 }
 
-void EditHistory::MarkSaved() { stack_.setClean(); }
+void EditHistory::MarkSaved() {
+    cleanIndex_ = index_;
+    emit changed();
+}
 
 void EditHistory::Clear() {
     cellEditBefore_.reset();
-    stack_.clear();
+    cellEditPicture_.reset();
+    steps_.clear();
+    index_ = 0;
+    dropped_ = 0;
+    bytes_ = 0;
+    cleanIndex_ = state_.Modified ? -1 : 0;
     freshAtStart_ = false;
+    startPicture_.reset();
+    emit changed();
 }
 
 }  // namespace zorvell

@@ -1,5 +1,7 @@
 #include "commands/state_record.h"
 
+#include "core/number_text.h"
+
 #include <cmath>
 
 namespace zorvell {
@@ -16,6 +18,49 @@ Appearance AppearanceOf(const WorkingState& s) {
     return {s.TitleLines, s.BottomAxisTitle, s.LeftAxisTitle, s.XColumnHeader, s.YColumnHeader, s.Colours};
 }
 
+// The first row, counted from 0, with a cell whose text is no number: every
+// re-reading of the table stops there, so from that row on the values are
+// those read before, not what the texts say. `count` when every text reads.
+template <typename TextOf>
+std::size_t FirstUnreadRow(std::size_t count, TextOf textOf) {
+    long double value = 0;
+    for (std::size_t k = 0; k < count; ++k)
+        if (!TryParseNumber(textOf(k, 1), value) || !TryParseNumber(textOf(k, 2), value)) return k;
+    return count;
+}
+
+std::size_t FirstUnreadRow(const std::vector<TableRow>& rows) {
+    return FirstUnreadRow(rows.size(), [&](std::size_t k, int col) -> const std::string& {
+        return col == 1 ? rows[k].xText : rows[k].yText;
+    });
+}
+
+std::size_t FirstUnreadRow(const WorkingState& s) {
+    return FirstUnreadRow(s.XTexts.size(), [&](std::size_t k, int col) -> const std::string& {
+        return col == 1 ? s.XTexts[k] : s.YTexts[k];
+    });
+}
+
+bool SameTexts(const TableRow& a, const TableRow& b) { return a.xText == b.xText && a.yText == b.yText; }
+
+bool SameValues(const TableRow& a, const TableRow& b) { return SameValue(a.x, b.x) && SameValue(a.y, b.y); }
+
+std::size_t RowBytes(const std::vector<TableRow>& rows) {
+    std::size_t bytes = rows.capacity() * sizeof(TableRow);
+    for (const TableRow& row : rows) bytes += HeapBytes(row.xText) + HeapBytes(row.yText);
+    return bytes;
+}
+
+std::size_t AppearanceBytes(const std::optional<Appearance>& a) {
+    if (!a) return 0;
+    std::size_t bytes = a->titleLines.capacity() * sizeof(std::string);
+    for (const std::string& line : a->titleLines) bytes += HeapBytes(line);
+    for (const std::string* text :
+         {&a->bottomAxisTitle, &a->leftAxisTitle, &a->xColumnHeader, &a->yColumnHeader})
+        bytes += HeapBytes(*text);
+    return bytes;
+}
+
 void PutAppearance(const Appearance& a, WorkingState& s) {
     s.TitleLines = a.titleLines;
     s.BottomAxisTitle = a.bottomAxisTitle;
@@ -28,7 +73,14 @@ void PutAppearance(const Appearance& a, WorkingState& s) {
 }  // namespace
 
 bool TableRow::operator==(const TableRow& other) const {
-    return SameValue(x, other.x) && SameValue(y, other.y) && xText == other.xText && yText == other.yText;
+    return SameValues(*this, other) && SameTexts(*this, other);
+}
+
+std::size_t HeapBytes(const std::string& text) {
+    // A short text lives inside the string object itself.
+    const char* const object = reinterpret_cast<const char*>(&text);
+    const bool inside = text.data() >= object && text.data() < object + sizeof text;
+    return inside ? 0 : text.capacity() + 1;
 }
 
 StateRecord RecordOf(const WorkingState& state) {
@@ -52,9 +104,12 @@ bool SameUndoableState(const StateRecord& record, const WorkingState& state) {
     for (int i = 1; i <= t.ParamCount; ++i) {
         const auto k = static_cast<std::size_t>(i - 1);
         const TableRow& row = record.rows[k];
-        if (!SameValue(row.x, t.X(i)) || !SameValue(row.y, t.Y(i)) || row.xText != state.XTexts[k] ||
-            row.yText != state.YTexts[k])
-            return false;
+        if (row.xText != state.XTexts[k] || row.yText != state.YTexts[k]) return false;
+    }
+    // The texts are the same: so are the rows the texts do not give.
+    for (std::size_t k = FirstUnreadRow(state); k < record.rows.size(); ++k) {
+        const int i = static_cast<int>(k) + 1;
+        if (!SameValue(record.rows[k].x, t.X(i)) || !SameValue(record.rows[k].y, t.Y(i))) return false;
     }
     return record.appearance == AppearanceOf(state);
 }
@@ -84,12 +139,26 @@ StateChange StateChange::Between(const StateRecord& before, const StateRecord& a
     }
     c.modifiedBefore_ = before.modified;
     c.modifiedAfter_ = after.modified;
+    c.shownRowsDiffer_ = c.rowsBefore_.size() != c.rowsAfter_.size();
+    for (std::size_t k = 0; k < c.rowsBefore_.size() && !c.shownRowsDiffer_; ++k)
+        c.shownRowsDiffer_ = !SameTexts(c.rowsBefore_[k], c.rowsAfter_[k]);
+    if (!c.shownRowsDiffer_ && !c.rowsBefore_.empty()) {
+        // Every text is the same: the values count only from the first row
+        // whose texts the table cannot read.
+        const std::size_t unread = FirstUnreadRow(b);
+        for (std::size_t k = 0; k < c.rowsBefore_.size() && !c.shownRowsDiffer_; ++k)
+            c.shownRowsDiffer_ = head + k >= unread && !SameValues(c.rowsBefore_[k], c.rowsAfter_[k]);
+    }
     return c;
 }
 
 bool StateChange::ChangesNothing() const {
-    return rowsBefore_.empty() && rowsAfter_.empty() && coefCountBefore_ == coefCountAfter_ &&
-        !appearanceBefore_;
+    return !shownRowsDiffer_ && coefCountBefore_ == coefCountAfter_ && !appearanceBefore_;
+}
+
+std::size_t StateChange::Bytes() const {
+    return sizeof(*this) + RowBytes(rowsBefore_) + RowBytes(rowsAfter_) + AppearanceBytes(appearanceBefore_) +
+        AppearanceBytes(appearanceAfter_);
 }
 
 void StateChange::Undo(WorkingState& state) const {

@@ -2,9 +2,18 @@
 // The undoable part of the working state (everything but the margins, which
 // belong to the view), and what one step changed in it, kept small: the rows
 // that differ, not the whole table.
+//
+// Whether two states differ is decided by what the user has in front of
+// them: the cell texts, the number of rows, the degree, the titles, the
+// column headers and the colours, and the point values only where the texts
+// do not give them (from the first cell whose text is no number on, the
+// values stay those read before). A value held more exactly than its
+// 15-digit text, as one read from a data file is, counts as that text. A
+// step still keeps the exact values both ways, so undo puts them back.
 
 #include "core/working_state.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +24,7 @@ struct TableRow {
     long double x = 0, y = 0;
     std::string xText, yText;
 
+    // The same texts and exactly the same values.
     bool operator==(const TableRow& other) const;
 };
 
@@ -36,17 +46,23 @@ struct StateRecord {
 
 StateRecord RecordOf(const WorkingState& state);
 
-// `state` holds what `record` holds, Modified aside; compared in place,
-// without a record of the state.
+// `state` shows what `record` holds, Modified aside, by the rule above;
+// compared in place, without a record of the state.
 bool SameUndoableState(const StateRecord& record, const WorkingState& state);
+
+// The bytes a string holds beyond its own object.
+std::size_t HeapBytes(const std::string& text);
 
 // The difference of two records, both ways.
 class StateChange {
 public:
     static StateChange Between(const StateRecord& before, const StateRecord& after);
 
-    // Nothing but Modified differs.
+    // Nothing the user sees differs, Modified aside: at most the exact
+    // values behind texts that stayed the same.
     bool ChangesNothing() const;
+    // What the change holds in memory, its own object included.
+    std::size_t Bytes() const;
     bool ModifiedBefore() const { return modifiedBefore_; }
     bool ModifiedAfter() const { return modifiedAfter_; }
 
@@ -66,6 +82,7 @@ private:
     int coefCountBefore_ = 1, coefCountAfter_ = 1;
     std::optional<Appearance> appearanceBefore_, appearanceAfter_;  // set when it changed
     bool modifiedBefore_ = false, modifiedAfter_ = false;
+    bool shownRowsDiffer_ = false;  // the rows differ in what the user sees
 };
 
 }  // namespace zorvell

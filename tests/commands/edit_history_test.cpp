@@ -8,10 +8,16 @@
 #include "commands/file_commands.h"
 #include "commands/table_commands.h"
 #include "core/number_text.h"
+#include "io/data_file.h"
+#include "io/profile_file.h"
+#include "io/state_file.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <random>
 #include <string>
@@ -99,7 +105,7 @@ TEST(EditHistory, ALongSessionUndoesToItsStartAndRedoesToItsEnd) {
     int saved = 0;  // the start, until the first Save As
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);
-        const int before = h.stack().count();
+        const int before = h.Count();
         const int rows = s->Points.ParamCount;
         Changes c;
         switch (pick(12)) {
@@ -155,25 +161,29 @@ TEST(EditHistory, ALongSessionUndoesToItsStartAndRedoesToItsEnd) {
             h.EndCellEdit();
             s->Modified = false;
             h.MarkSaved();
-            saved = h.stack().count();
+            saved = h.Count();
             continue;
         }
-        if (h.stack().count() == before) {
-            // A step that changed nothing but Modified is no step; a New or
-            // an Open that changed nothing still starts afresh here.
+        if (h.Count() == before) {
+            // A step that changed nothing the user sees but Modified is no
+            // step; a New or an Open that changed nothing still starts
+            // afresh here. The values behind unchanged texts may have been
+            // read anew: this position holds them now.
+            EXPECT_TRUE(SameUndoableState(states.back(), *s));
+            states.back() = RecordOf(*s);
             if (c.startsAfresh) fresh.back() = true;
         } else {
-            ASSERT_EQ(h.stack().count(), before + 1);
+            ASSERT_EQ(h.Count(), before + 1);
             states.push_back(RecordOf(*s));
             changesData.push_back(c.countsAsChange || c.startsAfresh);
             fresh.push_back(c.startsAfresh);
         }
         // As the commands leave it, Modified follows the same rule.
-        EXPECT_EQ(s->Modified, ChangedByRule(h.stack().count(), saved, changesData, fresh));
+        EXPECT_EQ(s->Modified, ChangedByRule(h.Count(), saved, changesData, fresh));
     }
-    ASSERT_GT(h.stack().count(), 100);
+    ASSERT_GT(h.Count(), 100);
 
-    const int end = h.stack().count();
+    const int end = h.Count();
     for (int here = end; here > 0; --here) {
         SCOPED_TRACE(here);
         h.Undo();
@@ -297,17 +307,227 @@ TEST(EditHistory, AnOpenCellEditIsAStepOnlyWhileItChangesSomething) {
     EXPECT_TRUE(h.CellEditOpen());
     EXPECT_FALSE(h.CellEditIsStep());
     h.EndCellEdit();
-    EXPECT_EQ(h.stack().count(), 0);
+    EXPECT_EQ(h.Count(), 0);
+    EXPECT_FALSE(s->Modified);
+}
+
+// Texts as users type them, each of which a data file gives back as a double
+// that is not the value the text reads as.
+class TextAfterOpen : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TextAfterOpen, NeitherTheOpenOfTheSavedFileNorAnEditBackToItsTextIsAStep) {
+    const std::string typed = GetParam();
+    auto s = std::make_unique<WorkingState>();
+    EditHistory h(*s);
+    Type(h, *s, {2, 3}, typed);
+    Type(h, *s, {1, 5}, typed);
+    h.EndCellEdit();
+    ASSERT_EQ(h.Count(), 2);
+    ProfileFile file(QStringLiteral("memory.csv"));
+    WriteDataFile(file, SaveAsState(*s, std::vector<std::string>(kMaxCoefs, "0")));
+    s->Modified = false;
+    h.MarkSaved();
+
+    // Open of the file just saved: nothing the user sees changes, only the
+    // values, now the file's doubles. No step; the data count as unchanged.
+    const DataFileContent content = ReadDataFile(file);
+    RunStep(h, *s, [&](WorkingState& w) { return OpenData(w, content); });
+    long double read = 0;
+    ASSERT_TRUE(TryParseNumber(typed, read));
+    ASSERT_NE(s->Points.Y(3), read);  // the double the file gives
+    EXPECT_EQ(s->YTexts[2], typed);
+    EXPECT_EQ(h.Count(), 2);
     EXPECT_FALSE(s->Modified);
 
-    // A value the text holds only to 15 digits is read anew by any edit:
-    // that is a change, whatever the edited cell's text.
-    const DataFileContent file = File(5, 0);
-    RunStep(h, *s, [&](WorkingState& w) { return OpenData(w, file); });
-    const std::string start = s->XTexts[0];
-    Type(h, *s, {1, 1}, start + "5");
-    Type(h, *s, {1, 1}, start);
-    EXPECT_TRUE(h.CellEditIsStep());
+    // An edit back to its own text reads every value from its text: still
+    // nothing the user sees, so no step, in that cell and in another one.
+    for (const TableCell cell : {TableCell{2, 3}, TableCell{1, 5}}) {
+        Type(h, *s, cell, typed + "5");
+        EXPECT_TRUE(h.CellEditIsStep());
+        Type(h, *s, cell, typed);
+        EXPECT_FALSE(h.CellEditIsStep());
+        h.EndCellEdit();
+        EXPECT_EQ(s->Points.Y(3), read);
+        EXPECT_EQ(h.Count(), 2);
+        EXPECT_FALSE(s->Modified);
+    }
+
+    // The position of that Open counts as unchanged: an edit and its undo
+    // come back to it.
+    Type(h, *s, {2, 1}, "7");
+    h.EndCellEdit();
+    EXPECT_TRUE(s->Modified);
+    h.Undo();
+    EXPECT_FALSE(s->Modified);
+    EXPECT_EQ(s->YTexts[2], typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(EditHistory, TextAfterOpen,
+                         ::testing::Values("0.1234", "1E-5", "12345.6789", "-0.333333333333333"));
+
+TEST(EditHistory, ValuesCountWhereTheirTextsCannotBeRead) {
+    // From the first text that is no number on, the table keeps the values
+    // read before: an edit that changes one of those is a step although no
+    // text changed.
+    auto s = std::make_unique<WorkingState>();
+    EditHistory h(*s);
+    Type(h, *s, {1, 2}, "x");  // no number: the rows from 2 on keep their values
+    h.EndCellEdit();
+    ASSERT_EQ(h.Count(), 1);
+    const long double y4 = s->Points.Y(4);
+    const StateRecord before = h.Before();
+    s->Points.SetY(4, y4 + 1);
+    h.Record(QStringLiteral("step"), before, Changes{});
+    EXPECT_EQ(h.Count(), 2);
+    h.Undo();
+    EXPECT_EQ(s->Points.Y(4), y4);
+}
+
+TEST(EditHistory, AHistoryBegunOnChangedDataNeverCountsThemUnchanged) {
+    // The points of a plain column file taken at start-up: the history
+    // begins there, but the data are not those of any file.
+    auto s = std::make_unique<WorkingState>();
+    EditHistory h(*s);
+    ImportColumns(*s, Block(6, 3));
+    ASSERT_TRUE(s->Modified);
+    h.Clear();
+    Type(h, *s, {2, 1}, "5");
+    h.EndCellEdit();
+    h.Undo();
+    EXPECT_TRUE(s->Modified);
+    h.Redo();
+    EXPECT_TRUE(s->Modified);
+    RunStep(h, *s, [](WorkingState& w) { return SetDegree(w, 2); });
+    h.Undo();
+    EXPECT_TRUE(s->Modified);
+    // Saved, they count as unchanged there like anywhere else.
+    s->Modified = false;
+    h.MarkSaved();
+    h.Undo();
+    EXPECT_TRUE(s->Modified);
+    h.Redo();
+    EXPECT_FALSE(s->Modified);
+
+    // Begun on unchanged data, the start counts as unchanged.
+    h.Clear();
+    Type(h, *s, {2, 1}, "6");
+    h.EndCellEdit();
+    h.Undo();
+    EXPECT_FALSE(s->Modified);
+}
+
+// Rows whose texts need all 15 digits, as pasted measurements have.
+PointColumns LongBlock(int rows, int seed) {
+    PointColumns b;
+    b.columns = 2;
+    b.rowCount = static_cast<std::size_t>(rows);
+    for (int i = 0; i < rows; ++i) {
+        b.first.push_back((i + seed) / 7.0L);
+        b.second.push_back(seed / 3.0L - i);
+    }
+    return b;
+}
+
+TEST(EditHistory, AThousandLargePastesStayWithinTheBudgetAndUndoReachesAHundredBack) {
+    auto s = std::make_unique<WorkingState>();
+    EditHistory h(*s);
+    constexpr int kPastes = 1000;
+    std::deque<StateRecord> last;  // the states after the last pastes, newest at the back
+    std::size_t mostHeld = 0;
+    for (int i = 0; i < kPastes; ++i) {
+        const PointColumns block = LongBlock(1000, i);
+        RunStep(h, *s, [&](WorkingState& w) { return PasteColumns(w, block, {1, 1}).changes; });
+        mostHeld = std::max(mostHeld, h.Bytes());
+        last.push_back(RecordOf(*s));
+        if (last.size() > kFewestKeptSteps + 1) last.pop_front();
+    }
+    EXPECT_LE(mostHeld, kHistoryBudgetBytes);
+    EXPECT_EQ(h.BudgetBytes(), kHistoryBudgetBytes);
+    // The budget was reached: the oldest steps went, never the last 100.
+    EXPECT_GT(h.DroppedSteps(), 0);
+    EXPECT_GE(h.Count(), kFewestKeptSteps);
+    EXPECT_EQ(h.Count() + h.DroppedSteps(), kPastes);
+    std::cout << "history after " << kPastes << " pastes of 1000 rows: " << h.Bytes() << " bytes in "
+              << h.Count() << " steps, " << h.DroppedSteps() << " forgotten\n";
+    for (int back = 1; back <= kFewestKeptSteps; ++back) {
+        SCOPED_TRACE(back);
+        ASSERT_TRUE(h.CanUndo());
+        h.Undo();
+        ExpectSameState(RecordOf(*s), last[last.size() - 1 - static_cast<std::size_t>(back)]);
+    }
+}
+
+TEST(EditHistory, ModifiedStaysRightWhenTheSavedPositionIsForgotten) {
+    // A budget no step fits in: the history keeps the last 100 steps only.
+    const auto degreeChange = [](WorkingState& w) { return SetDegree(w, w.Points.CoefCount == 3 ? 3 : 2); };
+    const auto edit = [](EditHistory& h, WorkingState& w, int n) {
+        Type(h, w, {2, 1}, std::to_string(n));
+        h.EndCellEdit();
+    };
+    {
+        // Saved, then only degree changes: the data are still the saved ones.
+        auto s = std::make_unique<WorkingState>();
+        EditHistory h(*s, nullptr, 1);
+        edit(h, *s, 1);
+        s->Modified = false;
+        h.MarkSaved();
+        for (int i = 0; i < 150; ++i) RunStep(h, *s, degreeChange);
+        ASSERT_GT(h.DroppedSteps(), 0);
+        EXPECT_FALSE(s->Modified);
+        for (int i = 0; i < kFewestKeptSteps; ++i) h.Undo();
+        EXPECT_FALSE(h.CanUndo());
+        EXPECT_FALSE(s->Modified);
+        edit(h, *s, 2);
+        EXPECT_TRUE(s->Modified);
+        h.Undo();
+        EXPECT_FALSE(s->Modified);
+    }
+    {
+        // Saved, then changes of the data: the saved data are gone for good.
+        auto s = std::make_unique<WorkingState>();
+        EditHistory h(*s, nullptr, 1);
+        s->Modified = false;
+        h.MarkSaved();
+        for (int i = 0; i < 150; ++i) edit(h, *s, i);
+        EXPECT_TRUE(s->Modified);
+        for (int i = 0; i < kFewestKeptSteps; ++i) {
+            h.Undo();
+            EXPECT_TRUE(s->Modified);
+        }
+        EXPECT_FALSE(h.CanUndo());
+    }
+    {
+        // After an Open, a degree change, then changes of the data: the
+        // Open's data count as unchanged at the oldest position kept while
+        // it holds them.
+        auto s = std::make_unique<WorkingState>();
+        EditHistory h(*s, nullptr, 1);
+        const DataFileContent file = File(5, 1);
+        RunStep(h, *s, [&](WorkingState& w) { return OpenData(w, file); });
+        RunStep(h, *s, degreeChange);
+        for (int i = 0; i < 99; ++i) edit(h, *s, i);
+        ASSERT_EQ(h.DroppedSteps(), 1);  // the Open went, the degree change stays
+        const auto undoAll = [&] {
+            while (h.CanUndo()) h.Undo();
+        };
+        const auto redoAll = [&] {
+            while (h.CanRedo()) h.Redo();
+        };
+        undoAll();
+        EXPECT_FALSE(s->Modified);
+        h.Redo();  // after the degree change
+        EXPECT_FALSE(s->Modified);
+        redoAll();
+        edit(h, *s, 1000);
+        ASSERT_EQ(h.DroppedSteps(), 2);  // the degree change went
+        undoAll();
+        EXPECT_FALSE(s->Modified);
+        redoAll();
+        edit(h, *s, 1001);
+        ASSERT_EQ(h.DroppedSteps(), 3);  // the first change went: the oldest data kept are changed ones
+        undoAll();
+        EXPECT_TRUE(s->Modified);
+    }
 }
 
 TEST(EditHistory, ModifiedIsClearAtTheSavedPositionAndSetAwayFromItAfterAChange) {
@@ -340,14 +560,14 @@ TEST(EditHistory, ACellEditIsOneStepAndAnEditBackToItsTextIsNone) {
     const StateRecord start = RecordOf(*s);
     for (const char* text : {"9", "93", "931"}) Type(h, *s, {2, 4}, text);
     EXPECT_TRUE(h.CellEditOpen());
-    EXPECT_EQ(h.stack().count(), 0);  // nothing kept while typing
+    EXPECT_EQ(h.Count(), 0);  // nothing kept while typing
     h.EndCellEdit();
-    EXPECT_EQ(h.stack().count(), 1);
+    EXPECT_EQ(h.Count(), 1);
 
     Type(h, *s, {1, 2}, "05");
     Type(h, *s, {1, 2}, "0");
     h.EndCellEdit();
-    EXPECT_EQ(h.stack().count(), 1);
+    EXPECT_EQ(h.Count(), 1);
 
     h.Undo();
     ExpectSameState(RecordOf(*s), start);
@@ -360,7 +580,7 @@ TEST(EditHistory, AKeystrokeInAnotherCellEndsTheEditOfTheLast) {
     Type(h, *s, {2, 1}, "1");
     Type(h, *s, {2, 2}, "2");
     h.EndCellEdit();
-    EXPECT_EQ(h.stack().count(), 2);
+    EXPECT_EQ(h.Count(), 2);
 }
 
 TEST(EditHistory, UndoPutsBackValuesThatOnlyTheTextsHadDifferent) {
