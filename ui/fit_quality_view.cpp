@@ -33,6 +33,7 @@ FitQualityView::~FitQualityView() = default;
 
 void FitQualityView::Take(const Recalculation& r, const PointTable& points, FitSolver solver) {
     showsFailure_ = FitFailed(r);
+    measurePending_ = !showsFailure_;
     if (showsFailure_) {
         measuredFitShown_ = false;
         ShowFailure(r);
@@ -52,8 +53,19 @@ void FitQualityView::Take(const Recalculation& r, const PointTable& points, FitS
     }
 }
 
+void FitQualityView::Restore(const Recalculation& r, const FitReport& report) {
+    showsFailure_ = FitFailed(r);
+    measurePending_ = false;
+    measuredFitShown_ = false;
+    if (showsFailure_)
+        ShowFailure(r);
+    else
+        ShowFitReport(report);
+}
+
 void FitQualityView::Measure() {
-    if (showsFailure_) return;  // told already, until the next result
+    if (showsFailure_ || !measurePending_) return;  // told already, until the next result
+    measurePending_ = false;
     FitReport report;
     if (measuredFitShown_) {
         try {

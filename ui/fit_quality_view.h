@@ -38,8 +38,12 @@ public:
     // the line so until the next result.
     void Take(const Recalculation& r, const PointTable& points, FitSolver solver);
     // Measures what Take() kept and shows it: the window runs it once the
-    // event loop has repainted.
+    // event loop has repainted. Once measured, it does nothing until the
+    // next Take().
     void Measure();
+    // Shows again what the line showed for `r`: its failure, or `report`,
+    // which Measure() then leaves as it is.
+    void Restore(const Recalculation& r, const FitReport& report);
     // The last report shown.
     const FitReport& report() const { return fitReport_; }
 
@@ -62,6 +66,7 @@ private:
     bool measuredAccurateValid_ = false;
     FitReport fitReport_;
     bool showsFailure_ = false;
+    bool measurePending_ = false;  // taken, not yet measured
 };
 
 }  // namespace zorvell::ui

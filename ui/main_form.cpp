@@ -25,8 +25,10 @@ namespace zorvell::ui {
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent),
       state_(std::make_unique<WorkingState>()),
-      result_(std::make_unique<Recalculation>()) {
+      result_(std::make_unique<Recalculation>()),
+      paintScratch_(std::make_unique<Recalculation>()) {
     history_ = new EditHistory(*state_, this);
+    history_->SetPictureSource([this] { return CurrentPicture(); });
     BuildForm();
     ShowChartAppearance();
     AssignHelpContexts();

@@ -226,8 +226,15 @@ private:
     void ShowChanges(const Changes& changes);
     // The whole state on the table, the degree list and the chart.
     void ShowState();
-    // After an undo or redo: the whole state may differ, and is refitted.
-    void ShowRestoredState();
+    // After an undo or redo: the whole state may differ. The picture shown
+    // at that position comes back where the view is still the one it was
+    // drawn in; elsewhere the state is fitted in the view as it is. A fit
+    // that fails is marked on the line, without a box.
+    void ShowUndoneState();
+    // What the result table, the chart and the fit-quality line show now,
+    // for the history to keep (made when first asked for after a change).
+    std::shared_ptr<const ShownPicture> CurrentPicture();
+    ShownView ViewNow() const;
     void BuildEditMenu(QMenu* mnuEdit);
     void UpdateUndoCommands();
     void ChooseDegree(int degree);
@@ -270,8 +277,10 @@ private:
     void RememberRecentFile(const FilePath& fileName);
 
     // A result of the pipeline on the result table and the chart; its
-    // failure is passed on once the stages before it are shown.
-    void ShowResult(const Recalculation& r);
+    // failure is passed on once the stages before it are shown. With
+    // `restored`, r is that picture's result, shown again as it was: its
+    // painted fit, its curve's degree and its fit-quality figures.
+    void ShowResult(const Recalculation& r, const std::shared_ptr<const ShownPicture>& restored = nullptr);
     void ShowRecalculation(const Recalculation& r);
     void ApplyAxisRange(const ViewRange& range);
     // The band series while the bands are on (not in the residual view), and
@@ -315,6 +324,13 @@ private:
     // Both large (the point table holds the fit's work storage): kept off the stack.
     std::unique_ptr<WorkingState> state_;
     std::unique_ptr<Recalculation> result_;
+    // The result whose coefficients and series are on the screen (the last
+    // one, unless a failed fit left an earlier one there), the picture made
+    // of what is shown, and room to put back a painted result that is not
+    // the last one.
+    std::shared_ptr<const ShownResult> painted_;
+    std::shared_ptr<const ShownPicture> picture_;
+    std::unique_ptr<Recalculation> paintScratch_;
     EditHistory* history_ = nullptr;
     bool exitConfirmed_ = false;  // Exit has asked already; the close event must not ask again
     QString lastOpenName_;

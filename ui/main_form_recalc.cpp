@@ -23,15 +23,34 @@ void TMainForm::Recalculate() {
     ShowResult(*result_);
 }
 
-void TMainForm::ShowResult(const Recalculation& r) {
+void TMainForm::ShowResult(const Recalculation& r, const std::shared_ptr<const ShownPicture>& restored) {
+    picture_ = restored;
     resultView_->AllowCentredCopy(CentredCopyAvailable() || CentredCopyRefused());
     resultView_->ShowFitState(r);
-    fitQuality_->Take(r, TypedPoints(*state_), solver_);
+    if (restored)
+        fitQuality_->Restore(r, restored->report);
+    else
+        fitQuality_->Take(r, TypedPoints(*state_), solver_);
     if (DegreeComparisonForm->isVisible()) TakePointsForComparison();
     afterRepaint_->request();
     {
         chart::ChartModel::UpdateBatch batch(*chartModel_);
-        ShowRecalculation(r);
+        if (restored) {
+            // The fit that was on the screen: this result, or the earlier
+            // one a failed fit left there.
+            if (restored->painted && restored->painted != restored->result) {
+                restored->painted->PutInto(*paintScratch_);
+                ShowRecalculation(*paintScratch_);
+            } else if (restored->painted) {
+                ShowRecalculation(r);
+            }
+            painted_ = restored->painted;
+            shownCurveDegree_ = restored->curveDegree;
+        } else if (r.Reached(RecalcStage::Coefficients)) {
+            ShowRecalculation(r);
+            shownCurveDegree_ = r.Reached(RecalcStage::Curve) ? state_->Points.CoefCount - 1 : -1;
+            painted_ = std::make_shared<const ShownResult>(r);
+        }
         // The legend says whose points and curve the chart shows.
         ShowViewSeries();
     }
@@ -63,7 +82,6 @@ void TMainForm::mnuCompareDegreesClick() {
 void TMainForm::ShowRecalculation(const Recalculation& r) {
     // A failed fit leaves the table and the chart showing the previous one.
     if (!r.Reached(RecalcStage::Coefficients)) return;
-    shownCurveDegree_ = r.Reached(RecalcStage::Curve) ? state_->Points.CoefCount - 1 : -1;
     resultView_->ShowCoefficients(r);
 
     chart::ChartModel::UpdateBatch batch(*chartModel_);

@@ -1,25 +1,31 @@
 // Undo and redo in the window, as a user works them: the 編集 menu with the
 // names of its steps, the shortcuts, the cell editor's own undo first, the
 // saved position, and a long random session undone to its start and redone
-// to its end, with the result table and the chart equal to a fresh
-// recalculation after each.
+// to its end, with the result table, the chart and the fit-quality line
+// showing after each what they showed at that position before.
 
 #include "modal_answers.h"
 #include "tst_main_form_support.h"
 
 #include "commands/state_record.h"
 #include "core/number_text.h"
+#include "io/cp932.h"
 #include "ui/colour_dialog.h"
 #include "view/recalculation.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QColorDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 
 #include <random>
 
@@ -43,6 +49,10 @@ private slots:
     void theQuestionFollowsTheDataAfterNewAndOpen_data();
     void theQuestionFollowsTheDataAfterNewAndOpen();
     void aLongRandomSessionUndoesToItsStartAndRedoesToItsEnd();
+    void redoOfARowCommandShowsAndSavesItsFit();
+    void aBurstOfUndoOverFailingFitsOpensNoBox();
+    void anImportAtStartUpStaysAChangeAfterAnEditAndItsUndo();
+    void theUndoItemSaysHowFarBackItReachesOnceStepsAreGone();
 
 private:
     QAction* Undo() const { return Action(form_.get(), "mnuUndo"); }
@@ -51,6 +61,15 @@ private:
     // The result table and both series are what a recalculation of the
     // window's state gives now.
     void CheckShowsAFreshRecalculation();
+    // What the result table, the chart and the fit-quality line show.
+    struct Shown {
+        QStringList coefficients;
+        QString header;
+        QList<QPointF> points, curve;
+        QString quality;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown WhatIsShown() const;
     QString TempPath(const QString& name) const { return folder_.filePath(name); }
 
     QTemporaryDir folder_;
@@ -80,6 +99,13 @@ void TstUndo::CheckShowsAFreshRecalculation() {
     for (int i = 0; i < fresh->curveCount; ++i) curve << QPointF(fresh->curve[i].x, fresh->curve[i].y);
     QCOMPARE(SeriesPoints(form_->measuredSeries()), ascending(points));
     QCOMPARE(SeriesPoints(form_->calculatedSeries()), ascending(curve));
+}
+
+TstUndo::Shown TstUndo::WhatIsShown() const {
+    QCoreApplication::processEvents();  // the line is measured after the repaint
+    return {ResultTexts(form_.get()), ResultGrid(form_.get())->cell(1, 0),
+            SeriesPoints(form_->measuredSeries()), SeriesPoints(form_->calculatedSeries()),
+            Child<QLabel>(form_.get(), "lblFitQuality")->text()};
 }
 
 void TstUndo::editMenuStandsBetweenFileAndView() {
@@ -367,6 +393,7 @@ void TstUndo::aLongRandomSessionUndoesToItsStartAndRedoesToItsEnd() {
     // there changed the data (a change that sets Modified, New, Open) and
     // whether New or Open left the data there.
     QList<StateRecord> states{RecordOf(form_->state())};
+    QList<Shown> shown{WhatIsShown()};
     QList<bool> changesData{false};
     QList<bool> fresh{false};
     int saved = 0;
@@ -459,13 +486,19 @@ void TstUndo::aLongRandomSessionUndoesToItsStartAndRedoesToItsEnd() {
             break;
         }
         QVERIFY2(errors_.messages.isEmpty(), qPrintable(errors_.messages.join('\n')));
+        // A command that changed nothing the user sees is no step; it may
+        // have read values anew from the same texts, which this position
+        // holds from now on, and what is shown here now is what comes back.
         const StateRecord now = RecordOf(form_->state());
-        if (!SameState(now, states.last())) {
+        if (!SameUndoableState(states.last(), form_->state())) {
             states << now;
+            shown << WhatIsShown();
             changesData << (counting || afresh);
             fresh << afresh;
-        } else if (afresh) {
-            fresh.last() = true;  // a New or an Open that changed nothing
+        } else {
+            states.last() = now;
+            shown.last() = WhatIsShown();
+            if (afresh) fresh.last() = true;  // a New or an Open that changed nothing
         }
         if (save) saved = states.size() - 1;
         // The commands leave Modified as the same rule has it.
@@ -479,7 +512,7 @@ void TstUndo::aLongRandomSessionUndoesToItsStartAndRedoesToItsEnd() {
         Undo()->trigger();
         QVERIFY2(SameState(RecordOf(form_->state()), states[here]), qPrintable(QString::number(here)));
         QCOMPARE(form_->modified(), modifiedAt(here));
-        CheckShowsAFreshRecalculation();
+        QVERIFY2(WhatIsShown() == shown[here], qPrintable(QString::number(here)));
     }
     QVERIFY(!Undo()->isEnabled());
     for (int here = 1; here <= end; ++here) {
@@ -487,10 +520,160 @@ void TstUndo::aLongRandomSessionUndoesToItsStartAndRedoesToItsEnd() {
         Redo()->trigger();
         QVERIFY2(SameState(RecordOf(form_->state()), states[here]), qPrintable(QString::number(here)));
         QCOMPARE(form_->modified(), modifiedAt(here));
-        CheckShowsAFreshRecalculation();
+        QVERIFY2(WhatIsShown() == shown[here], qPrintable(QString::number(here)));
     }
     QVERIFY(!Redo()->isEnabled());
     QVERIFY(errors_.messages.isEmpty());
+}
+
+namespace {
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Six points near x = 1E8, `shift` apart from the next paste's: their tenth
+// powers overflow the program's single-precision sums at degree 5.
+QString FarPoints(int shift) {
+    QString text;
+    for (int i = 0; i < 6; ++i)
+        text += QStringLiteral("%1\t%2\n").arg(100000000 + 10 * shift + i).arg(i % 3 + 1);
+    return text;
+}
+
+}  // namespace
+
+void TstUndo::redoOfARowCommandShowsAndSavesItsFit() {
+    // 行追加 leaves the sample's fit on the screen; undo and redo bring back
+    // that picture, not a fit of the table with its new zero row.
+    Action(form_.get(), "mnuAddRow")->trigger();
+    const Shown added = WhatIsShown();
+    const QString addedFile = TempPath(QStringLiteral("added.csv"));
+    form_->SaveDataFile(addedFile);
+    const QString text = QString::fromStdString(DecodeCp932(FileBytes(addedFile).toStdString()));
+    QVERIFY2(text.contains(QStringLiteral("0次=-1.10120495313144")), qPrintable(text));
+
+    StringGrid* grid = ParamGrid(form_.get());
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(grid->rowCount(), 9);
+    QVERIFY(WhatIsShown() == added);  // the sample's fit, before the add as after it
+    QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(grid->rowCount(), 10);
+    QVERIFY(WhatIsShown() == added);
+    const QString redoneFile = TempPath(QStringLiteral("redone.csv"));
+    form_->SaveDataFile(redoneFile);
+    QCOMPARE(FileBytes(redoneFile), FileBytes(addedFile));
+    QVERIFY(errors_.messages.isEmpty());
+}
+
+void TstUndo::aBurstOfUndoOverFailingFitsOpensNoBox() {
+    const StateRecord start = RecordOf(form_->state());
+    const Shown startShown = WhatIsShown();
+    StringGrid* grid = ParamGrid(form_.get());
+    for (int paste = 0; paste < 3; ++paste) {
+        QGuiApplication::clipboard()->setText(FarPoints(paste));
+        grid->setCurrentCell(1, 1);
+        Action(form_.get(), "pumPaste")->trigger();
+    }
+    QCOMPARE(errors_.messages.size(), 3);  // each paste said why its fit failed
+    const StateRecord pasted = RecordOf(form_->state());
+    const auto line = [this] {
+        return QTextDocumentFragment::fromHtml(Child<QLabel>(form_.get(), "lblFitQuality")->text())
+            .toPlainText();
+    };
+
+    // Keys in a row, as a user presses them: each reaches its command and no
+    // box waits for an answer. Once with the pictures shown there, once
+    // after a zoom, when each state is fitted again in the new view.
+    for (const bool zoomed : {false, true}) {
+        errors_.messages.clear();
+        ModalAnswers modal;  // records any dialog that opens
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY2(line().contains(QStringLiteral("近似に失敗")), qPrintable(line()));
+        for (int key = 0; key < 2; ++key) QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(SameState(RecordOf(form_->state()), start));
+        if (!zoomed) QVERIFY(WhatIsShown() == startShown);
+        for (int key = 0; key < 3; ++key) QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(SameState(RecordOf(form_->state()), pasted));
+        QVERIFY2(line().contains(QStringLiteral("近似に失敗")), qPrintable(line()));
+        QCOMPARE(modal.seen(), QStringList{});
+        QCOMPARE(errors_.messages, QStringList{});
+        Action(form_.get(), "mnuLarge")->trigger();  // the zoom's own fit fails and says so
+    }
+}
+
+void TstUndo::anImportAtStartUpStaysAChangeAfterAnEditAndItsUndo() {
+    // A plain column file named on the command line is read after the
+    // question; its points are no data file's, so they count as changed.
+    const QString columns = TempPath(QStringLiteral("columns.csv"));
+    {
+        QFile file(columns);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1,2\n3,5\n4,4\n6,9\n");
+    }
+    {
+        ModalAnswers modal;
+        modal.add(ModalAnswers::Click(QMessageBox::Ok));
+        form_->OpenFileAtStartUp(columns);
+        QCOMPARE(modal.seen(), QStringList{QStringLiteral("PointColumnsQuestion")});
+    }
+    QCOMPARE(form_->state().Points.ParamCount, 4);
+    QVERIFY(form_->modified());
+    QVERIFY(!Undo()->isEnabled());  // the history begins here
+    Edit(2, 1, QStringLiteral("7"));
+    Undo()->trigger();
+    QCOMPARE(ParamGrid(form_.get())->cell(2, 1), QStringLiteral("2"));
+    QVERIFY(form_->modified());
+    for (const char* command : {"mnuNew", "mnuOpen", "mnuExit"}) {
+        ModalAnswers modal;
+        modal.add(ModalAnswers::Click(QMessageBox::Cancel));
+        Action(form_.get(), command)->trigger();
+        QCOMPARE(modal.seen(), QStringList{QStringLiteral("ConfirmDiscardBox")});
+        QVERIFY(form_->isVisible());
+    }
+    QCOMPARE(form_->state().Points.ParamCount, 4);
+}
+
+void TstUndo::theUndoItemSaysHowFarBackItReachesOnceStepsAreGone() {
+    // The sample is saved, then pasted over with tables of 1000 rows until
+    // the history has forgotten its oldest steps, the saved one among them.
+    form_->SaveDataFile(TempPath(QStringLiteral("sample.csv")));
+    QVERIFY(Undo()->statusTip().isEmpty());
+    const QRegularExpression reach(
+        QStringLiteral("元に戻せるのはあと (\\d+) 手順です（履歴がメモリの上限 64 MiB "
+                       "を超えたため、それより古い (\\d+) 手順は破棄しました）"));
+    int pastes = 0;
+    while (!reach.match(Undo()->toolTip()).hasMatch()) {
+        QVERIFY2(pastes < 1000, "the history keeps every step");
+        QString text;
+        for (int i = 0; i < 1000; ++i)
+            text += QStringLiteral("%1\t%2\n")
+                        .arg(static_cast<double>(i + pastes) / 7, 0, 'g', 15)
+                        .arg(static_cast<double>(pastes) / 3 - i, 0, 'g', 15);
+        QGuiApplication::clipboard()->setText(text);
+        ParamGrid(form_.get())->setCurrentCell(1, 1);
+        Action(form_.get(), "pumPaste")->trigger();
+        ++pastes;
+    }
+    QVERIFY(errors_.messages.isEmpty());
+    const QRegularExpressionMatch match = reach.match(Undo()->toolTip());
+    const int kept = match.captured(1).toInt();
+    QCOMPARE(kept + match.captured(2).toInt(), pastes);
+    QVERIFY2(kept >= 100, qPrintable(Undo()->toolTip()));
+    QCOMPARE(Undo()->statusTip(), Undo()->toolTip());
+    // Undo reaches exactly that far, and the data there are not the saved
+    // ones: the saved position is gone, the data stay changed.
+    for (int step = 0; step < kept; ++step) {
+        QVERIFY(Undo()->isEnabled());
+        Undo()->trigger();
+        QVERIFY(form_->modified());
+    }
+    QVERIFY(!Undo()->isEnabled());
+    QVERIFY(reach.match(Undo()->toolTip()).captured(1) == QStringLiteral("0"));
+    QCOMPARE(form_->state().Points.ParamCount, 1000);
 }
 
 QTEST_MAIN(TstUndo)
