@@ -1,11 +1,11 @@
-# Front door: `make run`, `make test`, `make bench`, `make install`; `make test-asan`
-# and `make fuzz` for the sanitizer build and the fuzzers.
+# Front door: `make run`, `make test`, `make bench`, `make install`; `make test-asan`,
+# `make test-tsan` and `make fuzz` for the sanitizer builds and the fuzzers.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 # Where `make install` puts the program; DESTDIR stages it elsewhere.
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build run test bench test-asan fuzz install clean
+.PHONY: deps configure build run test bench test-asan test-tsan fuzz install clean
 
 deps:
 	@scripts/deps.sh
@@ -53,6 +53,28 @@ test-asan: deps
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
+# The whole suite built with ThreadSanitizer in a folder of its own; a race
+# fails the test that ran into it. Qt and the other system libraries are not
+# built with it, so it sees neither their locks nor the futex under Qt's
+# mutexes: what their own calls of the C library touch (malloc, free,
+# memcpy from inside Qt's thread pools and event queues) is left out
+# (ignore_noninstrumented_modules), while every access of our code, and
+# every lock it takes, is still checked. Qt starts a process the way vfork
+# does, sharing the parent's memory until exec; the runtime takes that child
+# for a fork of a process with threads, and would stop the parent at its
+# next thread. die_after_fork=0 lets the parent run on, though from then on
+# the runtime no longer watches the thread that started the process (a test
+# with threads that runs the program as a process is checked up to there).
+TSAN_BUILD_DIR ?= build-tsan
+test-tsan: deps
+	@if [ ! -f $(TSAN_BUILD_DIR)/build.ninja ]; then \
+	  cmake -S . -B $(TSAN_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVELL_SANITIZE_THREAD=ON; \
+	fi
+	cmake --build $(TSAN_BUILD_DIR) -j $(JOBS)
+	cd $(TSAN_BUILD_DIR) && QT_QPA_PLATFORM=offscreen \
+	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:die_after_fork=0 \
+	  ctest --output-on-failure -j $(JOBS)
+
 # Each fuzzer runs FUZZ_SECONDS (default 60) from its seed corpus in
 # tests/data/fuzz; a crash or a sanitizer report fails. See scripts/fuzz.sh.
 FUZZ_BUILD_DIR ?= build-fuzz
@@ -69,4 +91,4 @@ install: configure
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(FUZZ_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(TSAN_BUILD_DIR) $(FUZZ_BUILD_DIR)
