@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Zorvell needs to build, test and run.
 # Does nothing when everything is present already.
-#   scripts/deps.sh        what `make run`, `make test` and `make bench` need
+#   scripts/deps.sh        what `make run`, `make test`, `make bench`, `make test-asan`
+#                          and `make test-tsan` need
 #   scripts/deps.sh fuzz   that and clang with its libFuzzer runtime (`make fuzz`)
 set -euo pipefail
 
 packages=(
   cmake ninja-build g++ make
+  # the runtimes of g++'s sanitizers: AddressSanitizer and UBSan for
+  # `make test-asan`, ThreadSanitizer for `make test-tsan`
+  libasan8 libubsan1 libtsan2
   clang-format-14  # tests: the sources' layout (scripts/check_format.sh)
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
   qt6-tools-dev qt6-tools-dev-tools libqt6sql6-sqlite qt6-translations-l10n
