@@ -245,6 +245,27 @@ void ChartModel::setBackWallColour(Colour c) {
 void ChartModel::setBottomWallColour(Colour c) {
     if (Assign(bottomWall_, c)) notify();
 }
+void ChartModel::setAppearance(const ChartAppearance& appearance) {
+    const ChartTitles& t = appearance.Titles;
+    const ChartColours& c = appearance.Colours;
+    UpdateBatch batch(*this);
+    QStringList lines;
+    for (const std::string& line : t.Lines) lines << QString::fromStdString(line);
+    setTitleLines(lines);
+    bottomAxis_.setTitle(QString::fromStdString(t.BottomAxis));
+    leftAxis_.setTitle(QString::fromStdString(t.LeftAxis));
+    setGradientStartColour(c.GradientStart);
+    setGradientEndColour(c.GradientEnd);
+    setTitleColour(c.Title);
+    bottomAxis_.setLabelsColour(c.BottomAxis);
+    bottomAxis_.setTitleColour(c.BottomAxis);
+    leftAxis_.setLabelsColour(c.LeftAxis);
+    leftAxis_.setTitleColour(c.LeftAxis);
+    setBackWallColour(c.BackWall);
+    setBottomWallColour(c.BottomWall);
+    setLeftWallColour(c.LeftWall);
+}
+
 void ChartModel::setLeftWallColour(Colour c) {
     if (Assign(leftWall_, c)) notify();
 }

@@ -4,6 +4,7 @@
 // between beginUpdate() and endUpdate() emits it once at the end.
 
 #include "chart/colour.h"
+#include "core/chart_appearance.h"
 
 #include <QFont>
 #include <QObject>
@@ -170,6 +171,12 @@ public:
     void setBottomWallColour(Colour c);
     Colour leftWallColour() const { return leftWall_; }
     void setLeftWallColour(Colour c);
+
+    // Shows the program's titles and colours at once: the main title, the
+    // axis titles, the gradient, the walls, and each axis colour on both its
+    // labels and its title. The two series' colours are left to whoever added
+    // the series. One changed() at most.
+    void setAppearance(const ChartAppearance& appearance);
 
     bool view3D() const { return view3D_; }
     void setView3D(bool on);

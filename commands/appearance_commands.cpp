@@ -33,29 +33,23 @@ Changes SetModified(WorkingState& state) {
 
 }  // namespace
 
-Titles TitlesOf(const WorkingState& state) {
-    return {state.TitleLines, state.BottomAxisTitle, state.LeftAxisTitle};
-}
-
-Changes SetTitles(WorkingState& state, Titles titles) {
-    if (titles.lines == state.TitleLines && titles.bottomAxis == state.BottomAxisTitle &&
-        titles.leftAxis == state.LeftAxisTitle)
-        return {};
-    state.TitleLines = std::move(titles.lines);
-    state.BottomAxisTitle = std::move(titles.bottomAxis);
-    state.LeftAxisTitle = std::move(titles.leftAxis);
+Changes SetTitles(WorkingState& state, ChartTitles titles) {
+    ChartTitles& shown = state.Appearance.Titles;
+    if (titles == shown) return {};
+    shown = std::move(titles);
     Changes c = SetModified(state);
     // Both axis titles go into the headers as they stand, also when only the
     // main title changed.
-    state.XColumnHeader = state.BottomAxisTitle;
-    state.YColumnHeader = state.LeftAxisTitle;
+    state.XColumnHeader = shown.BottomAxis;
+    state.YColumnHeader = shown.LeftAxis;
     c.titles = true;
     return c;
 }
 
 Changes PickColour(WorkingState& state, ColourField field, Colour picked) {
-    if (state.Colours.*field == picked) return {};
-    state.Colours.*field = picked;
+    ChartColours& colours = state.Appearance.Colours;
+    if (colours.*field == picked) return {};
+    colours.*field = picked;
     Changes c = SetModified(state);
     c.colours = true;
     return c;
@@ -63,10 +57,11 @@ Changes PickColour(WorkingState& state, ColourField field, Colour picked) {
 
 Changes RestoreDefaultColours(WorkingState& state, ColourGroup group) {
     static const ChartColours startUp;
+    ChartColours& colours = state.Appearance.Colours;
     Changes c;
     for (ColourField field : GroupFields(group)) {
-        c.colours = c.colours || state.Colours.*field != startUp.*field;
-        state.Colours.*field = startUp.*field;
+        c.colours = c.colours || colours.*field != startUp.*field;
+        colours.*field = startUp.*field;
     }
     return c;
 }

@@ -5,25 +5,13 @@
 #include "commands/changes.h"
 #include "core/working_state.h"
 
-#include <string>
-#include <vector>
-
 namespace zorvell {
-
-struct Titles {
-    std::vector<std::string> lines;  // the main title, one text a line
-    std::string bottomAxis;
-    std::string leftAxis;
-};
-
-// The titles of the state.
-Titles TitlesOf(const WorkingState& state);
 
 // When any of the three differs from the state's (line by line, exactly):
 // they become the chart's titles, the two axis titles become the parameter
 // table's column headers as they stand, and Modified is set. Otherwise
 // nothing changes.
-Changes SetTitles(WorkingState& state, Titles titles);
+Changes SetTitles(WorkingState& state, ChartTitles titles);
 
 // One of the ten colours a pick command changes.
 using ColourField = Colour ChartColours::*;

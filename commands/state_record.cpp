@@ -14,8 +14,8 @@ bool SameValue(long double a, long double b) {
     return a == b && std::signbit(a) == std::signbit(b);
 }
 
-Appearance AppearanceOf(const WorkingState& s) {
-    return {s.TitleLines, s.BottomAxisTitle, s.LeftAxisTitle, s.XColumnHeader, s.YColumnHeader, s.Colours};
+ShownAppearance AppearanceOf(const WorkingState& s) {
+    return {s.Appearance, s.XColumnHeader, s.YColumnHeader};
 }
 
 // The first row, counted from 0, with a cell whose text is no number: every
@@ -51,23 +51,21 @@ std::size_t RowBytes(const std::vector<TableRow>& rows) {
     return bytes;
 }
 
-std::size_t AppearanceBytes(const std::optional<Appearance>& a) {
+std::size_t AppearanceBytes(const std::optional<ShownAppearance>& a) {
     if (!a) return 0;
-    std::size_t bytes = a->titleLines.capacity() * sizeof(std::string);
-    for (const std::string& line : a->titleLines) bytes += HeapBytes(line);
+    const ChartTitles& titles = a->chart.Titles;
+    std::size_t bytes = titles.Lines.capacity() * sizeof(std::string);
+    for (const std::string& line : titles.Lines) bytes += HeapBytes(line);
     for (const std::string* text :
-         {&a->bottomAxisTitle, &a->leftAxisTitle, &a->xColumnHeader, &a->yColumnHeader})
+         {&titles.BottomAxis, &titles.LeftAxis, &a->xColumnHeader, &a->yColumnHeader})
         bytes += HeapBytes(*text);
     return bytes;
 }
 
-void PutAppearance(const Appearance& a, WorkingState& s) {
-    s.TitleLines = a.titleLines;
-    s.BottomAxisTitle = a.bottomAxisTitle;
-    s.LeftAxisTitle = a.leftAxisTitle;
+void PutAppearance(const ShownAppearance& a, WorkingState& s) {
+    s.Appearance = a.chart;
     s.XColumnHeader = a.xColumnHeader;
     s.YColumnHeader = a.yColumnHeader;
-    s.Colours = a.colours;
 }
 
 }  // namespace
@@ -171,7 +169,7 @@ void StateChange::Redo(WorkingState& state) const {
 
 void StateChange::Apply(WorkingState& state, const std::vector<TableRow>& from,
                         const std::vector<TableRow>& to, int coefCount,
-                        const std::optional<Appearance>& appearance, bool modified) const {
+                        const std::optional<ShownAppearance>& appearance, bool modified) const {
     PointTable& t = state.Points;
     const auto count = static_cast<std::size_t>(t.ParamCount);
     const std::size_t newCount = count - from.size() + to.size();

@@ -28,19 +28,20 @@ struct TableRow {
     bool operator==(const TableRow& other) const;
 };
 
-struct Appearance {
-    std::vector<std::string> titleLines;
-    std::string bottomAxisTitle, leftAxisTitle;
+// What the user sees besides the table's rows and the degree: the chart's
+// appearance and the parameter table's column headers, which the title
+// dialog sets together.
+struct ShownAppearance {
+    ChartAppearance chart;
     std::string xColumnHeader, yColumnHeader;
-    ChartColours colours;
 
-    bool operator==(const Appearance&) const = default;
+    bool operator==(const ShownAppearance&) const = default;
 };
 
 struct StateRecord {
     std::vector<TableRow> rows;
     int coefCount = 1;
-    Appearance appearance;
+    ShownAppearance appearance;
     bool modified = false;
 };
 
@@ -73,14 +74,14 @@ public:
 
 private:
     void Apply(WorkingState& state, const std::vector<TableRow>& from, const std::vector<TableRow>& to,
-               int coefCount, const std::optional<Appearance>& appearance, bool modified) const;
+               int coefCount, const std::optional<ShownAppearance>& appearance, bool modified) const;
 
     // Rows [firstRow, firstRow + rowsBefore.size()) became rowsAfter; the
     // rows around them stayed.
     std::size_t firstRow_ = 0;
     std::vector<TableRow> rowsBefore_, rowsAfter_;
     int coefCountBefore_ = 1, coefCountAfter_ = 1;
-    std::optional<Appearance> appearanceBefore_, appearanceAfter_;  // set when it changed
+    std::optional<ShownAppearance> appearanceBefore_, appearanceAfter_;  // set when it changed
     bool modifiedBefore_ = false, modifiedAfter_ = false;
     bool shownRowsDiffer_ = false;  // the rows differ in what the user sees
 };

@@ -22,11 +22,11 @@ Changes SaveWithStoredTitles(const FilePath& fileName, WorkingState& state,
     c.modified = state.Modified;
     // The titles as typed differ from the file: coming back to them is a change.
     c.countsAsChange = true;
-    if (state.XColumnHeader == state.BottomAxisTitle) state.XColumnHeader = saved.BottomAxisTitle;
-    if (state.YColumnHeader == state.LeftAxisTitle) state.YColumnHeader = saved.LeftAxisTitle;
-    state.TitleLines = std::move(saved.TitleLines);
-    state.BottomAxisTitle = std::move(saved.BottomAxisTitle);
-    state.LeftAxisTitle = std::move(saved.LeftAxisTitle);
+    ChartTitles& titles = state.Appearance.Titles;
+    ChartTitles& stored = saved.Appearance.Titles;
+    if (state.XColumnHeader == titles.BottomAxis) state.XColumnHeader = stored.BottomAxis;
+    if (state.YColumnHeader == titles.LeftAxis) state.YColumnHeader = stored.LeftAxis;
+    titles = std::move(stored);
     state.Modified = false;
     return c;
 }

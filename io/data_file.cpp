@@ -99,17 +99,19 @@ StoredNumbers ConvertTables(const DataFileState& state) {
 }
 
 void WriteKeys(ProfileFile& file, const DataFileState& state, const StoredNumbers& n) {
+    const ChartTitles& titles = state.Appearance.Titles;
     file.WriteString(kBasicSection, kVersionKey, FormatFixed(state.ProductVersion, 2));
     file.WriteInteger(kBasicSection, kParamCountKey, state.ParamCount);
     file.WriteInteger(kBasicSection, kDegreeKey, state.CoefCount - 1);
-    file.WriteInteger(kBasicSection, kTitleCountKey, static_cast<std::int32_t>(state.TitleLines.size()));
-    for (std::size_t i = 0; i < state.TitleLines.size(); ++i)
-        file.WriteString(kBasicSection, Numbered(kTitleLinePrefix, static_cast<int>(i)), state.TitleLines[i]);
-    file.WriteString(kBasicSection, kBottomTitleKey, state.BottomAxisTitle);
-    file.WriteString(kBasicSection, kLeftTitleKey, state.LeftAxisTitle);
+    file.WriteInteger(kBasicSection, kTitleCountKey, static_cast<std::int32_t>(titles.Lines.size()));
+    for (std::size_t i = 0; i < titles.Lines.size(); ++i)
+        file.WriteString(kBasicSection, Numbered(kTitleLinePrefix, static_cast<int>(i)), titles.Lines[i]);
+    file.WriteString(kBasicSection, kBottomTitleKey, titles.BottomAxis);
+    file.WriteString(kBasicSection, kLeftTitleKey, titles.LeftAxis);
 
     for (const ColourKey& c : kColourKeys)
-        file.WriteInteger(kColourSection, c.key, static_cast<std::int32_t>(state.Colours.*c.field));
+        file.WriteInteger(kColourSection, c.key,
+                          static_cast<std::int32_t>(state.Appearance.Colours.*c.field));
 
     // x and y alternate; each key still lands in its own section.
     for (std::size_t i = 0; i < n.x.size(); ++i) {
@@ -160,14 +162,19 @@ DataFileContent ReadDataFile(const ProfileFile& file) {
     const std::int32_t titleLines =
         ReadCount(file, kTitleCountKey, 1, INT32_MIN, kMaxTitleLines, "10000 以下");
 
+    // The file's lines replace the start-up title; a missing key gives its
+    // start-up value.
+    ChartTitles& titles = c.Appearance.Titles;
+    titles.Lines.clear();
     for (std::int32_t i = 0; i < titleLines; ++i)
-        c.TitleLines.push_back(file.ReadString(kBasicSection, Numbered(kTitleLinePrefix, i), {}));
-    c.BottomAxisTitle = file.ReadString(kBasicSection, kBottomTitleKey, kDefaultBottomAxisTitle);
-    c.LeftAxisTitle = file.ReadString(kBasicSection, kLeftTitleKey, kDefaultLeftAxisTitle);
+        titles.Lines.push_back(file.ReadString(kBasicSection, Numbered(kTitleLinePrefix, i), {}));
+    titles.BottomAxis = file.ReadString(kBasicSection, kBottomTitleKey, kDefaultBottomAxisTitle);
+    titles.LeftAxis = file.ReadString(kBasicSection, kLeftTitleKey, kDefaultLeftAxisTitle);
 
+    ChartColours& colours = c.Appearance.Colours;
     for (const ColourKey& k : kColourKeys)
-        c.Colours.*k.field = static_cast<std::uint32_t>(
-            file.ReadInteger(kColourSection, k.key, static_cast<std::int32_t>(c.Colours.*k.field)));
+        colours.*k.field = static_cast<std::uint32_t>(
+            file.ReadInteger(kColourSection, k.key, static_cast<std::int32_t>(colours.*k.field)));
 
     const auto points = static_cast<std::size_t>(c.ParamCount);
     c.X.reserve(points);

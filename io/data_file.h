@@ -6,8 +6,8 @@
 // side needs the window: the main window and zorvell-fit fill and apply
 // these structs. All texts are UTF-8; the file is code page 932.
 
+#include "core/chart_appearance.h"
 #include "core/product.h"
-#include "core/working_state.h"
 #include "io/file_path.h"
 #include "io/profile_file.h"
 
@@ -41,26 +41,20 @@ struct DataFileState {
     float ProductVersion = ::zorvell::ProductVersion;  // written with two decimals
     std::int32_t ParamCount = 0;
     std::int32_t CoefCount = 1;  // the degree + 1
-    std::vector<std::string> TitleLines;
-    std::string BottomAxisTitle;
-    std::string LeftAxisTitle;
-    ChartColours Colours;
+    ChartAppearance Appearance;
     std::vector<std::string> XTexts;  // stgActual column 1, rows 1 … ParamCount
     std::vector<std::string> YTexts;  // stgActual column 2, rows 1 … ParamCount
     std::vector<std::string> CoefTexts;  // stgResolved column 1, rows 1 … CoefCount
 };
 
 // What an open applies, in this order: ParamCount, CoefCount, the title (emptied,
-// then TitleLines), BottomAxisTitle, LeftAxisTitle, the colours in field order
-// (each axis colour to the labels, then to the title), the parameter table laid
-// out for ParamCount, then point i (X[i], Y[i]) with its cell texts.
+// then its lines), the bottom and the left axis title, the colours in field
+// order (each axis colour to the labels, then to the title), the parameter
+// table laid out for ParamCount, then point i (X[i], Y[i]) with its cell texts.
 struct DataFileContent {
     std::int32_t ParamCount = 0;  // 2 … 1000
     std::int32_t CoefCount = 2;  // 1 … 21
-    std::vector<std::string> TitleLines;
-    std::string BottomAxisTitle;
-    std::string LeftAxisTitle;
-    ChartColours Colours;
+    ChartAppearance Appearance;
     std::vector<long double> X;  // ParamCount values, each read as a double
     std::vector<long double> Y;
     std::vector<std::string> XTexts;  // number text of X[i]

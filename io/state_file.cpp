@@ -13,10 +13,7 @@ void ApplyDataFile(const DataFileContent& content, WorkingState& state) {
     PointTable& t = state.Points;
     t.ParamCount = content.ParamCount;
     t.CoefCount = content.CoefCount;
-    state.TitleLines = content.TitleLines;
-    state.BottomAxisTitle = content.BottomAxisTitle;
-    state.LeftAxisTitle = content.LeftAxisTitle;
-    state.Colours = content.Colours;
+    state.Appearance = content.Appearance;
     for (int i = 1; i <= content.ParamCount; ++i) {
         t.SetX(i, content.X[static_cast<std::size_t>(i - 1)]);
         t.SetY(i, content.Y[static_cast<std::size_t>(i - 1)]);
@@ -57,10 +54,7 @@ DataFileState SaveAsState(const WorkingState& state, std::span<const std::string
     DataFileState s;
     s.ParamCount = t.ParamCount;
     s.CoefCount = t.CoefCount;
-    s.TitleLines = state.TitleLines;
-    s.BottomAxisTitle = state.BottomAxisTitle;
-    s.LeftAxisTitle = state.LeftAxisTitle;
-    s.Colours = state.Colours;
+    s.Appearance = state.Appearance;
     s.XTexts = state.XTexts;
     s.YTexts = state.YTexts;
     const std::size_t coefCount = std::min(coefTexts.size(), static_cast<std::size_t>(t.CoefCount));

@@ -71,11 +71,12 @@ std::string StoredValueText(std::string_view text) {
 }
 
 std::vector<UnsavableText> FindUnsavableTexts(const DataFileState& state) {
+    const ChartTitles& titles = state.Appearance.Titles;
     std::vector<UnsavableText> found;
-    for (std::size_t i = 0; i < state.TitleLines.size(); ++i)
-        Check(UnsavableText::Place::TitleLine, static_cast<int>(i), state.TitleLines[i], found);
-    Check(UnsavableText::Place::BottomAxisTitle, 0, state.BottomAxisTitle, found);
-    Check(UnsavableText::Place::LeftAxisTitle, 0, state.LeftAxisTitle, found);
+    for (std::size_t i = 0; i < titles.Lines.size(); ++i)
+        Check(UnsavableText::Place::TitleLine, static_cast<int>(i), titles.Lines[i], found);
+    Check(UnsavableText::Place::BottomAxisTitle, 0, titles.BottomAxis, found);
+    Check(UnsavableText::Place::LeftAxisTitle, 0, titles.LeftAxis, found);
     return found;
 }
 
@@ -115,13 +116,14 @@ std::string DescribeUnsavable(const UnsavableText& text) {
 }
 
 void UseStoredTexts(DataFileState& state, const std::vector<UnsavableText>& texts) {
+    ChartTitles& titles = state.Appearance.Titles;
     for (const UnsavableText& t : texts) {
         switch (t.place) {
         case UnsavableText::Place::TitleLine:
-            state.TitleLines.at(static_cast<std::size_t>(t.line)) = t.stored;
+            titles.Lines.at(static_cast<std::size_t>(t.line)) = t.stored;
             break;
-        case UnsavableText::Place::BottomAxisTitle: state.BottomAxisTitle = t.stored; break;
-        case UnsavableText::Place::LeftAxisTitle: state.LeftAxisTitle = t.stored; break;
+        case UnsavableText::Place::BottomAxisTitle: titles.BottomAxis = t.stored; break;
+        case UnsavableText::Place::LeftAxisTitle: titles.LeftAxis = t.stored; break;
         }
     }
 }

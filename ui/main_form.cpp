@@ -91,28 +91,13 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::ShowChartAppearance() {
-    const ChartColours& c = state_->Colours;
-    chart::ChartModel& m = *chartModel_;
-    chart::ChartModel::UpdateBatch batch(m);
-    QStringList lines;
-    for (const std::string& line : state_->TitleLines) lines << QString::fromStdString(line);
-    m.setTitleLines(lines);
-    m.bottomAxis().setTitle(QString::fromStdString(state_->BottomAxisTitle));
-    m.leftAxis().setTitle(QString::fromStdString(state_->LeftAxisTitle));
-    m.setGradientStartColour(c.GradientStart);
-    m.setGradientEndColour(c.GradientEnd);
-    m.setTitleColour(c.Title);
-    m.bottomAxis().setLabelsColour(c.BottomAxis);
-    m.bottomAxis().setTitleColour(c.BottomAxis);
-    m.leftAxis().setLabelsColour(c.LeftAxis);
-    m.leftAxis().setTitleColour(c.LeftAxis);
+    const ChartColours& c = state_->Appearance.Colours;
+    chart::ChartModel::UpdateBatch batch(*chartModel_);
+    chartModel_->setAppearance(state_->Appearance);
     selActData->setColour(c.ActualSeries);
     selCalData->setColour(c.CalculatedSeries);
     for (chart::Series* band : {selPrediction_, selConfidence_})
         if (band) band->setColour(c.CalculatedSeries);
-    m.setBackWallColour(c.BackWall);
-    m.setBottomWallColour(c.BottomWall);
-    m.setLeftWallColour(c.LeftWall);
 }
 
 void TMainForm::ShowMarginPositions() {

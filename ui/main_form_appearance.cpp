@@ -50,9 +50,9 @@ void TMainForm::mnuWallColorDefaultClick() { RestoreChartColours(ColourGroup::Wa
 
 void TMainForm::mnuGrpTitleClick() {
     CloseCellEditor();
-    TitleDlg->LoadTitles(TitlesOf(*state_));
+    TitleDlg->LoadTitles(state_->Appearance.Titles);
     if (TitleDlg->ShowModal() != QDialog::Accepted) return;
-    const Titles edited = TitleDlg->EditedTitles();
+    const ChartTitles edited = TitleDlg->EditedTitles();
     RunCommand(QStringLiteral("ｸﾞﾗﾌﾀｲﾄﾙの変更"), [&edited](WorkingState& s) { return SetTitles(s, edited); });
 }
 

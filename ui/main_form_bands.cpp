@@ -63,7 +63,7 @@ void TMainForm::ShowViewSeries() {
         return;
     }
     // The wider band first, so the narrower one lies over it.
-    const Colour colour = state_->Colours.CalculatedSeries;
+    const Colour colour = state_->Appearance.Colours.CalculatedSeries;
     selPrediction_ = &chartModel_->addSeries(Series::Kind::Band, kPredictionTitle, colour);
     selPrediction_->setLineStyle(Series::LineStyle::Dashed);
     selConfidence_ = &chartModel_->addSeries(Series::Kind::Band, kConfidenceTitle, colour);

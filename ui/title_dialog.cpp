@@ -225,21 +225,21 @@ void TTitleDlg::showEvent(QShowEvent* event) {
 
 void TTitleDlg::FormActivate() { ShowTitles(); }
 
-void TTitleDlg::LoadTitles(const Titles& titles) {
+void TTitleDlg::LoadTitles(const ChartTitles& titles) {
     titles_ = titles;
     ShowTitles();
 }
 
 void TTitleDlg::ShowTitles() {
     QStringList lines;
-    for (const std::string& line : titles_.lines) lines << QString::fromStdString(line);
+    for (const std::string& line : titles_.Lines) lines << QString::fromStdString(line);
     QString text = lines.join(QLatin1Char('\n'));
     // A last title line that is empty needs a line break after it, or the
     // memo would give it back as no line at all.
     if (!lines.isEmpty() && lines.last().isEmpty()) text += QLatin1Char('\n');
     memMainTitle->setPlainText(text);
-    edtXTitle->setText(QString::fromStdString(titles_.bottomAxis));
-    edtYTitle->setText(QString::fromStdString(titles_.leftAxis));
+    edtXTitle->setText(QString::fromStdString(titles_.BottomAxis));
+    edtYTitle->setText(QString::fromStdString(titles_.LeftAxis));
 }
 
 void TTitleDlg::MarkUnsavableCharacters() {
@@ -299,19 +299,16 @@ QStringList TTitleDlg::MemoLines() const {
     return lines;
 }
 
-Titles TTitleDlg::EditedTitles() const {
-    Titles edited;
-    for (const QString& line : MemoLines()) edited.lines.push_back(line.toStdString());
-    edited.bottomAxis = edtXTitle->text().toStdString();
-    edited.leftAxis = edtYTitle->text().toStdString();
+ChartTitles TTitleDlg::EditedTitles() const {
+    ChartTitles edited;
+    edited.Lines.clear();
+    for (const QString& line : MemoLines()) edited.Lines.push_back(line.toStdString());
+    edited.BottomAxis = edtXTitle->text().toStdString();
+    edited.LeftAxis = edtYTitle->text().toStdString();
     return edited;
 }
 
-bool TTitleDlg::TitlesChanged() const {
-    const Titles edited = EditedTitles();
-    return edited.lines != titles_.lines || edited.bottomAxis != titles_.bottomAxis ||
-        edited.leftAxis != titles_.leftAxis;
-}
+bool TTitleDlg::TitlesChanged() const { return !(EditedTitles() == titles_); }
 
 // The window takes the titles from the dialog once it has closed with OK.
 void TTitleDlg::OKBtnClick() { accept(); }

@@ -1,7 +1,7 @@
 #pragma once
 // The dialog that edits the chart's main title and axis titles.
 
-#include "commands/appearance_commands.h"
+#include "core/chart_appearance.h"
 #include "ui/ok_cancel_dialog.h"
 
 #include <QStringList>
@@ -28,7 +28,7 @@ public:
     // The three fields differ from the titles the dialog was given.
     bool TitlesChanged() const;
     // The titles as the three fields hold them.
-    Titles EditedTitles() const;
+    ChartTitles EditedTitles() const;
 
     // The main-title lines the memo holds: its paragraphs, however the box
     // wraps them on screen. A last line left empty by a final line break
@@ -37,7 +37,7 @@ public:
 
     // Takes the titles to edit and loads them into the three fields; every
     // showing loads them again.
-    void LoadTitles(const Titles& titles);
+    void LoadTitles(const ChartTitles& titles);
 
 public slots:
     void FormActivate();
@@ -54,7 +54,7 @@ private:
     // it, and lblUnsavable names them below the boxes.
     void MarkUnsavableCharacters();
 
-    Titles titles_;
+    ChartTitles titles_;
     AcceleratorLabel* Label1 = nullptr;
     QPlainTextEdit* memMainTitle = nullptr;
     AcceleratorLabel* Label2 = nullptr;

@@ -239,6 +239,37 @@ TEST(ChartModelTest, BatchNotifiesOnceAtTheOutermostEnd) {
     EXPECT_EQ(changes.count, 1) << "an empty batch changes nothing";
 }
 
+TEST(ChartModelTest, AppearanceShowsEveryTitleAndColourInOneChange) {
+    ChartModel model;
+    Series& points = model.addSeries(Series::Kind::Points, "実測値", clBlue);
+    ChangeCounter changes(model);
+    ChartAppearance a;
+    a.Titles = {{"一行目", ""}, "温度 [℃]", "抵抗"};
+    a.Colours = {0x010101, 0x020202, 0x030303, 0x040404, 0x050505,
+                 0x060606, 0x070707, 0x080808, 0x090909, 0x0A0A0A};
+    model.setAppearance(a);
+    EXPECT_EQ(changes.count, 1);
+    EXPECT_EQ(model.titleLines(), (QStringList{"一行目", ""}));
+    EXPECT_EQ(model.bottomAxis().title(), "温度 [℃]");
+    EXPECT_EQ(model.leftAxis().title(), "抵抗");
+    EXPECT_EQ(model.gradientStartColour(), 0x010101u);
+    EXPECT_EQ(model.gradientEndColour(), 0x020202u);
+    EXPECT_EQ(model.titleColour(), 0x030303u);
+    // An axis colour is both its labels' and its title's.
+    EXPECT_EQ(model.bottomAxis().labelsColour(), 0x040404u);
+    EXPECT_EQ(model.bottomAxis().titleColour(), 0x040404u);
+    EXPECT_EQ(model.leftAxis().labelsColour(), 0x050505u);
+    EXPECT_EQ(model.leftAxis().titleColour(), 0x050505u);
+    EXPECT_EQ(model.backWallColour(), 0x080808u);
+    EXPECT_EQ(model.bottomWallColour(), 0x090909u);
+    EXPECT_EQ(model.leftWallColour(), 0x0A0A0Au);
+    // The series belong to whoever added them.
+    EXPECT_EQ(points.colour(), clBlue);
+
+    model.setAppearance(a);
+    EXPECT_EQ(changes.count, 1) << "the same appearance again changes nothing";
+}
+
 TEST(ChartModelTest, SeriesKeepTheOrderAdded) {
     ChartModel model;
     model.addSeries(Series::Kind::Line, "計算値", clRed);

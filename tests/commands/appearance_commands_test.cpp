@@ -40,9 +40,9 @@ TEST(PickColour, TheSameColourChangesNothing) {
         for (bool modifiedBefore : {false, true}) {
             auto state = std::make_unique<WorkingState>();
             state->Modified = modifiedBefore;
-            const ChartColours before = state->Colours;
+            const ChartColours before = state->Appearance.Colours;
             EXPECT_FALSE(PickColour(*state, f.field, before.*f.field).Any());
-            EXPECT_EQ(state->Colours, before);
+            EXPECT_EQ(state->Appearance.Colours, before);
             EXPECT_EQ(state->Modified, modifiedBefore);
         }
     }
@@ -52,10 +52,10 @@ TEST(PickColour, AnotherColourChangesOnlyItsTargetAndMarksModified) {
     for (const Field& f : kFields) {
         SCOPED_TRACE(f.name);
         auto state = std::make_unique<WorkingState>();
-        ChartColours expected = state->Colours;
+        ChartColours expected = state->Appearance.Colours;
         expected.*f.field = kPicked;
         EXPECT_TRUE(PickColour(*state, f.field, kPicked).colours);
-        EXPECT_EQ(state->Colours, expected);
+        EXPECT_EQ(state->Appearance.Colours, expected);
         EXPECT_TRUE(state->Modified);
     }
 }
@@ -63,7 +63,8 @@ TEST(PickColour, AnotherColourChangesOnlyItsTargetAndMarksModified) {
 TEST(PickColour, ComparesAllThirtyTwoBits) {
     // Colours that differ only in their top byte are still different values.
     auto state = std::make_unique<WorkingState>();
-    EXPECT_TRUE(PickColour(*state, &ChartColours::Title, 0x01000000u | state->Colours.Title).colours);
+    EXPECT_TRUE(
+        PickColour(*state, &ChartColours::Title, 0x01000000u | state->Appearance.Colours.Title).colours);
     EXPECT_TRUE(state->Modified);
 }
 
@@ -87,7 +88,7 @@ TEST(RestoreDefaultColours, EachGroupRestoresItsColoursOnlyAndLeavesModified) {
         SCOPED_TRACE(g.name);
         for (bool modifiedBefore : {false, true}) {
             auto state = std::make_unique<WorkingState>();
-            for (const Field& f : kFields) state->Colours.*f.field = kPicked;
+            for (const Field& f : kFields) state->Appearance.Colours.*f.field = kPicked;
             state->Modified = modifiedBefore;
 
             RestoreDefaultColours(*state, g.group);
@@ -95,7 +96,7 @@ TEST(RestoreDefaultColours, EachGroupRestoresItsColoursOnlyAndLeavesModified) {
             for (const Field& f : kFields) {
                 SCOPED_TRACE(f.name);
                 const bool inGroup = std::find(g.fields.begin(), g.fields.end(), f.field) != g.fields.end();
-                EXPECT_EQ(state->Colours.*f.field, inGroup ? startUp.*f.field : kPicked);
+                EXPECT_EQ(state->Appearance.Colours.*f.field, inGroup ? startUp.*f.field : kPicked);
             }
             EXPECT_EQ(state->Modified, modifiedBefore);
         }
@@ -107,7 +108,7 @@ TEST(RestoreDefaultColours, StartUpColoursAreTheLaidOutOnes) {
     for (ColourGroup g :
          {ColourGroup::Gradient, ColourGroup::Lettering, ColourGroup::Plots, ColourGroup::Walls})
         RestoreDefaultColours(*state, g);
-    const ChartColours& c = state->Colours;
+    const ChartColours& c = state->Appearance.Colours;
     EXPECT_EQ(c.GradientStart, 0x00FF00u);
     EXPECT_EQ(c.GradientEnd, 0x00FFFFu);
     EXPECT_EQ(c.Title, 0x000000u);

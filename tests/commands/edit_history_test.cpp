@@ -62,9 +62,9 @@ DataFileContent File(int points, int seed) {
     DataFileContent c;
     c.ParamCount = points;
     c.CoefCount = 4;
-    c.TitleLines = {"file " + std::to_string(seed)};
-    c.BottomAxisTitle = "x" + std::to_string(seed);
-    c.LeftAxisTitle = "y";
+    c.Appearance.Titles.Lines = {"file " + std::to_string(seed)};
+    c.Appearance.Titles.BottomAxis = "x" + std::to_string(seed);
+    c.Appearance.Titles.LeftAxis = "y";
     for (int i = 0; i < points; ++i) {
         c.X.push_back(i + 0.1L * seed);
         c.Y.push_back(1.0L / (i + 1));  // values the texts hold only to 15 digits
@@ -132,11 +132,11 @@ TEST(EditHistory, ALongSessionUndoesToItsStartAndRedoesToItsEnd) {
         }
         case 6: c = RunStep(h, *s, [&](WorkingState& w) { return SetDegree(w, 1 + pick(20)); }); break;
         case 7: {
-            Titles t = TitlesOf(*s);
+            ChartTitles t = s->Appearance.Titles;
             if (pick(2))
-                t.lines.push_back("line " + std::to_string(round));
+                t.Lines.push_back("line " + std::to_string(round));
             else
-                t.bottomAxis = "x " + std::to_string(round);
+                t.BottomAxis = "x " + std::to_string(round);
             c = RunStep(h, *s, [&](WorkingState& w) { return SetTitles(w, t); });
             break;
         }

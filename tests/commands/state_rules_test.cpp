@@ -28,9 +28,9 @@ DataFileContent TwoPointFile() {
     DataFileContent c;
     c.ParamCount = 2;
     c.CoefCount = 6;  // degree 5 in the file; two points allow a line
-    c.TitleLines = {"題"};
-    c.BottomAxisTitle = "u";
-    c.LeftAxisTitle = "v";
+    c.Appearance.Titles.Lines = {"題"};
+    c.Appearance.Titles.BottomAxis = "u";
+    c.Appearance.Titles.LeftAxis = "v";
     c.X = {1, 2};
     c.Y = {3, 4};
     c.XTexts = {"1", "2"};
@@ -90,14 +90,15 @@ const std::vector<CommandCase>& Cases() {
              return SetTitles(s, {{"新しい題"}, "入力 x", "出力 y"});
          },
          true, true, false},
-        {"titles unchanged", [](WorkingState& s) { return SetTitles(s, TitlesOf(s)); }, false, true, false},
+        {"titles unchanged", [](WorkingState& s) { return SetTitles(s, s.Appearance.Titles); }, false, true,
+         false},
         {"colour picked", [](WorkingState& s) { return PickColour(s, &ChartColours::Title, clRed); }, true,
          true, false},
         {"colour it had", [](WorkingState& s) { return PickColour(s, &ChartColours::Title, clBlack); }, false,
          true, false},
         {"colours restored",
          [](WorkingState& s) {
-             s.Colours.BackWall = clRed;
+             s.Appearance.Colours.BackWall = clRed;
              return RestoreDefaultColours(s, ColourGroup::Walls);
          },
          false, true, false},
@@ -200,14 +201,14 @@ TEST(CommandRules, OpenReplacesPointsTitlesAndColoursAndKeepsTheHeaders) {
     auto s = StartUp(true);
     s->XColumnHeader = "列";
     DataFileContent file = TwoPointFile();
-    file.Colours.BackWall = clNavy;
+    file.Appearance.Colours.BackWall = clNavy;
     const Changes c = OpenData(*s, file);
     EXPECT_EQ(s->Points.ParamCount, 2);
     EXPECT_EQ(s->XTexts, (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(s->Points.CoefCount, 2);  // lowered to what two points allow
-    EXPECT_EQ(s->TitleLines, (std::vector<std::string>{"題"}));
-    EXPECT_EQ(s->BottomAxisTitle, "u");
-    EXPECT_EQ(s->Colours.BackWall, clNavy);
+    EXPECT_EQ(s->Appearance.Titles.Lines, (std::vector<std::string>{"題"}));
+    EXPECT_EQ(s->Appearance.Titles.BottomAxis, "u");
+    EXPECT_EQ(s->Appearance.Colours.BackWall, clNavy);
     EXPECT_EQ(s->XColumnHeader, "列");
     EXPECT_TRUE(c.titles && c.colours && c.points && c.rows && c.refit);
 }
@@ -244,16 +245,16 @@ TEST(CommandRules, APasteKeepsTheUsersDegreeAndLeavesAConstantForALine) {
 
 TEST(CommandRules, NewLeavesTwoZeroPointsAndKeepsTitlesColoursAndHeaders) {
     auto s = StartUp(true);
-    s->TitleLines = {"a"};
-    s->Colours.Title = clRed;
+    s->Appearance.Titles.Lines = {"a"};
+    s->Appearance.Colours.Title = clRed;
     s->XColumnHeader = "x";
     const Changes c = NewData(*s);
     EXPECT_EQ(s->Points.ParamCount, 2);
     EXPECT_EQ(s->XTexts, (std::vector<std::string>{"0", "0"}));
     EXPECT_EQ(s->YTexts, (std::vector<std::string>{"0", "0"}));
     EXPECT_EQ(s->Points.CoefCount, 1);
-    EXPECT_EQ(s->TitleLines, (std::vector<std::string>{"a"}));
-    EXPECT_EQ(s->Colours.Title, clRed);
+    EXPECT_EQ(s->Appearance.Titles.Lines, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(s->Appearance.Colours.Title, clRed);
     EXPECT_EQ(s->XColumnHeader, "x");
     EXPECT_FALSE(c.refit);
 }
@@ -264,7 +265,7 @@ TEST(CommandRules, ChangedTitlesBecomeTheColumnHeadersAsTheyStand) {
     EXPECT_EQ(s->XColumnHeader, "入力 x");
     EXPECT_EQ(s->YColumnHeader, "出力 y");
     auto same = StartUp(false);
-    SetTitles(*same, TitlesOf(*same));
+    SetTitles(*same, same->Appearance.Titles);
     EXPECT_EQ(same->XColumnHeader, kStartUpXColumnHeader);
 }
 

@@ -21,7 +21,7 @@ namespace {
 
 const std::vector<std::string> kCoefTexts(21, "0");
 
-std::unique_ptr<WorkingState> StateWithTitles(const Titles& titles) {
+std::unique_ptr<WorkingState> StateWithTitles(const ChartTitles& titles) {
     auto state = std::make_unique<WorkingState>();
     SetTitles(*state, titles);
     return state;
@@ -40,24 +40,24 @@ TEST(SaveWithStoredTitles, WritesWhatTheFileHoldsAndTheTitlesBecomeThat) {
     EXPECT_TRUE(c.titles);
     EXPECT_TRUE(c.modified);
     EXPECT_FALSE(state->Modified);
-    EXPECT_EQ(state->TitleLines, (std::vector<std::string>{"面積 [m?] ?", "二行目"}));
-    EXPECT_EQ(state->BottomAxisTitle, "～x");
+    EXPECT_EQ(state->Appearance.Titles.Lines, (std::vector<std::string>{"面積 [m?] ?", "二行目"}));
+    EXPECT_EQ(state->Appearance.Titles.BottomAxis, "～x");
     EXPECT_EQ(state->XColumnHeader, "～x");  // the header showed the axis title
     EXPECT_EQ(state->YColumnHeader, "出力 y");
     EXPECT_TRUE(UnsavableTitles(*state).empty());
 
     const DataFileContent file = ReadDataFile(folder.QPath("titles.csv"));
-    EXPECT_EQ(file.TitleLines, state->TitleLines);
-    EXPECT_EQ(file.BottomAxisTitle, state->BottomAxisTitle);
-    EXPECT_EQ(file.LeftAxisTitle, state->LeftAxisTitle);
+    EXPECT_EQ(file.Appearance.Titles.Lines, state->Appearance.Titles.Lines);
+    EXPECT_EQ(file.Appearance.Titles.BottomAxis, state->Appearance.Titles.BottomAxis);
+    EXPECT_EQ(file.Appearance.Titles.LeftAxis, state->Appearance.Titles.LeftAxis);
 }
 
 TEST(SaveWithStoredTitles, StartUpHeadersStayAsTheyAre) {
     test::TempFolder folder;
     auto state = std::make_unique<WorkingState>();
-    state->TitleLines = {"µ"};  // as a command that leaves the headers would set it
+    state->Appearance.Titles.Lines = {"µ"};  // as a command that leaves the headers would set it
     SaveWithStoredTitles(folder.QPath("t.csv"), *state, kCoefTexts);
-    EXPECT_EQ(state->TitleLines, std::vector<std::string>{"?"});
+    EXPECT_EQ(state->Appearance.Titles.Lines, std::vector<std::string>{"?"});
     EXPECT_EQ(state->XColumnHeader, kStartUpXColumnHeader);
     EXPECT_EQ(state->YColumnHeader, kStartUpYColumnHeader);
 }
@@ -67,8 +67,8 @@ TEST(SaveWithStoredTitles, AFailedWriteChangesNothing) {
     auto state = StateWithTitles({{"µ"}, "x²", "y"});
     const std::string path = folder.Path("no folder/t.csv");
     EXPECT_THROW(SaveWithStoredTitles(QString::fromStdString(path), *state, kCoefTexts), FileWriteError);
-    EXPECT_EQ(state->TitleLines, std::vector<std::string>{"µ"});
-    EXPECT_EQ(state->BottomAxisTitle, "x²");
+    EXPECT_EQ(state->Appearance.Titles.Lines, std::vector<std::string>{"µ"});
+    EXPECT_EQ(state->Appearance.Titles.BottomAxis, "x²");
     EXPECT_EQ(state->XColumnHeader, "x²");
     EXPECT_TRUE(state->Modified);
 }
@@ -84,10 +84,10 @@ TEST(SaveWithStoredTitles, IsOneStepThatUndoTakesBack) {
     ASSERT_TRUE(history.CanUndo());
 
     history.Undo();
-    EXPECT_EQ(state->TitleLines, std::vector<std::string>{"µ"});
+    EXPECT_EQ(state->Appearance.Titles.Lines, std::vector<std::string>{"µ"});
     EXPECT_TRUE(state->Modified);  // the titles as typed are not what the file holds
     history.Redo();
-    EXPECT_EQ(state->TitleLines, std::vector<std::string>{"?"});
+    EXPECT_EQ(state->Appearance.Titles.Lines, std::vector<std::string>{"?"});
     EXPECT_FALSE(state->Modified);
 }
 

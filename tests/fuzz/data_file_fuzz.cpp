@@ -21,7 +21,7 @@ using namespace zorvell::fuzz;
 void CheckLimits(const DataFileContent& c) {
     FUZZ_CHECK(c.ParamCount >= 2 && c.ParamCount <= 1000);
     FUZZ_CHECK(c.CoefCount >= 1 && c.CoefCount <= 21);
-    FUZZ_CHECK(c.TitleLines.size() <= static_cast<std::size_t>(kMaxTitleLines));
+    FUZZ_CHECK(c.Appearance.Titles.Lines.size() <= static_cast<std::size_t>(kMaxTitleLines));
     const auto n = static_cast<std::size_t>(c.ParamCount);
     FUZZ_CHECK(c.X.size() == n && c.Y.size() == n && c.XTexts.size() == n && c.YTexts.size() == n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -55,10 +55,7 @@ ZORVELL_FUZZ_TARGET(data_file) {
     DataFileState state;
     state.ParamCount = read.ParamCount;
     state.CoefCount = read.CoefCount;
-    state.TitleLines = read.TitleLines;
-    state.BottomAxisTitle = read.BottomAxisTitle;
-    state.LeftAxisTitle = read.LeftAxisTitle;
-    state.Colours = read.Colours;
+    state.Appearance = read.Appearance;
     state.XTexts = read.XTexts;
     state.YTexts = read.YTexts;
     state.CoefTexts.assign(static_cast<std::size_t>(read.CoefCount), "0");
@@ -77,16 +74,16 @@ ZORVELL_FUZZ_TARGET(data_file) {
     CheckLimits(again);
     FUZZ_CHECK(again.ParamCount == read.ParamCount);
     FUZZ_CHECK(again.CoefCount == read.CoefCount);
-    FUZZ_CHECK(again.Colours == read.Colours);
+    FUZZ_CHECK(again.Appearance.Colours == read.Appearance.Colours);
     FUZZ_CHECK(again.XTexts == read.XTexts);
     FUZZ_CHECK(again.YTexts == read.YTexts);
     for (std::size_t i = 0; i < read.X.size(); ++i) {
         FUZZ_CHECK(again.X[i] == Saved(read.XTexts[i]));
         FUZZ_CHECK(again.Y[i] == Saved(read.YTexts[i]));
     }
-    FUZZ_CHECK(again.TitleLines.size() == read.TitleLines.size());
-    for (std::size_t i = 0; i < read.TitleLines.size(); ++i)
-        FUZZ_CHECK(again.TitleLines[i] == ReadBackOf(read.TitleLines[i]));
-    FUZZ_CHECK(again.BottomAxisTitle == ReadBackOf(read.BottomAxisTitle));
-    FUZZ_CHECK(again.LeftAxisTitle == ReadBackOf(read.LeftAxisTitle));
+    FUZZ_CHECK(again.Appearance.Titles.Lines.size() == read.Appearance.Titles.Lines.size());
+    for (std::size_t i = 0; i < read.Appearance.Titles.Lines.size(); ++i)
+        FUZZ_CHECK(again.Appearance.Titles.Lines[i] == ReadBackOf(read.Appearance.Titles.Lines[i]));
+    FUZZ_CHECK(again.Appearance.Titles.BottomAxis == ReadBackOf(read.Appearance.Titles.BottomAxis));
+    FUZZ_CHECK(again.Appearance.Titles.LeftAxis == ReadBackOf(read.Appearance.Titles.LeftAxis));
 }

@@ -33,9 +33,9 @@ DataFileState StartUpState() {
     s.ProductVersion = 1.01f;
     s.ParamCount = 8;
     s.CoefCount = 6;
-    s.TitleLines = {"最小二乗法による近似式解析プログラム"};
-    s.BottomAxisTitle = "入力 x";
-    s.LeftAxisTitle = "出力 y";
+    s.Appearance.Titles.Lines = {"最小二乗法による近似式解析プログラム"};
+    s.Appearance.Titles.BottomAxis = "入力 x";
+    s.Appearance.Titles.LeftAxis = "出力 y";
     s.XTexts = {"-2", "0", "1", "2", "4", "5", "6", "8"};
     s.YTexts = {"80", "3", "62", "93", "-10", "28", "122", "162"};
     s.CoefTexts = {"-1.10120495313144", "91.9250395107449", "-1.16721159279743",
@@ -48,9 +48,9 @@ DataFileState FivePointState() {
     DataFileState s;
     s.ParamCount = 5;
     s.CoefCount = 3;
-    s.TitleLines = {"温度特性 改"};
-    s.BottomAxisTitle = "温度 [℃]";
-    s.LeftAxisTitle = "抵抗 [kΩ]";
+    s.Appearance.Titles.Lines = {"温度特性 改"};
+    s.Appearance.Titles.BottomAxis = "温度 [℃]";
+    s.Appearance.Titles.LeftAxis = "抵抗 [kΩ]";
     s.XTexts = {"1", "2", "3", "4", "5"};
     s.YTexts = {"0.5", "1.50", "2.5e0", " 3.5", "4.5"};  // written as numbers, not as typed
     s.CoefTexts = {"1", "2", "3"};
@@ -68,10 +68,10 @@ DataFileContent ReadBytesAsDataFile(std::string_view bytes) { return ReadDataFil
 void ExpectSameContent(const DataFileContent& a, const DataFileContent& b) {
     EXPECT_EQ(a.ParamCount, b.ParamCount);
     EXPECT_EQ(a.CoefCount, b.CoefCount);
-    EXPECT_EQ(a.TitleLines, b.TitleLines);
-    EXPECT_EQ(a.BottomAxisTitle, b.BottomAxisTitle);
-    EXPECT_EQ(a.LeftAxisTitle, b.LeftAxisTitle);
-    EXPECT_TRUE(a.Colours == b.Colours);
+    EXPECT_EQ(a.Appearance.Titles.Lines, b.Appearance.Titles.Lines);
+    EXPECT_EQ(a.Appearance.Titles.BottomAxis, b.Appearance.Titles.BottomAxis);
+    EXPECT_EQ(a.Appearance.Titles.LeftAxis, b.Appearance.Titles.LeftAxis);
+    EXPECT_TRUE(a.Appearance.Colours == b.Appearance.Colours);
     EXPECT_EQ(a.X, b.X);
     EXPECT_EQ(a.Y, b.Y);
     EXPECT_EQ(a.XTexts, b.XTexts);
@@ -172,20 +172,20 @@ TEST(DataFileWrite, OverAFileWithMorePointsUpdatesItAndKeepsTheRest) {
     const DataFileContent c = ReadDataFile(folder.QPath("eight.csv"));
     EXPECT_EQ(c.ParamCount, 5);
     EXPECT_EQ(c.CoefCount, 3);
-    EXPECT_EQ(c.TitleLines, std::vector<std::string>{"温度特性 改"});
+    EXPECT_EQ(c.Appearance.Titles.Lines, std::vector<std::string>{"温度特性 改"});
     EXPECT_EQ(c.XTexts, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
     EXPECT_EQ(c.YTexts, (std::vector<std::string>{"0.5", "1.5", "2.5", "3.5", "4.5"}));
 }
 
 TEST(DataFileWrite, TitleWithoutLinesWritesACountOfZero) {
     DataFileState s = StartUpState();
-    s.TitleLines.clear();
+    s.Appearance.Titles.Lines.clear();
     ProfileFile file = FromBytes("");
     WriteDataFile(file, s);
     const std::string bytes = file.Bytes();
     EXPECT_NE(bytes.find(EncodeCp932("\r\n主題行数=0\r\n")), std::string::npos);
     EXPECT_EQ(bytes.find(EncodeCp932("\r\n主題0=")), std::string::npos);
-    EXPECT_TRUE(ReadDataFile(file).TitleLines.empty());
+    EXPECT_TRUE(ReadDataFile(file).Appearance.Titles.Lines.empty());
 }
 
 TEST(DataFileWrite, NumbersAreWrittenAsTheProgramPrintsThem) {
@@ -216,13 +216,13 @@ TEST(DataFileWrite, NumbersAreWrittenAsTheProgramPrintsThem) {
 
 TEST(DataFileWrite, ColoursAreWrittenAsDecimalIntegers) {
     DataFileState s = StartUpState();
-    s.Colours.GradientStart = 0x123456;
-    s.Colours.LeftWall = 0xFFFFFFFF;  // any 32 bits go through
+    s.Appearance.Colours.GradientStart = 0x123456;
+    s.Appearance.Colours.LeftWall = 0xFFFFFFFF;  // any 32 bits go through
     ProfileFile file = FromBytes("");
     WriteDataFile(file, s);
     EXPECT_EQ(file.ReadString("色情報", "ｸﾞﾗﾃﾞｰｼｮﾝ開始色", {}), "1193046");
     EXPECT_EQ(file.ReadString("色情報", "ｸﾞﾗﾌ左壁色", {}), "-1");
-    EXPECT_EQ(ReadDataFile(file).Colours, s.Colours);
+    EXPECT_EQ(ReadDataFile(file).Appearance.Colours, s.Appearance.Colours);
 }
 
 TEST(DataFileWrite, TextThatIsNotANumberStopsTheSaveBeforeTheFileChanges) {
@@ -348,9 +348,9 @@ TEST(DataFileRead, FileOfTheProgramReadsAsWritten) {
     const DataFileContent c = ReadDataFile(QString::fromStdString(FixturePath("eight_points.csv")));
     EXPECT_EQ(c.ParamCount, 8);
     EXPECT_EQ(c.CoefCount, 4);
-    EXPECT_EQ(c.TitleLines, (std::vector<std::string>{"温度特性", "第2ロット"}));
-    EXPECT_EQ(c.BottomAxisTitle, "温度 [℃]");  // its key is spelt "x軸ﾀｲﾄﾙ"
-    EXPECT_EQ(c.LeftAxisTitle, "抵抗 [Ω]");
+    EXPECT_EQ(c.Appearance.Titles.Lines, (std::vector<std::string>{"温度特性", "第2ロット"}));
+    EXPECT_EQ(c.Appearance.Titles.BottomAxis, "温度 [℃]");  // its key is spelt "x軸ﾀｲﾄﾙ"
+    EXPECT_EQ(c.Appearance.Titles.LeftAxis, "抵抗 [Ω]");
     ChartColours colours;
     colours.GradientStart = 16777215;
     colours.GradientEnd = 12632256;
@@ -362,7 +362,7 @@ TEST(DataFileRead, FileOfTheProgramReadsAsWritten) {
     colours.BackWall = 16777215;
     colours.BottomWall = 12632256;
     colours.LeftWall = 8421504;
-    EXPECT_EQ(c.Colours, colours);
+    EXPECT_EQ(c.Appearance.Colours, colours);
     // Sections "[入力X]" and "[出力Y]" are found whatever the case.
     ASSERT_EQ(c.X.size(), 8u);
     ASSERT_EQ(c.Y.size(), 8u);
@@ -381,12 +381,12 @@ TEST(DataFileRead, MissingKeysGiveTheirDefaults) {
     const DataFileContent c = ReadBytesAsDataFile(Cp932Lines({"[基本情報]", "ﾊﾟﾗﾒｰﾀ数=2"}));
     EXPECT_EQ(c.ParamCount, 2);
     EXPECT_EQ(c.CoefCount, 2);
-    EXPECT_EQ(c.TitleLines, std::vector<std::string>{""});
-    EXPECT_EQ(c.BottomAxisTitle, "入力 x");
-    EXPECT_EQ(c.LeftAxisTitle, "出力 y");
+    EXPECT_EQ(c.Appearance.Titles.Lines, std::vector<std::string>{""});
+    EXPECT_EQ(c.Appearance.Titles.BottomAxis, "入力 x");
+    EXPECT_EQ(c.Appearance.Titles.LeftAxis, "出力 y");
     const ChartColours defaults{0x00FF00, 0x00FFFF, 0,        0,        0,
                                 0xFF0000, 0x0000FF, 11862015, 11862015, 11862015};
-    EXPECT_EQ(c.Colours, defaults);
+    EXPECT_EQ(c.Appearance.Colours, defaults);
     EXPECT_EQ(c.X, (std::vector<long double>{0, 0}));
     EXPECT_EQ(c.Y, (std::vector<long double>{0, 0}));
     EXPECT_EQ(c.XTexts, (std::vector<std::string>{"0", "0"}));
@@ -424,19 +424,19 @@ TEST(DataFileRead, ValuesInTheirForms) {
     }));
     EXPECT_EQ(c.ParamCount, 8);
     EXPECT_EQ(c.CoefCount, 4);
-    EXPECT_EQ(c.TitleLines, (std::vector<std::string>{"引用符", "", "  blanks kept inside  "}));
-    EXPECT_EQ(c.BottomAxisTitle, "");  // empty, not the default
-    EXPECT_EQ(c.LeftAxisTitle, "出力 y");
+    EXPECT_EQ(c.Appearance.Titles.Lines, (std::vector<std::string>{"引用符", "", "  blanks kept inside  "}));
+    EXPECT_EQ(c.Appearance.Titles.BottomAxis, "");  // empty, not the default
+    EXPECT_EQ(c.Appearance.Titles.LeftAxis, "出力 y");
 
-    EXPECT_EQ(c.Colours.GradientStart, 255u);
-    EXPECT_EQ(c.Colours.GradientEnd, 255u);
-    EXPECT_EQ(c.Colours.Title, 255u);
-    EXPECT_EQ(c.Colours.BottomAxis, 255u);
-    EXPECT_EQ(c.Colours.LeftAxis, 0xFFFFFFFFu);
-    EXPECT_EQ(c.Colours.ActualSeries, 0xFF0000u);  // defaults
-    EXPECT_EQ(c.Colours.CalculatedSeries, 0x0000FFu);
-    EXPECT_EQ(c.Colours.BackWall, 11862015u);
-    EXPECT_EQ(c.Colours.BottomWall, 11862015u);
+    EXPECT_EQ(c.Appearance.Colours.GradientStart, 255u);
+    EXPECT_EQ(c.Appearance.Colours.GradientEnd, 255u);
+    EXPECT_EQ(c.Appearance.Colours.Title, 255u);
+    EXPECT_EQ(c.Appearance.Colours.BottomAxis, 255u);
+    EXPECT_EQ(c.Appearance.Colours.LeftAxis, 0xFFFFFFFFu);
+    EXPECT_EQ(c.Appearance.Colours.ActualSeries, 0xFF0000u);  // defaults
+    EXPECT_EQ(c.Appearance.Colours.CalculatedSeries, 0x0000FFu);
+    EXPECT_EQ(c.Appearance.Colours.BackWall, 11862015u);
+    EXPECT_EQ(c.Appearance.Colours.BottomWall, 11862015u);
 
     EXPECT_EQ(c.XTexts, (std::vector<std::string>{"0", "150", "0.1", "-2", "0", "0", "0", "0"}));
     EXPECT_EQ(c.X[2], static_cast<long double>(0.1));  // a double, not 0.1L
@@ -455,10 +455,12 @@ TEST(DataFileRead, BlanksAroundValuesAreDropped) {
     };
     const auto params = [](const DataFileContent& c) { return std::to_string(c.ParamCount); };
     const auto degree = [](const DataFileContent& c) { return std::to_string(c.CoefCount - 1); };
-    const auto title = [](const DataFileContent& c) { return c.TitleLines.at(0); };
-    const auto bottom = [](const DataFileContent& c) { return c.BottomAxisTitle; };
-    const auto left = [](const DataFileContent& c) { return c.LeftAxisTitle; };
-    const auto start = [](const DataFileContent& c) { return std::to_string(c.Colours.GradientStart); };
+    const auto title = [](const DataFileContent& c) { return c.Appearance.Titles.Lines.at(0); };
+    const auto bottom = [](const DataFileContent& c) { return c.Appearance.Titles.BottomAxis; };
+    const auto left = [](const DataFileContent& c) { return c.Appearance.Titles.LeftAxis; };
+    const auto start = [](const DataFileContent& c) {
+        return std::to_string(c.Appearance.Colours.GradientStart);
+    };
     const auto x1 = [](const DataFileContent& c) { return c.XTexts.at(0); };
     const Case cases[] = {
         {"基本情報", "ﾊﾟﾗﾒｰﾀ数=8 ", params, "8"},
@@ -493,9 +495,9 @@ TEST(DataFileRead, LongTitleLineComesBackCut) {
         "主題0=" + std::string(2048, 'T'),
         "主題1=" + kana,
     }));
-    ASSERT_EQ(c.TitleLines.size(), 2u);
-    EXPECT_EQ(c.TitleLines[0], std::string(2047, 'T'));
-    EXPECT_EQ(c.TitleLines[1], kana.substr(0, 1023 * std::string("あ").size()));
+    ASSERT_EQ(c.Appearance.Titles.Lines.size(), 2u);
+    EXPECT_EQ(c.Appearance.Titles.Lines[0], std::string(2047, 'T'));
+    EXPECT_EQ(c.Appearance.Titles.Lines[1], kana.substr(0, 1023 * std::string("あ").size()));
 }
 
 TEST(DataFileRead, VersionKeyDoesNotMatter) {
@@ -566,9 +568,9 @@ TEST(DataFileRead, TitleCountDecidesTheLines) {
         SCOPED_TRACE(c.count);
         const DataFileContent content = ReadBytesAsDataFile(
             Cp932Lines({"[基本情報]", "ﾊﾟﾗﾒｰﾀ数=2", std::string("主題行数=") + c.count, "主題1=second"}));
-        ASSERT_EQ(content.TitleLines.size(), c.lines);
+        ASSERT_EQ(content.Appearance.Titles.Lines.size(), c.lines);
         if (c.lines >= 2) {
-            EXPECT_EQ(content.TitleLines[1], "second");
+            EXPECT_EQ(content.Appearance.Titles.Lines[1], "second");
         }
     }
 }
@@ -663,7 +665,7 @@ void ExpectReadOrRefused(std::string_view bytes) {
         ASSERT_LE(c.ParamCount, 1000);
         ASSERT_GE(c.CoefCount, 1);
         ASSERT_LE(c.CoefCount, 21);
-        ASSERT_LE(c.TitleLines.size(), 10000u);
+        ASSERT_LE(c.Appearance.Titles.Lines.size(), 10000u);
         ASSERT_EQ(c.X.size(), static_cast<std::size_t>(c.ParamCount));
         ASSERT_EQ(c.YTexts.size(), static_cast<std::size_t>(c.ParamCount));
         for (long double x : c.X) ASSERT_TRUE(std::isfinite(x));

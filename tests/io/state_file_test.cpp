@@ -52,9 +52,9 @@ TEST(StateFile, OpenPutsTheFileIntoTheStateAndKeepsTheRest) {
     auto state = std::make_unique<WorkingState>();
     state->Points.ParamCount = 3;
     state->Points.CoefCount = 2;
-    state->TitleLines = {"a", "b"};
-    state->BottomAxisTitle = "x";
-    state->Colours.BackWall = clBlack;
+    state->Appearance.Titles.Lines = {"a", "b"};
+    state->Appearance.Titles.BottomAxis = "x";
+    state->Appearance.Colours.BackWall = clBlack;
     state->Margins = {4950, 0, 4950, 0};
     state->Modified = true;
 
@@ -67,10 +67,10 @@ TEST(StateFile, OpenPutsTheFileIntoTheStateAndKeepsTheRest) {
         EXPECT_EQ(state->Points.X(i), startUp.Points.X(i)) << i;
         EXPECT_EQ(state->Points.Y(i), startUp.Points.Y(i)) << i;
     }
-    EXPECT_EQ(state->TitleLines, startUp.TitleLines);
-    EXPECT_EQ(state->BottomAxisTitle, startUp.BottomAxisTitle);
-    EXPECT_EQ(state->LeftAxisTitle, startUp.LeftAxisTitle);
-    EXPECT_TRUE(state->Colours == startUp.Colours);
+    EXPECT_EQ(state->Appearance.Titles.Lines, startUp.Appearance.Titles.Lines);
+    EXPECT_EQ(state->Appearance.Titles.BottomAxis, startUp.Appearance.Titles.BottomAxis);
+    EXPECT_EQ(state->Appearance.Titles.LeftAxis, startUp.Appearance.Titles.LeftAxis);
+    EXPECT_TRUE(state->Appearance.Colours == startUp.Appearance.Colours);
     // Not in the file: the margins. The Open command clears Modified itself.
     EXPECT_TRUE(state->Margins == (MarginPositions{4950, 0, 4950, 0}));
     EXPECT_TRUE(state->Modified);
@@ -85,7 +85,7 @@ TEST(StateFile, RefusedFileLeavesTheStateAsItWas) {
     EXPECT_THROW(LoadDataFile(folder.QPath("missing.csv"), *state), DataFileError);
     EXPECT_EQ(state->Points.ParamCount, 8);
     EXPECT_EQ(state->Points.X(1), 42);
-    EXPECT_EQ(state->TitleLines, WorkingState().TitleLines);
+    EXPECT_EQ(state->Appearance.Titles.Lines, WorkingState().Appearance.Titles.Lines);
 }
 
 TEST(StateFile, PlainNumberColumnsAreOfferedOnlyForAFileThatIsNoDataFile) {
@@ -93,8 +93,8 @@ TEST(StateFile, PlainNumberColumnsAreOfferedOnlyForAFileThatIsNoDataFile) {
     WriteBytes(folder.Path("plain.csv"), "x,y,z\r\n1,2,3\r\n4,5,6\r\n7,8,9\r\n");
     auto state = std::make_unique<WorkingState>();
     state->Margins.xMin = 70;
-    state->Colours.Title = 12345;
-    state->TitleLines = {"own"};
+    state->Appearance.Colours.Title = 12345;
+    state->Appearance.Titles.Lines = {"own"};
     // Open tells a file without "基本情報" apart from other refusals.
     EXPECT_THROW(LoadDataFile(folder.QPath("plain.csv"), *state), NotDataFileError);
     EXPECT_EQ(state->Points.ParamCount, 8);
@@ -109,8 +109,8 @@ TEST(StateFile, PlainNumberColumnsAreOfferedOnlyForAFileThatIsNoDataFile) {
     EXPECT_EQ(state->Points.Y(3), 8);
     EXPECT_TRUE(state->Modified);
     EXPECT_EQ(state->Margins.xMin, 70);
-    EXPECT_EQ(state->Colours.Title, 12345u);
-    EXPECT_EQ(state->TitleLines, std::vector<std::string>{"own"});
+    EXPECT_EQ(state->Appearance.Colours.Title, 12345u);
+    EXPECT_EQ(state->Appearance.Titles.Lines, std::vector<std::string>{"own"});
 
     // A file of 1200 rows gives the first 1000.
     std::string rows;

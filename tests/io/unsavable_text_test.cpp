@@ -48,9 +48,9 @@ DataFileState TwoPointState() {
     s.XTexts = {"1", "2"};
     s.YTexts = {"3", "4"};
     s.CoefTexts = {"5", "6"};
-    s.TitleLines = {"最小二乗法", "面積 [m²] µ ²"};
-    s.BottomAxisTitle = "〜x";
-    s.LeftAxisTitle = "出力 y";
+    s.Appearance.Titles.Lines = {"最小二乗法", "面積 [m²] µ ²"};
+    s.Appearance.Titles.BottomAxis = "〜x";
+    s.Appearance.Titles.LeftAxis = "出力 y";
     return s;
 }
 
@@ -65,7 +65,7 @@ TEST(UnsavableTexts, AreFoundWithTheirPlaceAndWhatTheFileKeeps) {
     EXPECT_EQ(found[1].place, UnsavableText::Place::BottomAxisTitle);
     EXPECT_EQ(DescribeUnsavable(found[1]), "X軸ﾀｲﾄﾙ: 「〜」(U+301C)→「～」(U+FF5E)");
 
-    s.LeftAxisTitle = " \"出力 y\" ";  // blanks and quotation marks around it
+    s.Appearance.Titles.LeftAxis = " \"出力 y\" ";  // blanks and quotation marks around it
     const std::vector<UnsavableText> more = FindUnsavableTexts(s);
     ASSERT_EQ(more.size(), 3u);
     EXPECT_EQ(more[2].stored, "出力 y");
@@ -74,13 +74,13 @@ TEST(UnsavableTexts, AreFoundWithTheirPlaceAndWhatTheFileKeeps) {
 
     // A dropped character and a byte that is no UTF-8 show as what they are.
     s = TwoPointState();
-    s.TitleLines = {"a\U000E0041b\xFF"};
+    s.Appearance.Titles.Lines = {"a\U000E0041b\xFF"};
     const std::vector<UnsavableText> odd = FindUnsavableTexts(s);
     ASSERT_EQ(odd.size(), 2u);
     EXPECT_EQ(DescribeUnsavable(odd[0]), "主題 1 行目: 「\U000E0041」(U+E0041)→なし、「\\xFF」→「?」");
 
     s = TwoPointState();
-    s.TitleLines = {std::string(3000, 'a'), "\x01"};
+    s.Appearance.Titles.Lines = {std::string(3000, 'a'), "\x01"};
     const std::vector<UnsavableText> cut = FindUnsavableTexts(s);
     ASSERT_EQ(cut.size(), 2u);  // the control character is kept; the x title is not
     EXPECT_EQ(cut[0].stored, std::string(ProfileFile::kMaxValueBytes, 'a'));
@@ -92,20 +92,20 @@ TEST(UnsavableTexts, AreFoundWithTheirPlaceAndWhatTheFileKeeps) {
 
 TEST(UnsavableTexts, TitlesAsStoredComeBackFromTheFileUnchanged) {
     DataFileState s = TwoPointState();
-    s.LeftAxisTitle = "'µ' ";
-    s.TitleLines.push_back(std::string(1500, 'x') + "面" + std::string(1500, 'y'));
+    s.Appearance.Titles.LeftAxis = "'µ' ";
+    s.Appearance.Titles.Lines.push_back(std::string(1500, 'x') + "面" + std::string(1500, 'y'));
     UseStoredTexts(s, FindUnsavableTexts(s));
-    EXPECT_EQ(s.TitleLines[1], "面積 [m?] ? ?");
-    EXPECT_EQ(s.BottomAxisTitle, "～x");
-    EXPECT_EQ(s.LeftAxisTitle, "?");
+    EXPECT_EQ(s.Appearance.Titles.Lines[1], "面積 [m?] ? ?");
+    EXPECT_EQ(s.Appearance.Titles.BottomAxis, "～x");
+    EXPECT_EQ(s.Appearance.Titles.LeftAxis, "?");
     EXPECT_TRUE(FindUnsavableTexts(s).empty());
 
     ProfileFile file{FilePath()};
     WriteDataFile(file, s);
     const DataFileContent back = ReadDataFile(file);
-    EXPECT_EQ(back.TitleLines, s.TitleLines);
-    EXPECT_EQ(back.BottomAxisTitle, s.BottomAxisTitle);
-    EXPECT_EQ(back.LeftAxisTitle, s.LeftAxisTitle);
+    EXPECT_EQ(back.Appearance.Titles.Lines, s.Appearance.Titles.Lines);
+    EXPECT_EQ(back.Appearance.Titles.BottomAxis, s.Appearance.Titles.BottomAxis);
+    EXPECT_EQ(back.Appearance.Titles.LeftAxis, s.Appearance.Titles.LeftAxis);
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ void TstColourCommands::pickCommands() {
     QList<Colour> expected = before;
     for (int i : targets) expected[i] = kPicked;
     QCOMPARE(ChartModelColours(*form_), expected);
-    QCOMPARE(StateColours(form_->state().Colours), expected);
+    QCOMPARE(StateColours(form_->state().Appearance.Colours), expected);
     QCOMPARE(form_->modified(), true);
 }
 
@@ -205,16 +205,16 @@ void TstColourCommands::defaultCommandsLeaveModified() {
         QList<Colour> expected(startUp.size(), kPicked);
         for (int i : restored) expected[i] = startUp[i];
         QCOMPARE(ChartModelColours(*form_), expected);
-        QCOMPARE(StateColours(form_->state().Colours), expected);
+        QCOMPARE(StateColours(form_->state().Appearance.Colours), expected);
         QCOMPARE(form_->modified(), modified);
     }
 }
 
 void TstColourCommands::dialogOpensOnTheColourLastConfirmed() {
     // Black at first, whatever the colour being edited (the floor is pale yellow).
-    QCOMPARE(PickWith("mnuFloorColor", form_->state().Colours.BottomWall), clBlack);
+    QCOMPARE(PickWith("mnuFloorColor", form_->state().Appearance.Colours.BottomWall), clBlack);
     // Then the colour confirmed last, even when it changed nothing.
-    QCOMPARE(PickWith("mnuTitleColor", kPicked), form_->state().Colours.BottomWall);
+    QCOMPARE(PickWith("mnuTitleColor", kPicked), form_->state().Appearance.Colours.BottomWall);
     QCOMPARE(PickWith("mnuFloorColor", clRed), kPicked);
     QCOMPARE(PickWith("mnuActualColor", clRed), clRed);
 }

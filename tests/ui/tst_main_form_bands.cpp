@@ -144,7 +144,7 @@ void TstMainFormBands::bandsHoldThePipelinesLimits() {
 
 void TstMainFormBands::bandsFollowTheCurvesColour() {
     Action(form_.get(), "mnuBands")->trigger();
-    ChangeState(*form_, [](WorkingState& s) { s.Colours.CalculatedSeries = 0x123456; });
+    ChangeState(*form_, [](WorkingState& s) { s.Appearance.Colours.CalculatedSeries = 0x123456; });
     const chart::ChartModel& m = form_->chartModel();
     for (int i = 0; i < m.seriesCount(); ++i)
         if (m.series(i).kind() == chart::Series::Kind::Band) QCOMPARE(m.series(i).colour(), Colour{0x123456});

@@ -738,16 +738,16 @@ void TstMainFormFile::roundTripThroughTheDialogs() {
     SetPoints(*form_, {-3, -1, 0, 2, 2.5L, 4, 7}, {5, -2, 1, 0.25L, 3, 10, -4});
     Action(form_.get(), "mnuDim4")->trigger();
     ChangeState(*form_, [](WorkingState& s) {
-        s.TitleLines = {"一行目", "", "三行目 \"引用\""};
-        s.BottomAxisTitle = "温度 ℃";
-        s.LeftAxisTitle = "";
-        s.Colours.GradientStart = 0x123456;
-        s.Colours.Title = clNavy;
-        s.Colours.BottomAxis = 0x00FF80;
-        s.Colours.LeftAxis = 0x8000FF;
-        s.Colours.ActualSeries = clRed;
-        s.Colours.CalculatedSeries = clBlue;
-        s.Colours.LeftWall = 0x202020;
+        s.Appearance.Titles.Lines = {"一行目", "", "三行目 \"引用\""};
+        s.Appearance.Titles.BottomAxis = "温度 ℃";
+        s.Appearance.Titles.LeftAxis = "";
+        s.Appearance.Colours.GradientStart = 0x123456;
+        s.Appearance.Colours.Title = clNavy;
+        s.Appearance.Colours.BottomAxis = 0x00FF80;
+        s.Appearance.Colours.LeftAxis = 0x8000FF;
+        s.Appearance.Colours.ActualSeries = clRed;
+        s.Appearance.Colours.CalculatedSeries = clBlue;
+        s.Appearance.Colours.LeftWall = 0x202020;
         s.Modified = true;
     });
     const WindowView saved = ViewOf(*form_);
@@ -769,10 +769,10 @@ void TstMainFormFile::roundTripThroughTheDialogs() {
     CompareViews(opened, saved);
     QVERIFY(!form_->modified());
     const WorkingState& s = form_->state();
-    QVERIFY(s.TitleLines == copy->TitleLines);
-    QVERIFY(s.BottomAxisTitle == copy->BottomAxisTitle);
-    QVERIFY(s.LeftAxisTitle == copy->LeftAxisTitle);
-    QVERIFY(s.Colours == copy->Colours);
+    QVERIFY(s.Appearance.Titles.Lines == copy->Appearance.Titles.Lines);
+    QVERIFY(s.Appearance.Titles.BottomAxis == copy->Appearance.Titles.BottomAxis);
+    QVERIFY(s.Appearance.Titles.LeftAxis == copy->Appearance.Titles.LeftAxis);
+    QVERIFY(s.Appearance.Colours == copy->Appearance.Colours);
     QCOMPARE(s.Points.ParamCount, copy->Points.ParamCount);
     QCOMPARE(s.Points.CoefCount, copy->Points.CoefCount);
     for (int i = 1; i <= copy->Points.ParamCount; ++i) {

@@ -42,7 +42,7 @@ void ShowPoints(TMainForm& form, int count, const char* title) {
     ChangeState(
         form,
         [title](WorkingState& s) {
-            s.TitleLines = {title};
+            s.Appearance.Titles.Lines = {title};
             s.Modified = false;
         },
         true);
@@ -127,7 +127,8 @@ void TstMainFormInterruptedSave::LeaveInterruptedSave() {
 
     savedBytes_ = test::ReadBytes(companion_);
     cutBytes_ = test::ReadBytes(path_);
-    QCOMPARE(ReadDataFile(FilePath::FromBytes(companion_)).TitleLines, std::vector<std::string>{"B"});
+    QCOMPARE(ReadDataFile(FilePath::FromBytes(companion_)).Appearance.Titles.Lines,
+             std::vector<std::string>{"B"});
     QVERIFY(cutBytes_ != oldBytes && cutBytes_ != savedBytes_);
     QCOMPARE(test::ReadBytes(other_), cutBytes_);
     ShowPoints(*form_, 2, "C");
@@ -242,7 +243,8 @@ void TstMainFormInterruptedSave::failedSaveNamesTheCompanionAndOpenRecoversIt() 
     QTRY_VERIFY(modal_->allUsed());
     QCOMPARE(TitleOnChart(), std::string("B"));
     QCOMPARE(form_->points().ParamCount, 5);
-    QCOMPARE(ReadDataFile(FilePath::FromBytes(other_)).TitleLines, std::vector<std::string>{"B"});
+    QCOMPARE(ReadDataFile(FilePath::FromBytes(other_)).Appearance.Titles.Lines,
+             std::vector<std::string>{"B"});
     QVERIFY(!FindInterruptedSave(path_));
 }
 

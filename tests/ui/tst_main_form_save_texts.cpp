@@ -244,7 +244,7 @@ void TstMainFormSaveTexts::openAfterwardsKeepsTheTableHeaders() {
     form_->OpenDataFile(path);
     QCOMPARE(errors_.messages, QStringList{});
     QCOMPARE(form_->chartModel().titleLines(), QStringList{kStoredTitle});
-    QCOMPARE(form_->state().BottomAxisTitle, std::string("x?"));
+    QCOMPARE(form_->state().Appearance.Titles.BottomAxis, std::string("x?"));
     QCOMPARE(Header(1), startUpX);
     QCOMPARE(Header(1), QStringLiteral("          入力x"));
 }

@@ -146,7 +146,7 @@ void TstTitleDialog::editingTheXTitleOnly() {
     });
     QCOMPARE(form_->chartModel().bottomAxis().title(), QStringLiteral("x"));
     QCOMPARE(form_->chartModel().leftAxis().title(), QStringLiteral("出力 y"));
-    QCOMPARE(form_->state().BottomAxisTitle, std::string("x"));
+    QCOMPARE(form_->state().Appearance.Titles.BottomAxis, std::string("x"));
     QCOMPARE(form_->modified(), true);
     QCOMPARE(Header(1), QStringLiteral("x"));
     QCOMPARE(Header(2), QStringLiteral("出力 y"));
@@ -186,7 +186,9 @@ void TstTitleDialog::aLongUneditedLineIsNoChange() {
     // Far wider than the memo, which wraps it on screen.
     const QString longLine =
         QStringLiteral("測定値の最小二乗近似による多項式の係数とその曲線を示すグラフの主題です");
-    ChangeState(*form_, [&](WorkingState& s) { s.TitleLines = {longLine.toStdString(), "二行目"}; });
+    ChangeState(*form_, [&](WorkingState& s) {
+        s.Appearance.Titles.Lines = {longLine.toStdString(), "二行目"};
+    });
 
     WithDialog([&](TTitleDlg* d) {
         QVERIFY2(DisplayedLines(Memo(d)) > 2, "the memo does not wrap the long line");
@@ -234,7 +236,7 @@ void TstTitleDialog::memoLines() {
     QCOMPARE(ChartTitle(), lines);
     std::vector<std::string> expected;
     for (const QString& line : lines) expected.push_back(line.toStdString());
-    QCOMPARE(form_->state().TitleLines, expected);
+    QCOMPARE(form_->state().Appearance.Titles.Lines, expected);
     QCOMPARE(form_->modified(), lines.size() != 1);
 }
 
@@ -246,7 +248,7 @@ void TstTitleDialog::anEmptyMemoGivesNoTitleLine() {
         QTest::mouseClick(Button(d, "OKBtn"), Qt::LeftButton);
     });
     QCOMPARE(ChartTitle(), QStringList{});
-    QVERIFY(form_->state().TitleLines.empty());
+    QVERIFY(form_->state().Appearance.Titles.Lines.empty());
     QCOMPARE(form_->modified(), true);
 
     // Opened again, the empty title stays empty.
@@ -257,7 +259,7 @@ void TstTitleDialog::anEmptyMemoGivesNoTitleLine() {
 
 void TstTitleDialog::lastEmptyTitleLineSurvivesAnUneditedOk() {
     // A data file may give the title an empty last line.
-    ChangeState(*form_, [](WorkingState& s) { s.TitleLines = {"上", ""}; });
+    ChangeState(*form_, [](WorkingState& s) { s.Appearance.Titles.Lines = {"上", ""}; });
     WithDialog([&](TTitleDlg* d) { QTest::mouseClick(Button(d, "OKBtn"), Qt::LeftButton); });
     QCOMPARE(form_->modified(), false);
     QCOMPARE(ChartTitle(), (QStringList{QStringLiteral("上"), QString()}));
@@ -313,7 +315,7 @@ void TstTitleDialog::everyOpeningReloadsTheTitles() {
         Retype(XTitle(d), QStringLiteral("捨てる"));
         d->reject();
     });
-    ChangeState(*form_, [](WorkingState& s) { s.LeftAxisTitle = "よそで変わった"; });
+    ChangeState(*form_, [](WorkingState& s) { s.Appearance.Titles.LeftAxis = "よそで変わった"; });
     WithDialog([&](TTitleDlg* d) {
         QCOMPARE(XTitle(d)->text(), QStringLiteral("入力 x"));
         QCOMPARE(YTitle(d)->text(), QStringLiteral("よそで変わった"));
