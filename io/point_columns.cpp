@@ -7,6 +7,7 @@
 #include "io/regular_file.h"
 
 #include <algorithm>
+#include <string>
 #include <type_traits>
 
 #ifdef __SSE2__
@@ -26,11 +27,19 @@ namespace {
 
 enum class Separator { Tab, Comma, Blanks };
 
+// What may stand before the '#' of a comment line.
+template <typename Char>
+bool IsBlankOrTab(Char c) {
+    return c == Char(' ') || c == Char('\t');
+}
+
 // The rows of `text` from `pos`, a line's start, to its end: lines (ended by
-// CR, LF or the end) holding a character that is neither a blank nor `mark`.
-// A row is counted at its line end: by the character before it when that is
-// part of a number, otherwise by looking back over the blanks and marks
-// before it, which a later line end never looks at again.
+// CR, LF or the end) holding a character that is neither a blank nor `mark`,
+// comment lines left out. A row is counted at its line end: by the character
+// before it when that is part of a number, otherwise by looking back over the
+// blanks and marks before it, which a later line end never looks at again.
+// A comment line is counted so too and taken back afterwards at its '#',
+// looked for only in a text that holds one (rare in a text of numbers).
 template <typename Char>
 class RowCounter {
 public:
@@ -46,9 +55,10 @@ public:
         // marks, and of the rest; most line ends follow a digit.
         unsigned beforeIsContent = 0;  // of the character before the chunk
         unsigned beforeIsFiller = 0;
+        __m128i anyHash = _mm_setzero_si128();  // a '#' in a chunk: no branch on it
         for (; i + 16 <= size; i += 16) {
             unsigned ends, fillers;
-            Masks(text_.data() + i, ends, fillers);
+            Masks(text_.data() + i, ends, fillers, anyHash);
             const unsigned content = ~(ends | fillers) & 0xFFFFu;
             if (ends != 0) {
                 rows_ +=
@@ -60,6 +70,10 @@ public:
             beforeIsFiller = fillers >> 15;
         }
         previous_ = beforeIsContent ? Kind::Content : beforeIsFiller ? Kind::Filler : Kind::End;
+        if (Mask(anyHash) != 0) {
+            for (std::size_t at = text_.find(Char('#'), from_); at < i; at = text_.find(Char('#'), at + 1))
+                comments_ += StartsComment(at);
+        }
 #endif
         for (; i < size; ++i) {
             const Char c = text_[i];
@@ -67,11 +81,12 @@ public:
                 EndLine(i);
                 previous_ = Kind::End;
             } else {
+                if (c == Char('#')) comments_ += StartsComment(i);
                 previous_ = IsFiller(c) ? Kind::Filler : Kind::Content;
             }
         }
         EndLine(size);
-        return rows_;
+        return rows_ - comments_;
     }
 
 private:
@@ -81,14 +96,16 @@ private:
     bool IsFiller(Char c) const { return c == Char(' ') || c == mark_; }
 
 #ifdef __SSE2__
-    // Bit k of `ends` and `fillers` for character k of the sixteen at `at`.
-    void Masks(const Char* at, unsigned& ends, unsigned& fillers) const {
+    // Bit k of `ends` and `fillers` for character k of the sixteen at `at`;
+    // the bytes of a '#' among them set in `anyHash`.
+    void Masks(const Char* at, unsigned& ends, unsigned& fillers, __m128i& anyHash) const {
         if constexpr (sizeof(Char) == 1) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
             ends = Mask(
                 _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
             fillers = Mask(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
                                         _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(mark_)))));
+            anyHash = _mm_or_si128(anyHash, _mm_cmpeq_epi8(v, _mm_set1_epi8('#')));
         } else {
             // Two halves of eight, each compared whole and packed to bytes.
             const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
@@ -99,6 +116,7 @@ private:
             };
             ends = Mask(_mm_or_si128(equal('\n'), equal('\r')));
             fillers = Mask(_mm_or_si128(equal(' '), equal(static_cast<short>(mark_))));
+            anyHash = _mm_or_si128(anyHash, equal('#'));
         }
     }
     static unsigned Mask(__m128i bytes) { return static_cast<unsigned>(_mm_movemask_epi8(bytes)); }
@@ -107,6 +125,19 @@ private:
     void EndLine(std::size_t end) {
         if (previous_ == Kind::Content) ++rows_;
         if (previous_ == Kind::Filler) rows_ += LineHoldsContent(end);
+    }
+
+    // Whether the '#' at `at` is the first character of its line other than
+    // blanks and tabs: the line is a comment, counted as a row at its end.
+    // Looks back no further than the character before the '#' that is no
+    // blank or tab, so every character is looked at a bounded number of times.
+    bool StartsComment(std::size_t at) const {
+        for (std::size_t i = at; i > from_;) {
+            const Char c = text_[--i];
+            if (IsEnd(c)) return true;
+            if (!IsBlankOrTab(c)) return false;
+        }
+        return true;
     }
 
     // Whether the line that ends at `end` holds a character that is neither
@@ -123,7 +154,8 @@ private:
     View text_;
     std::size_t from_;
     Char mark_;
-    std::size_t rows_ = 0;
+    std::size_t rows_ = 0;  // comment lines included
+    std::size_t comments_ = 0;
     Kind previous_ = Kind::End;
 };
 
@@ -136,9 +168,9 @@ public:
         if constexpr (std::is_same_v<Char, char16_t>) {
             if (!text_.empty() && text_.front() == u'\uFEFF') text_.remove_prefix(1);  // the byte-order mark
         }
-        separator_ = text_.find(Char('\t')) != View::npos ? Separator::Tab
-            : text_.find(Char(',')) != View::npos         ? Separator::Comma
-                                                          : Separator::Blanks;
+        separator_ = HoldsOutsideComments(Char('\t')) ? Separator::Tab
+            : HoldsOutsideComments(Char(','))         ? Separator::Comma
+                                                      : Separator::Blanks;
         mark_ = separator_ == Separator::Tab ? Char('\t')
             : separator_ == Separator::Comma ? Char(',')
                                              : Char(' ');
@@ -154,6 +186,11 @@ public:
         Cursor readEnd;
         while (at.pos < text_.size()) {
             const Line line = LineAt(at);
+            if (IsComment(line.text)) {
+                if (first) dataStart = line.next;
+                at = line.next;
+                continue;
+            }
             const Shape shape = ShapeOf(line.text);
             if (shape.cells > 0) {
                 if (first) {
@@ -180,13 +217,16 @@ public:
         if (block.rowCount == 0) throw PointColumnsError(0, "数値の行がありません");
 
         const bool two = block.columns >= 2;
+        const bool three = block.columns >= 3;
         block.first.reserve(readRows);
         if (two) block.second.reserve(readRows);
+        if (three) block.third.reserve(readRows);
         bool anyRow = false;
         for (at = dataStart; at.pos < readEnd.pos;) {
             const Line line = LineAt(at);
-            const Shape shape = ShapeOf(line.text);
             at = line.next;
+            if (IsComment(line.text)) continue;
+            const Shape shape = ShapeOf(line.text);
             if (shape.cells == 0) {
                 // An empty cell of a single column: skipping it would move
                 // every value below it up by one row.
@@ -198,6 +238,9 @@ public:
             if (!two) continue;
             if (shape.cells < 2) throw PointColumnsError(line.number, "2 列目の数値がありません");
             block.second.push_back(ReadCell(shape.second, line.number));
+            if (!three) continue;
+            long double value = 0;
+            block.third.push_back(ParseCell(shape.third, value) ? std::optional(value) : std::nullopt);
         }
         return block;
     }
@@ -214,11 +257,12 @@ private:
     };
     // The cells of a line that count: empty cells at its end (a
     // spreadsheet's trailing tab, a comma closing the line) do not widen the
-    // block. The first two of them.
+    // block. The first three of them.
     struct Shape {
         int cells = 0;
         View first;
         View second;
+        View third;
     };
 
     static bool IsLineEnd(Char c) { return c == Char('\n') || c == Char('\r'); }
@@ -233,6 +277,30 @@ private:
             next +=
                 text_[next] == Char('\r') && next + 1 < text_.size() && text_[next + 1] == Char('\n') ? 2 : 1;
         return Line{text_.substr(at.pos, end - at.pos), at.number, Cursor{next, at.number + 1}};
+    }
+
+    // A line whose first character other than blanks and tabs is '#'.
+    static bool IsComment(View line) {
+        for (const Char c : line) {
+            if (!IsBlankOrTab(c)) return c == Char('#');
+        }
+        return false;
+    }
+
+    // Whether `c` stands in a line that is no comment. A comment's tabs and
+    // commas ("# x, y") say nothing of how the rows are separated.
+    bool HoldsOutsideComments(Char c) const {
+        constexpr Char kLineEnds[] = {Char('\n'), Char('\r')};
+        const View lineEnds(kLineEnds, 2);
+        for (std::size_t at = text_.find(c); at != View::npos;) {
+            const std::size_t before = text_.find_last_of(lineEnds, at);
+            const std::size_t start = before == View::npos ? 0 : before + 1;
+            const std::size_t end = text_.find_first_of(lineEnds, at);
+            if (!IsComment(text_.substr(start, end == View::npos ? View::npos : end - start))) return true;
+            if (end == View::npos) return false;
+            at = text_.find(c, end);
+        }
+        return false;
     }
 
     static View TrimBlanks(View s) {
@@ -269,6 +337,7 @@ private:
         ForEachCell(line, [&](View cell) {
             if (index == 0) shape.first = cell;
             if (index == 1) shape.second = cell;
+            if (index == 2) shape.third = cell;
             ++index;
             if (!cell.empty()) shape.cells = index;
             return true;
@@ -386,6 +455,23 @@ PointColumns ReadPointColumns(std::string_view text, std::size_t maxRows) {
 
 PointColumns ReadPointColumns(std::u16string_view text, std::size_t maxRows) {
     return BlockReader<char16_t>(text, maxRows).Read();
+}
+
+PointColumns ReadPointList(std::string_view text, std::string_view name) {
+    try {
+        PointColumns block = ReadPointColumns(text, kMaxPoints);
+        if (block.columns < 2) throw PointColumnsError(0, "数値の列が 2 列ありません");
+        if (block.rowCount < static_cast<std::size_t>(kMinPoints))
+            throw PointColumnsError(0, "数値の行が " + std::to_string(kMinPoints) + " 行ありません");
+        return block;
+    } catch (const PointColumnsError& e) {
+        throw e.Named(name);
+    }
+}
+
+std::string WideBlockNote(const PointColumns& block) {
+    if (block.columns <= 2) return {};
+    return std::to_string(block.columns) + " 列のうち最初の 2 列を x と y にしました";
 }
 
 std::size_t Utf8Length(std::u16string_view text) noexcept {

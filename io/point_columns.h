@@ -2,10 +2,14 @@
 // Columns of numbers as a spreadsheet or a text editor gives them, on the
 // clipboard or in a plain CSV file: one row a line, the cells of a row
 // separated by tabs, or, when the text holds no tab, by commas, or, when it
-// holds neither, by runs of blanks. A first row in which no cell is a number
-// is a header and is skipped. Cells are read by the program's number parser.
+// holds neither, by runs of blanks. A line whose first character other than
+// blanks and tabs is '#' is a comment: skipped wherever it stands, and its
+// tabs and commas do not choose the separator. A first row in which no cell
+// is a number is a header and is skipped. Cells are read by the program's
+// number parser.
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -38,6 +42,10 @@ struct PointColumns {
     // Columns 1 and 2 of the rows read; `second` is empty for a one-column block.
     std::vector<long double> first;
     std::vector<long double> second;
+    // Column 3 of the rows read in a block of three or more columns, empty
+    // otherwise: its number, or none for a cell that is empty or no number.
+    // Nothing uses it yet; it is never a reason to refuse a block.
+    std::vector<std::optional<long double>> third;
 };
 
 // Reads at most `maxRows` rows of `text` (UTF-8 or code page 932, an initial
@@ -47,16 +55,27 @@ struct PointColumns {
 // empty row "\t" or ",,") is skipped in a block of two or more columns: it
 // holds no point. In a one-column block an empty row between rows is refused,
 // as skipping it would move the values below it against the other column.
-// Of a block with two or more columns only the first two are read; every row
-// must have them. A cell longer than kMaxCellCharacters is no number. Throws
-// PointColumnsError for a cell that is not a number, a row short of a
-// column, or a text without any row of numbers.
+// Of a block with two or more columns the first two are read and every row
+// must have them; a third is kept as it parses. A cell longer than
+// kMaxCellCharacters is no number. Throws PointColumnsError for a cell that
+// is not a number, a row short of a column, or a text without any row of
+// numbers.
 PointColumns ReadPointColumns(std::string_view text, std::size_t maxRows);
 
 // The same for text as the toolkit holds it (UTF-16, as the clipboard gives
 // it), read where it lies: the same rows, numbers and refusals as its UTF-8
 // form gives.
 PointColumns ReadPointColumns(std::u16string_view text, std::size_t maxRows);
+
+// A plain list of points as a file gives it (a CSV file that is no data
+// file): the block of ReadPointColumns, at most kMaxPoints rows read,
+// refused unless it holds two columns and two rows. Refusals are named
+// `name` (the file's bytes, or a word for standard input).
+PointColumns ReadPointList(std::string_view text, std::string_view name);
+
+// What the user is told of a block of more than two columns:
+// "<n> 列のうち最初の 2 列を x と y にしました"; empty for any other block.
+std::string WideBlockNote(const PointColumns& block);
 
 // Longest cell that can be a number: the longest text a cell of the
 // parameter table takes.

@@ -29,15 +29,7 @@ void LoadDataFile(const FilePath& fileName, WorkingState& state) {
 PointColumns ReadPointColumnsFile(const FilePath& fileName) {
     const FileContent content = ReadRegularFile(fileName.bytes());
     if (content.status != FileStatus::Loaded) throw DataFileError(FileRefusal(content, fileName.bytes()));
-    try {
-        PointColumns block = ReadPointColumns(content.bytes, kMaxPoints);
-        if (block.columns < 2) throw PointColumnsError(0, "数値の列が 2 列ありません");
-        if (block.rowCount < static_cast<std::size_t>(kMinPoints))
-            throw PointColumnsError(0, "数値の行が 2 行ありません");
-        return block;
-    } catch (const PointColumnsError& e) {
-        throw e.Named(fileName.bytes());
-    }
+    return ReadPointList(content.bytes, fileName.bytes());
 }
 
 void ApplyPointColumns(const PointColumns& block, WorkingState& state) {

@@ -23,10 +23,8 @@ void ApplyDataFile(const DataFileContent& content, WorkingState& state);
 void LoadDataFile(const FilePath& fileName, WorkingState& state);
 
 // A plain text file of numbers in two or more columns, such as a CSV file
-// another program wrote: its block, no more than kMaxPoints rows read.
-// Throws PointColumnsError naming the file for any other text and for a
-// block of fewer than two rows or columns, DataFileError when the file
-// cannot be read.
+// another program wrote: ReadPointList of its content, refusals naming the
+// file; DataFileError when the file cannot be read.
 PointColumns ReadPointColumnsFile(const FilePath& fileName);
 
 // Puts such a block into the state as a paste that replaces the table does:

@@ -154,8 +154,7 @@ bool TMainForm::OpenPointColumns(const PointColumns& block) {
 
 void TMainForm::ShowTableNotice(const PointColumns& block, std::size_t rowsTaken, const QStringList& more) {
     QStringList lines;
-    if (block.columns > 2)
-        lines << QStringLiteral("%1 列のうち最初の 2 列を x と y にしました").arg(block.columns);
+    if (const std::string note = WideBlockNote(block); !note.empty()) lines << QString::fromStdString(note);
     if (rowsTaken < block.rowCount)
         lines << QStringLiteral("%1 行のうち最初の %2 行を読み込みました (表は %3 行まで)")
                      .arg(block.rowCount)

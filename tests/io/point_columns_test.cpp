@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zorvell {
@@ -64,6 +67,17 @@ std::vector<BlockCase> BlockCases() {
         {"CSV empty row", "1,10\r\n,,\r\n2,20\r\n", 2, false, {1, 2}, {10, 20}},
         {"blank lines before the header", "\n  \nx,y\n\n1,2\n", 2, true, {1}, {2}},
         {"blank lines before a one-column block", "\n\n1\n2\n", 1, false, {1, 2}, {}},
+        // A comment line stands anywhere and is no row, not even the header.
+        {"comment lines anywhere",
+         "# run 4\nx\ty\n1\t10\n# 2\t20\n \t# indented\n2\t20\n#",
+         2,
+         true,
+         {1, 2},
+         {10, 20}},
+        {"a comment's tab chooses no separator", "# t\tv\n1,10\n2,20\n", 2, false, {1, 2}, {10, 20}},
+        {"a comment's comma chooses no separator", "# t, v\n1 10\n2 20\n", 2, false, {1, 2}, {10, 20}},
+        {"comment inside one column", "1\n# skipped\n2\n", 1, false, {1, 2}, {}},
+        {"a '#' after a number is a cell", "1 10 #\n2 20\n", 3, false, {1, 2}, {10, 20}},
     };
 }
 
@@ -95,6 +109,9 @@ std::vector<RefusalCase> RefusalCases() {
         // In one column an empty cell is no point either, but skipping it
         // would move the values below it against the other column.
         {"blank line inside one column", "1\n\n2\n", 2, "2 行目: 数値がありません"},
+        {"blank line after a comment in one column", "1\n# c\n\n2\n", 3, "3 行目: 数値がありません"},
+        {"line numbers count comments", "1,2\n# c\n3,x\n", 3, "3 行目: 'x' は浮動小数点数ではありません"},
+        {"comments only", "# 1\t2\n#\n", 0, "数値の行がありません"},
         {"CR LF lines counted once", "1\r\n2\r\n\r\nz\r\n", 3, "3 行目: 数値がありません"},
         {"line numbers count skipped rows", "1,2\n\n\n3,x\n", 4, "4 行目: 'x' は浮動小数点数ではありません"},
         {"NUL in a cell is shown", std::string("1\t2\n3\t4\0005\n", 10), 2,
@@ -123,6 +140,8 @@ TEST(PointColumns, RefusesABlockNamingTheLine) {
     }
 }
 
+std::u16string Utf16(const std::string& utf8);
+
 TEST(PointColumns, ReadsNoMoreRowsThanAskedAndCountsTheRest) {
     std::string text = "x,y\n";
     for (int i = 1; i <= 1500; ++i) text += std::to_string(i) + "," + std::to_string(2 * i) + "\n";
@@ -132,6 +151,25 @@ TEST(PointColumns, ReadsNoMoreRowsThanAskedAndCountsTheRest) {
     ASSERT_EQ(block.second.size(), 1000u);
     EXPECT_EQ(block.first.back(), 1000);
     EXPECT_EQ(block.second.back(), 2000);
+
+    // Comment lines past those read are no rows, wherever their '#' falls in
+    // the counting, also after blanks and tabs and in the last few characters.
+    std::string commented = "x,y\n1,2\n3,4\n";
+    std::size_t rows = 2;
+    for (int i = 0; i < 40; ++i) {
+        commented += std::string(static_cast<std::size_t>(i % 7), ' ') + (i % 3 ? "\t" : "") + "# note " +
+            std::to_string(i) + (i % 2 ? "\r\n" : "\n");
+        commented += std::to_string(i) + "," + std::to_string(i) + ",#\n";  // a row: '#' after a number
+        ++rows;
+    }
+    commented += "# the end";
+    for (std::size_t maxRows : {std::size_t{1}, std::size_t{2}, std::size_t{1000}}) {
+        SCOPED_TRACE(maxRows);
+        const PointColumns counted = ReadPointColumns(commented, maxRows);
+        EXPECT_EQ(counted.rowCount, rows);
+        EXPECT_EQ(counted.first.size(), std::min(maxRows, rows));
+        EXPECT_EQ(ReadPointColumns(std::u16string_view(Utf16(commented)), maxRows).rowCount, rows);
+    }
 
     // A row past those read is not looked at.
     const PointColumns cut = ReadPointColumns("1\n2\nnot read\n", 2);
@@ -181,6 +219,48 @@ TEST(PointColumns, ReadsUtf16TextAsItsUtf8Form) {
     }
     // The byte-order mark as the toolkit gives it.
     EXPECT_EQ(ReadPointColumns(std::u16string_view(u"\uFEFF1,2\n3,4\n"), 10).first, (Values{1, 3}));
+}
+
+// A third column is kept as it parses and never refuses a block.
+TEST(PointColumns, KeepsTheThirdColumnAsItParses) {
+    using Kept = std::vector<std::optional<long double>>;
+    const PointColumns three = ReadPointColumns("t\tv\tw\n1\t10\t0.5\n2\t20\tlow\n3\t30\n4\t40\t\t9\n", 1000);
+    EXPECT_EQ(three.columns, 4);
+    EXPECT_EQ(three.second, (Values{10, 20, 30, 40}));
+    EXPECT_EQ(three.third, (Kept{0.5L, std::nullopt, std::nullopt, std::nullopt}));
+    EXPECT_EQ(ReadPointColumns(std::u16string_view(u"1 10 -2E1\n2 20 3\n"), 10).third, (Kept{-20, 3}));
+    EXPECT_TRUE(ReadPointColumns("1,10\n2,20\n", 10).third.empty());
+    EXPECT_TRUE(ReadPointColumns("1\n2\n", 10).third.empty());
+}
+
+// A list of points from a file: two columns and two rows at least, at most
+// the table's rows read, refusals named.
+TEST(PointColumns, PointListNeedsTwoColumnsAndTwoRows) {
+    const PointColumns list = ReadPointList("# a\nx,y,z\n1,2,3\n4,5,6\n", "a.csv");
+    EXPECT_EQ(list.first, (Values{1, 4}));
+    EXPECT_EQ(WideBlockNote(list), "3 列のうち最初の 2 列を x と y にしました");
+    EXPECT_EQ(WideBlockNote(ReadPointList("1 2\n3 4\n", "a.csv")), "");
+    std::string many;
+    for (int i = 1; i <= kMaxPoints + 5; ++i) many += std::to_string(i) + " 0\n";
+    const PointColumns cut = ReadPointList(many, "a.csv");
+    EXPECT_EQ(cut.first.size(), static_cast<std::size_t>(kMaxPoints));
+    EXPECT_EQ(cut.rowCount, static_cast<std::size_t>(kMaxPoints + 5));
+
+    const std::pair<std::string, std::string> refused[] = {
+        {"1\n2\n", "a.csv: 数値の列が 2 列ありません"},
+        {"x y\n1 2\n", "a.csv: 数値の行が 2 行ありません"},
+        {"", "a.csv: 数値の行がありません"},
+        {"1 2\n3 y\n", "a.csv: 2 行目: 'y' は浮動小数点数ではありません"},
+    };
+    for (const auto& [text, message] : refused) {
+        SCOPED_TRACE(text);
+        try {
+            ReadPointList(text, "a.csv");
+            ADD_FAILURE() << "taken";
+        } catch (const PointColumnsError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
 }
 
 TEST(PointColumns, NamedRefusalSaysWhereTheTextCameFrom) {
