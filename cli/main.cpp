@@ -91,7 +91,9 @@ const char kOptionHelp[] =
     "  --stats           近似の良さを stat 行で出力します\n"
     "  --compare         近似せず、点が許す次数ごとに R²、自由度調整済み R²、RMS、AICc、BIC、\n"
     "                    PRESS RMS を出力し、最後に推奨次数を出力します\n"
-    "  --points FILE|-   1 行に 1 点 (x と y) のファイル、- は標準入力\n"
+    "  --points FILE|-   1 行に 1 点 (x と y) の数値の列のファイル、- は標準入力。区切りはタブ、\n"
+    "                    タブがなければコンマ、どちらもなければ空白。1 行目が数値のない行なら見出し、\n"
+    "                    空の行と # で始まる行は飛ばします。3 列目からは使いません\n"
     "  --write OUT       作業状態を OUT に保存します (名前を付けて保存と同じ)\n"
     "  --help            この説明を表示して終了します\n"
     "  --version         バージョンを表示して終了します\n"
@@ -234,7 +236,8 @@ void LoadPoints(const Options& o, WorkingState& state) {
     }
     if (!o.pointsPath) return;
     PointTable& t = state.Points;
-    ReadPointsFile(*o.pointsPath, t);
+    if (const std::string note = ReadPointsFile(*o.pointsPath, t); !note.empty())
+        std::fprintf(stderr, "zorvell-fit: %s\n", note.c_str());
     state.WritePointTexts();
     t.CoefCount = 2;  // plain points start at degree 1
 }

@@ -1,10 +1,10 @@
 #pragma once
-// Plain point lists for zorvell-fit: one point a line, x and y separated by
-// blanks, a tab or one comma; blank lines and lines starting with '#' skipped.
+// Plain point lists for zorvell-fit --points, read as the window reads a CSV
+// file that is no data file (io/point_columns.h): the same rows taken, the
+// same refusals with the same messages.
 
 #include <stdexcept>
 #include <string>
-#include <string_view>
 
 #include "core/point_table.h"
 
@@ -15,14 +15,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Reads every point of the text into the table (ParamCount set, CoefCount
-// untouched). Throws PointsError naming the line for a line that does not
-// parse, and for fewer than 2 or more than 1000 points.
-void ReadPoints(std::string_view text, PointTable& t);
-
-// Reads the points of a file, or of standard input for "-". Only a regular
-// file is opened, and no more than the program's file size limit is read;
-// anything else throws PointsError naming the file.
-void ReadPointsFile(const std::string& path, PointTable& t);
+// Reads the points of a file, or of standard input for "-", into the table
+// (ParamCount set, CoefCount untouched). Only a regular file is opened, and
+// no more than the program's file size limit is read. The window takes the
+// first kMaxPoints rows of a longer list and says so; a fit here takes every
+// point or none, so such a list is refused. Throws PointsError naming the
+// file. Returns the note on a list of more than two columns (which names the
+// file too), or an empty text.
+std::string ReadPointsFile(const std::string& path, PointTable& t);
 
 }  // namespace zorvell

@@ -6,7 +6,8 @@
 // blanks and tabs is '#' is a comment: skipped wherever it stands, and its
 // tabs and commas do not choose the separator. A first row in which no cell
 // is a number is a header and is skipped. Cells are read by the program's
-// number parser.
+// number parser. The window's paste and import and zorvell-fit --points read
+// their points by these rules.
 
 #include <cstddef>
 #include <optional>
@@ -68,7 +69,7 @@ PointColumns ReadPointColumns(std::string_view text, std::size_t maxRows);
 PointColumns ReadPointColumns(std::u16string_view text, std::size_t maxRows);
 
 // A plain list of points as a file gives it (a CSV file that is no data
-// file): the block of ReadPointColumns, at most kMaxPoints rows read,
+// file, zorvell-fit's --points): the block of ReadPointColumns, at most kMaxPoints rows read,
 // refused unless it holds two columns and two rows. Refusals are named
 // `name` (the file's bytes, or a word for standard input).
 PointColumns ReadPointList(std::string_view text, std::string_view name);

@@ -168,7 +168,8 @@ TEST(ZorvellFit, BandsWithoutFreedomAreDashes) {
 }
 
 TEST(ZorvellFit, PlainPointsFromFileOrStandardInput) {
-    // Blanks, a comma, a tab, a comment, an empty line and a CR LF ending.
+    // Runs of blanks, a comment, an empty line and a CR LF ending; the other
+    // separators are in the table of point lists beside the window's import.
     const FitRun fromFile = Fit("--points " + Data("line.txt"));
     ASSERT_EQ(fromFile.exitCode, 0) << fromFile.err;
     const std::vector<std::string> lines = Lines(fromFile.out);
@@ -216,11 +217,9 @@ TEST(ZorvellFit, BadInputExitsWithTwoAndAMessage) {
         {"--bogus", "--bogus"},
         {"--points /nonexistent/points.txt", "/nonexistent/points.txt"},
         {"--points " + Data("bad_line.txt"), "2 行目"},
-        {"--points - < /dev/null", "点が少なすぎます"},
-        {"--points " + Temp("one.txt", "1 2\n"), "点が少なすぎます"},
-        {"--points " + Temp("three.txt", "1 2 3\n"), "1 行目"},
+        {"--points - < /dev/null", "標準入力: 数値の行がありません"},
+        {"--points " + Temp("one.txt", "1 2\n"), "数値の行が 2 行ありません"},
         {"--points - < " + Temp("inf.txt", "0 1\ninf 2\n"), "2 行目: 'inf' は浮動小数点数ではありません"},
-        {"--points " + Temp("commas.txt", "1,2,3\n"), "1 行目"},
     };
     for (const Case& c : cases) {
         const FitRun r = Fit(c.args);
@@ -242,7 +241,8 @@ TEST(ZorvellFit, LongBadTextIsQuotedCut) {
         {"0 1\n" + longNumber + " 2\n",
          "2 行目: '1" + std::string(39, '2') + "…' は浮動小数点数ではありません"},
         {"0 " + longNumber + "\n", "1 行目: '1" + std::string(39, '2') + "…' は浮動小数点数ではありません"},
-        {longNumber + "\n", "1 行目: x と y の 2 つの数値が必要です: '1" + std::string(39, '2') + "…'"},
+        // Too long to be a number, and alone: a header without rows.
+        {longNumber + "\n", ": 数値の行がありません"},
         {"0 " + japanese + "\n", "1 行目: '" + std::string(39, 'a') + "点…'"},
         {"0 " + std::string(40, 'z') + "\n", "1 行目: '" + std::string(40, 'z') + "' は"},
     };
@@ -262,7 +262,7 @@ TEST(ZorvellFit, TooManyPointsAreRefused) {
     }
     const FitRun r = Fit("--points " + path);
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.err.find("1001 行目"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("点が多すぎます: 1001 点 (最大 1000 点)"), std::string::npos) << r.err;
 }
 
 TEST(ZorvellFit, FitFailureExitsWithOne) {
