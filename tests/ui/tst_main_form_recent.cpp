@@ -461,9 +461,16 @@ void TstMainFormRecent::hugeRecentListIsCutWhenRead() {
     QStringList huge;
     for (int i = 0; i < 100000; ++i) huge << dir_->filePath(QStringLiteral("f%1.csv").arg(i));
     {
-        QSettings direct(SettingsFileName(), QSettings::IniFormat);
-        direct.setValue(QStringLiteral("Files/Recent"), huge);
+        // Written as the settings file holds a list, in one piece: through
+        // QSettings a list this long takes minutes under the sanitizers.
+        QFile direct(SettingsFileName());
+        QVERIFY(direct.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        direct.write("[Files]\nRecent=" + huge.join(QStringLiteral(", ")).toUtf8() + "\n");
     }
+    QCOMPARE(QSettings(SettingsFileName(), QSettings::IniFormat)
+                 .value(QStringLiteral("Files/Recent"))
+                 .toStringList(),
+             huge);
     form_.reset();
     form_ = NewShownForm();
     QCOMPARE(RecentItems(form_.get()),
