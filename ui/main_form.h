@@ -247,9 +247,11 @@ private:
     void BuildForm();
     void BuildControls(QWidget* client);
     void BuildChart(QWidget* client);
-    void BuildMenus();
     void BuildToolBar(QWidget* client);
-    void BuildPopupMenus();
+    // The menus, the pop-up menus and the tool buttons from one table, each
+    // item wired to its handler.
+    void BuildCommands();
+    void BuildDegreeItems(QMenu* mnuDim);
     void SetTabOrder();
     void WireCommands();
     // Shortcuts, focus moves and focus frames (main_form_keyboard.cpp).
@@ -370,73 +372,26 @@ private:
     QFileDialog* ExportDialog1 = nullptr;
     ColourDialog* ColorDialog1 = nullptr;
 
-    // Menus.
+    // Menus, and the items the window changes after start-up.
     QMenu* mnuEdit_ = nullptr;
     QMenu* pumSize = nullptr;
     QMenu* pumRow = nullptr;
     QAction* mnuUndo = nullptr;
     QAction* mnuRedo = nullptr;
-    QAction* mnuNew = nullptr;
-    QAction* mnuOpen = nullptr;
-    QAction* mnuSaveAs = nullptr;
     QAction* mnuExport = nullptr;
     QAction* mnuRecentSeparator = nullptr;
     std::array<QAction*, kRecentFileCount> mnuRecent{};  // mnuRecent1 ... mnuRecent4, newest first
-    QAction* mnuPrint = nullptr;
-    QAction* mnuExit = nullptr;
-    QAction* mnuLarge = nullptr;
-    QAction* mnuSmall = nullptr;
-    QAction* mnuMax = nullptr;
-    QAction* mnuMin = nullptr;
-    QAction* mnuSizeDefault = nullptr;
-    QAction* mnuStartColor = nullptr;
-    QAction* mnuEndColor = nullptr;
-    QAction* mnuGrdColorDefault = nullptr;
-    QAction* mnuTitleColor = nullptr;
-    QAction* mnuXColor = nullptr;
-    QAction* mnuYColor = nullptr;
-    QAction* mnuLblColorDefault = nullptr;
-    QAction* mnuActualColor = nullptr;
-    QAction* mnuCalColor = nullptr;
-    QAction* mnuPlotColorDefault = nullptr;
-    QAction* mnuBackWallColor = nullptr;
-    QAction* mnuFloorColor = nullptr;
-    QAction* mnuLeftWallColor = nullptr;
-    QAction* mnuWallColorDefault = nullptr;
-    QAction* mnuGrpTitle = nullptr;
     QAction* mnu3D = nullptr;
     QAction* mnuBands = nullptr;
     QAction* mnuResiduals = nullptr;
     std::array<QAction*, 20> mnuDim{};  // mnuDim1 ... mnuDim20
     QAction* mnuAccurate = nullptr;
-    QAction* mnuCompareDegrees = nullptr;
-    QAction* mnuAddRow = nullptr;
-    QAction* mnuInsertRow = nullptr;
-    QAction* mnuDeleteRow = nullptr;
-    QAction* mnuHelpIndex = nullptr;
-    QAction* mnuHelpKeyword = nullptr;
-    QAction* mnuAbout = nullptr;
-    QAction* pumLarge = nullptr;
-    QAction* pumSmall = nullptr;
-    QAction* pumMax = nullptr;
-    QAction* pumMin = nullptr;
-    QAction* pumSizeDefault = nullptr;
     QAction* pum3D = nullptr;
-    QAction* pumAddRow = nullptr;
-    QAction* pumInsertRow = nullptr;
-    QAction* pumDeleteRow = nullptr;
     QAction* pumCopyTable = nullptr;
     QAction* pumPaste = nullptr;
-    QAction* tbtnNew = nullptr;
-    QAction* tbtnOpen = nullptr;
-    QAction* tbtnSave = nullptr;
-    QAction* tbtnPrint = nullptr;
-    QAction* tbtnLarge = nullptr;
-    QAction* tbtnSmall = nullptr;
     QAction* tbtnAdd = nullptr;
     QAction* tbtnInsert = nullptr;
     QAction* tbtnDelete = nullptr;
-    QAction* tbtnExit = nullptr;
 };
 
 // The main window, set when the application creates it; the dialogs reach the

@@ -56,10 +56,6 @@ QStringList PastedTableNotice(int pointCount, int oldRowsBelow) {
 }  // namespace
 
 void TMainForm::BuildClipboardCommands() {
-    pumCopyTable = NewAction(pumRow, "pumCopyTable", QStringLiteral("表をコピー(&C)"));
-    pumPaste = NewAction(pumRow, "pumPaste", QStringLiteral("貼り付け(&P)"));
-    pumRow->addSeparator();
-    pumRow->addActions({pumCopyTable, pumPaste});
     // Ctrl+V on the table; in the open cell editor it pastes into the cell,
     // unless the clipboard holds more than one cell.
     pumPaste->setShortcuts(QKeySequence::Paste);

@@ -12,7 +12,6 @@
 #include "ui/result_view.h"
 
 #include <QAction>
-#include <QKeySequence>
 #include <QMenu>
 
 #include <cstddef>
@@ -112,12 +111,6 @@ std::shared_ptr<const ShownPicture> TMainForm::CurrentPicture() {
 ShownView TMainForm::ViewNow() const { return {state_->Margins, solver_, viewOptions_}; }
 
 void TMainForm::BuildEditMenu(QMenu* mnuEdit) {
-    mnuUndo = NewAction(mnuEdit, "mnuUndo", QString());
-    mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    mnuRedo = NewAction(mnuEdit, "mnuRedo", QString());
-    mnuRedo->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    mnuEdit->addActions({mnuUndo, mnuRedo});
     mnuEdit->setToolTipsVisible(true);  // the undo item tells how far back it reaches
     // Their shortcuts work in the comparison window too, whose rows choose the degree.
     DegreeComparisonForm->addActions({mnuUndo, mnuRedo});

@@ -1,7 +1,6 @@
-// The main window under the keyboard: the focus shown on every control, the
-// usual shortcuts next to the menu accelerators, a way out of the tables, the
-// pop-up menu from the keyboard, and a degree box that keeps the user's degree
-// while the wheel scrolls past it.
+// The main window under the keyboard: the focus shown on every control, a way
+// out of the tables, the pop-up menu from the keyboard, and a degree box that
+// keeps the user's degree while the wheel scrolls past it.
 
 #include "ui/main_form.h"
 
@@ -41,17 +40,6 @@ void TMainForm::BuildKeyboard() {
     installEventFilter(new FocusFramesAlwaysShown(this));
 
     TakeWheelOnlyWhenFocused(cmbDim);
-
-    const struct {
-        QAction* item;
-        QKeyCombination keys;
-    } shortcuts[] = {
-        {mnuNew, Qt::CTRL | Qt::Key_N},
-        {mnuOpen, Qt::CTRL | Qt::Key_O},
-        {mnuSaveAs, Qt::CTRL | Qt::Key_S},
-        {mnuPrint, Qt::CTRL | Qt::Key_P},
-    };
-    for (const auto& s : shortcuts) s.item->setShortcut(QKeySequence(s.keys));
 
     // Tab moves from cell to cell inside a table; Ctrl+Tab leaves it, and
     // works the same on every other control.

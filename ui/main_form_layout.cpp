@@ -1,6 +1,6 @@
 // The main window as laid out: controls at fixed places in the client area,
-// the chart's settings, the main menu, the tool bar and the pop-up menus, and
-// the wiring of every command to its handler.
+// the chart's settings, one table of the main menu, the pop-up menus and the tool
+// bar's buttons, and the wiring of every command to its handler.
 
 #include "ui/main_form.h"
 
@@ -24,6 +24,8 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -77,10 +79,8 @@ void TMainForm::BuildForm() {
     BuildFileDialogs();
     BuildExportDialog();
     setAcceptDrops(true);  // a data file dropped on the window is opened
-    BuildMenus();
-    BuildPopupMenus();
-    BuildEditMenu(mnuEdit_);
     BuildToolBar(client);
+    BuildCommands();
     SetTabOrder();
     BuildColourDialog();
     BuildHelpKey();
@@ -185,162 +185,6 @@ void TMainForm::BuildChart(QWidget* client) {
     Chart1->setGeometry(24, 32, 505, 329);
 }
 
-void TMainForm::BuildMenus() {
-    QMenuBar* bar = menuBar();
-    bar->setObjectName(QStringLiteral("MainMenu1"));
-
-    QMenu* mnuFile = NewMenu(bar, "mnuFile", QStringLiteral("ﾌｧｲﾙ(&F)"));
-    mnuNew = NewAction(mnuFile, "mnuNew", QStringLiteral("新規作成(N)"), 0);
-    mnuOpen = NewAction(mnuFile, "mnuOpen", QStringLiteral("開く(&O)..."), 1);
-    mnuSaveAs = NewAction(mnuFile, "mnuSaveAs", QStringLiteral("名前を付けて保存(&A)..."), 2);
-    mnuPrint = NewAction(mnuFile, "mnuPrint", QStringLiteral("印刷(&P)"), 3);
-    mnuExit = NewAction(mnuFile, "mnuExit", QStringLiteral("終了(&X)"), 7);
-    mnuExport = NewAction(mnuFile, "mnuExport", QStringLiteral("図をファイルに出力(&E)..."));
-    mnuFile->addActions({mnuNew, mnuOpen, mnuSaveAs, mnuExport});
-    BuildRecentFileItems(mnuFile);
-    mnuFile->addSeparator();
-    mnuFile->addAction(mnuPrint);
-    mnuFile->addSeparator();
-    mnuFile->addAction(mnuExit);
-
-    // Filled once the pop-up menus' clipboard items exist (BuildEditMenu).
-    mnuEdit_ = NewMenu(bar, "mnuEdit", QStringLiteral("編集(&E)"));
-
-    QMenu* mnuView = NewMenu(bar, "mnuView", QStringLiteral("表示(&V)"));
-    QMenu* N7 = NewMenu(mnuView, "N7", QStringLiteral("ｸﾞﾗﾌ表示範囲(&A)"), 11);
-    mnuLarge = NewAction(N7, "mnuLarge", QStringLiteral("拡大(&L)"), 8);
-    mnuSmall = NewAction(N7, "mnuSmall", QStringLiteral("縮小(&S)"), 9);
-    mnuMax = NewAction(N7, "mnuMax", QStringLiteral("最大(&X)"));
-    mnuMin = NewAction(N7, "mnuMin", QStringLiteral("最小(&N)"));
-    mnuSizeDefault = NewAction(N7, "mnuSizeDefault", QStringLiteral("ﾃﾞﾌｫﾙﾄに戻す(&D)"));
-    N7->addActions({mnuLarge, mnuSmall});
-    N7->addSeparator();
-    N7->addActions({mnuMax, mnuMin});
-    N7->addSeparator();
-    N7->addAction(mnuSizeDefault);
-
-    QMenu* N12 = NewMenu(mnuView, "N12", QStringLiteral("ｸﾞﾗﾃﾞｰｼｮﾝ(&G)"), 14);
-    mnuStartColor = NewAction(N12, "mnuStartColor", QStringLiteral("開始色(下)(&S)..."));
-    mnuEndColor = NewAction(N12, "mnuEndColor", QStringLiteral("終了色(上)(&E)..."));
-    mnuGrdColorDefault = NewAction(N12, "mnuGrdColorDefault", QStringLiteral("ﾃﾞﾌｫﾙﾄに戻す(&D)"));
-    N12->addActions({mnuStartColor, mnuEndColor});
-    N12->addSeparator();
-    N12->addAction(mnuGrdColorDefault);
-
-    QMenu* L1 = NewMenu(mnuView, "L1", QStringLiteral("ﾗﾍﾞﾙ色(&L)"));
-    mnuTitleColor = NewAction(L1, "mnuTitleColor", QStringLiteral("ﾀｲﾄﾙ(&T)..."));
-    mnuXColor = NewAction(L1, "mnuXColor", QStringLiteral("X軸(&X)..."));
-    mnuYColor = NewAction(L1, "mnuYColor", QStringLiteral("Y軸(&Y)..."));
-    mnuLblColorDefault = NewAction(L1, "mnuLblColorDefault", QStringLiteral("ﾃﾞﾌｫﾙﾄに戻す(&D)"));
-    L1->addActions({mnuTitleColor, mnuXColor, mnuYColor});
-    L1->addSeparator();
-    L1->addAction(mnuLblColorDefault);
-
-    QMenu* P1 = NewMenu(mnuView, "P1", QStringLiteral("ﾌﾟﾛｯﾄ色(&P)"));
-    mnuActualColor = NewAction(P1, "mnuActualColor", QStringLiteral("実測値(&A)..."));
-    mnuCalColor = NewAction(P1, "mnuCalColor", QStringLiteral("計算値(&C)..."));
-    mnuPlotColorDefault = NewAction(P1, "mnuPlotColorDefault", QStringLiteral("ﾃﾞﾌｫﾙﾄに戻す(&D)"));
-    P1->addActions({mnuActualColor, mnuCalColor});
-    P1->addSeparator();
-    P1->addAction(mnuPlotColorDefault);
-
-    QMenu* mnuGraphColor = NewMenu(mnuView, "mnuGraphColor", QStringLiteral("ｸﾞﾗﾌ背景色(&B)"));
-    mnuBackWallColor = NewAction(mnuGraphColor, "mnuBackWallColor", QStringLiteral("背景色(&B)..."));
-    mnuFloorColor = NewAction(mnuGraphColor, "mnuFloorColor", QStringLiteral("床色(&F)..."));
-    mnuLeftWallColor = NewAction(mnuGraphColor, "mnuLeftWallColor", QStringLiteral("左壁色(&L)..."));
-    mnuWallColorDefault = NewAction(mnuGraphColor, "mnuWallColorDefault", QStringLiteral("ﾃﾞﾌｫﾙﾄに戻す(&D)"));
-    mnuGraphColor->addActions({mnuBackWallColor, mnuFloorColor, mnuLeftWallColor});
-    mnuGraphColor->addSeparator();
-    mnuGraphColor->addAction(mnuWallColorDefault);
-
-    mnuGrpTitle = NewAction(mnuView, "mnuGrpTitle", QStringLiteral("ｸﾞﾗﾌﾀｲﾄﾙ(&T)..."), 12);
-    mnu3D = NewAction(mnuView, "mnu3D", QStringLiteral("3次元表示(&D)"));
-    mnu3D->setIcon(TickableImageListIcon(13));
-    mnu3D->setCheckable(true);
-    mnuBands = NewAction(mnuView, "mnuBands", QStringLiteral("信頼帯(&C)"));
-    mnuBands->setCheckable(true);
-    mnuResiduals = NewAction(mnuView, "mnuResiduals", QStringLiteral("残差表示(&R)"));
-    mnuResiduals->setCheckable(true);
-
-    mnuView->addMenu(N7);
-    mnuView->addSeparator();
-    mnuView->addMenu(N12);
-    mnuView->addMenu(L1);
-    mnuView->addMenu(P1);
-    mnuView->addMenu(mnuGraphColor);
-    mnuView->addSeparator();
-    mnuView->addAction(mnuGrpTitle);
-    mnuView->addSeparator();
-    mnuView->addAction(mnu3D);
-    mnuView->addSeparator();
-    mnuView->addActions({mnuBands, mnuResiduals});
-
-    QMenu* mnuDimMenu = NewMenu(bar, "mnuDim", QStringLiteral("次数(&D)"));
-    // Radio items: a mark on the current degree only, none while only a
-    // constant is possible, no empty boxes on the others.
-    auto* degreeGroup = new QActionGroup(mnuDimMenu);
-    degreeGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    for (int k = 1; k <= 20; ++k) {
-        const QByteArray name = "mnuDim" + QByteArray::number(k);
-        QAction* item = NewAction(mnuDimMenu, name.constData(), QString::number(k) + QStringLiteral("次"));
-        item->setData(k);  // the degree it chooses
-        item->setCheckable(true);
-        degreeGroup->addAction(item);
-        mnuDimMenu->addAction(item);
-        mnuDim[static_cast<std::size_t>(k - 1)] = item;
-    }
-    mnuDimMenu->addSeparator();
-    mnuCompareDegrees = NewAction(mnuDimMenu, "mnuCompareDegrees", QStringLiteral("次数の比較(&C)..."));
-    mnuDimMenu->addAction(mnuCompareDegrees);
-    mnuAccurate = NewAction(mnuDimMenu, "mnuAccurate", QStringLiteral("高精度計算(&P)"));
-    mnuAccurate->setCheckable(true);
-    mnuDimMenu->addAction(mnuAccurate);
-
-    QMenu* mnuTable = NewMenu(bar, "mnuTable", QStringLiteral("表(&T)"));
-    mnuAddRow = NewAction(mnuTable, "mnuAddRow", QStringLiteral("行追加(&A)"), 6);
-    mnuInsertRow = NewAction(mnuTable, "mnuInsertRow", QStringLiteral("行挿入(&I)"), 4);
-    mnuDeleteRow = NewAction(mnuTable, "mnuDeleteRow", QStringLiteral("行削除(&D)"), 5);
-    mnuTable->addActions({mnuAddRow, mnuInsertRow, mnuDeleteRow});
-
-    QMenu* mnuHelp = NewMenu(bar, "mnuHelp", QStringLiteral("ﾍﾙﾌﾟ(&H)"));
-    mnuHelpIndex = NewAction(mnuHelp, "mnuHelpIndex", QStringLiteral("目次(&C)"), 10);
-    mnuHelpKeyword = NewAction(mnuHelp, "mnuHelpKeyword", QStringLiteral("ｷｰﾜｰﾄﾞ検索(&N)"));
-    mnuAbout = NewAction(mnuHelp, "mnuAbout", QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)"));
-    mnuHelp->addActions({mnuHelpIndex, mnuHelpKeyword});
-    mnuHelp->addSeparator();
-    mnuHelp->addAction(mnuAbout);
-
-    for (QMenu* menu : {mnuFile, mnuEdit_, mnuView, mnuDimMenu, mnuTable, mnuHelp}) bar->addMenu(menu);
-}
-
-void TMainForm::BuildPopupMenus() {
-    pumSize = NewMenu(this, "pumSize", QString());
-    pumLarge = NewAction(pumSize, "pumLarge", QStringLiteral("表示範囲を拡大(&L)"), 8);
-    pumSmall = NewAction(pumSize, "pumSmall", QStringLiteral("表示範囲を縮小(&S)"), 9);
-    pumMax = NewAction(pumSize, "pumMax", QStringLiteral("表示範囲を最大(&O)"));
-    pumMin = NewAction(pumSize, "pumMin", QStringLiteral("表示範囲を最小(&C)"));
-    pumSizeDefault = NewAction(pumSize, "pumSizeDefault", QStringLiteral("表示範囲をﾃﾞﾌｫﾙﾄに戻す(&D)"));
-    pum3D = NewAction(pumSize, "pum3D", QStringLiteral("3次元表示(&3)"));
-    pum3D->setIcon(TickableImageListIcon(13));
-    pum3D->setCheckable(true);
-    pumSize->addActions({pumLarge, pumSmall});
-    pumSize->addSeparator();
-    pumSize->addActions({pumMax, pumMin});
-    pumSize->addSeparator();
-    pumSize->addAction(pumSizeDefault);
-    pumSize->addSeparator();
-    pumSize->addAction(pum3D);
-    Chart1->setPopupMenu(pumSize);
-
-    pumRow = NewMenu(this, "pumRow", QString());
-    pumAddRow = NewAction(pumRow, "pumAddRow", QStringLiteral("行追加(&A)"), 6);
-    pumInsertRow = NewAction(pumRow, "pumInsertRow", QStringLiteral("行挿入(&I)"), 4);
-    pumDeleteRow = NewAction(pumRow, "pumDeleteRow", QStringLiteral("行削除(&D)"), 5);
-    pumRow->addActions({pumAddRow, pumInsertRow, pumDeleteRow});
-    pointTable_->SetPopupMenu(pumRow);
-    BuildClipboardCommands();
-}
-
 void TMainForm::BuildToolBar(QWidget* client) {
     ToolBar1 = new EdgedToolBar(client);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
@@ -351,39 +195,6 @@ void TMainForm::BuildToolBar(QWidget* client) {
     ToolBar1->setFloatable(false);
     ToolBar1->setIconSize(QSize(16, 16));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-
-    struct Button {
-        QAction** action;
-        const char* name;
-        int picture;
-        const char* hint;
-        bool separatorBefore;
-    };
-    const Button buttons[] = {
-        {&tbtnNew, "tbtnNew", 0, "新規作成", false},
-        {&tbtnOpen, "tbtnOpen", 1, "開く", false},
-        {&tbtnSave, "tbtnSave", 2, "名前を付けて保存", false},
-        {&tbtnPrint, "tbtnPrint", 3, "印刷", false},
-        {&tbtnLarge, "tbtnLarge", 8, "拡大", true},
-        {&tbtnSmall, "tbtnSmall", 9, "縮小", false},
-        {&tbtnAdd, "tbtnAdd", 6, "行追加", true},
-        {&tbtnInsert, "tbtnInsert", 4, "行挿入", false},
-        {&tbtnDelete, "tbtnDelete", 5, "行削除", false},
-        {&tbtnExit, "tbtnExit", 7, "ﾌﾟﾛｸﾞﾗﾑの終了", true},
-    };
-    for (const Button& b : buttons) {
-        if (b.separatorBefore) ToolBar1->addSeparator();
-        const QString hint = QString::fromUtf8(b.hint);
-        QAction* action = NewAction(ToolBar1, b.name, hint, b.picture);
-        action->setToolTip(hint);
-        ToolBar1->addAction(action);
-        if (QWidget* button = ToolBar1->widgetForAction(action))
-            button->setFixedSize(kToolButtonWidth, kToolButtonHeight);
-        *b.action = action;
-    }
-    // The separators measure themselves with their own style.
-    for (QWidget* child : ToolBar1->findChildren<QWidget*>()) child->setStyle(style);
-    ToolBar1->setGeometry(0, 0, 258, 26);
 }
 
 void TMainForm::SetTabOrder() {
@@ -410,69 +221,243 @@ void TMainForm::Wire(Sender* sender, Signal signal, const char* name, Handler ha
 // The handler's name and member come from one token, so they cannot disagree.
 #define ZORVELL_HANDLER(fn) #fn, &TMainForm::fn
 
-void TMainForm::WireCommands() {
-    QAction* const pumCopyCoef = resultView_->copyCoefAction();
-    QAction* const pumCopyCentred = resultView_->copyCentredAction();
-    struct Command {
-        std::array<QAction*, 3> raisedBy;  // unused places stay null
-        const char* name;
-        Handler handler;
-    };
-    const Command commands[] = {
-        {{mnuNew, tbtnNew}, ZORVELL_HANDLER(mnuNewClick)},
-        {{mnuOpen, tbtnOpen}, ZORVELL_HANDLER(mnuOpenClick)},
-        {{mnuSaveAs, tbtnSave}, ZORVELL_HANDLER(mnuSaveAsClick)},
-        {{mnuPrint, tbtnPrint}, ZORVELL_HANDLER(mnuPrintClick)},
-        {{mnuExit, tbtnExit}, ZORVELL_HANDLER(mnuExitClick)},
-        {{mnuLarge, pumLarge, tbtnLarge}, ZORVELL_HANDLER(mnuLargeClick)},
-        {{mnuSmall, pumSmall, tbtnSmall}, ZORVELL_HANDLER(mnuSmallClick)},
-        {{mnuMax, pumMax}, ZORVELL_HANDLER(mnuMaxClick)},
-        {{mnuMin, pumMin}, ZORVELL_HANDLER(mnuMinClick)},
-        {{mnuSizeDefault, pumSizeDefault}, ZORVELL_HANDLER(mnuSizeDefaultClick)},
-        {{mnu3D, pum3D}, ZORVELL_HANDLER(mnu3DClick)},
-        {{mnuBands}, ZORVELL_HANDLER(mnuBandsClick)},
-        {{mnuResiduals}, ZORVELL_HANDLER(mnuResidualsClick)},
-        {{mnuAddRow, pumAddRow, tbtnAdd}, ZORVELL_HANDLER(mnuAddRowClick)},
-        {{mnuInsertRow, pumInsertRow, tbtnInsert}, ZORVELL_HANDLER(mnuInsertRowClick)},
-        {{mnuDeleteRow, pumDeleteRow, tbtnDelete}, ZORVELL_HANDLER(mnuDeleteRowClick)},
-        {{mnuStartColor}, ZORVELL_HANDLER(mnuStartColorClick)},
-        {{mnuEndColor}, ZORVELL_HANDLER(mnuEndColorClick)},
-        {{mnuGrdColorDefault}, ZORVELL_HANDLER(mnuGrdColorDefaultClick)},
-        {{mnuTitleColor}, ZORVELL_HANDLER(mnuTitleColorClick)},
-        {{mnuXColor}, ZORVELL_HANDLER(mnuXColorClick)},
-        {{mnuYColor}, ZORVELL_HANDLER(mnuYColorClick)},
-        {{mnuLblColorDefault}, ZORVELL_HANDLER(mnuLblColorDefaultClick)},
-        {{mnuActualColor}, ZORVELL_HANDLER(mnuActualColorClick)},
-        {{mnuCalColor}, ZORVELL_HANDLER(mnuCalColorClick)},
-        {{mnuPlotColorDefault}, ZORVELL_HANDLER(mnuPlotColorDefaultClick)},
-        {{mnuBackWallColor}, ZORVELL_HANDLER(mnuBackWallColorClick)},
-        {{mnuFloorColor}, ZORVELL_HANDLER(mnuFloorColorClick)},
-        {{mnuLeftWallColor}, ZORVELL_HANDLER(mnuLeftWallColorClick)},
-        {{mnuWallColorDefault}, ZORVELL_HANDLER(mnuWallColorDefaultClick)},
-        {{mnuGrpTitle}, ZORVELL_HANDLER(mnuGrpTitleClick)},
-        {{mnuHelpIndex}, ZORVELL_HANDLER(mnuHelpIndexClick)},
-        {{mnuHelpKeyword}, ZORVELL_HANDLER(mnuHelpKeywordClick)},
-        {{mnuAbout}, ZORVELL_HANDLER(mnuAboutClick)},
-        {{mnuAccurate}, ZORVELL_HANDLER(mnuAccurateClick)},
-        {{mnuCompareDegrees}, ZORVELL_HANDLER(mnuCompareDegreesClick)},
-        {{mnuExport}, ZORVELL_HANDLER(mnuExportClick)},
-        {{mnuUndo}, ZORVELL_HANDLER(mnuUndoClick)},
-        {{mnuRedo}, ZORVELL_HANDLER(mnuRedoClick)},
-        {{pumPaste}, ZORVELL_HANDLER(pumPasteClick)},
-        {{pumCopyTable}, ZORVELL_HANDLER(pumCopyTableClick)},
-        {{pumCopyCoef}, ZORVELL_HANDLER(pumCopyCoefClick)},
-        {{pumCopyCentred}, ZORVELL_HANDLER(pumCopyCentredClick)},
-    };
-    // Only the program sets the ticks of the 3D and degree items. The toolkit
-    // flips a checkable item before its handler runs; that flip is undone
-    // first, so the handler sees and keeps the program's tick.
-    for (QAction* item : {mnu3D, pum3D})
-        connect(item, &QAction::triggered, this, [item](bool flipped) { item->setChecked(!flipped); });
-    for (QAction* item : mnuDim) connect(item, &QAction::triggered, this, [this] { UpdateDegreeChecks(); });
+namespace {
 
-    for (const Command& command : commands)
-        for (QAction* action : command.raisedBy)
-            if (action) Wire(action, &QAction::triggered, command.name, command.handler);
+// One place of the command table: a submenu or pop-up menu, an item (a tool
+// button in the tool bar) or a separator line.
+enum class Entry { Menu, Item, Line };
+
+// The toolkit flips a checkable item before its handler runs; an item whose
+// tick only the program sets has that flip undone first, so the handler sees
+// and keeps the program's tick.
+constexpr unsigned kCheckable = 1;
+constexpr unsigned kTickedByProgram = 2;
+
+}  // namespace
+
+void TMainForm::BuildCommands() {
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+    struct Command {
+        Entry entry;
+        // The object name of the menu bar, menu or tool bar it goes in; "" for a pop-up menu.
+        const char* place;
+        const char* name = nullptr;
+        const char* text = nullptr;  // the caption with its accelerator; a tool button's hint
+        int picture = -1;  // in the image list
+        const char* keys = nullptr;  // shortcuts in portable text, "; " between two
+        const char* handlerName = nullptr;
+        Handler handler = nullptr;
+        QAction** kept = nullptr;  // for the items the window changes later
+        unsigned flags = 0;
+    };
+    using enum Entry;
+    // A menu item, its pop-up twin and its tool button are three actions, each
+    // with its own enabled state, calling one handler.
+    const Command commands[] = {
+        {Menu, "MainMenu1", "mnuFile", "ﾌｧｲﾙ(&F)"},
+        {Item, "mnuFile", "mnuNew", "新規作成(N)", 0, "Ctrl+N", ZORVELL_HANDLER(mnuNewClick)},
+        {Item, "mnuFile", "mnuOpen", "開く(&O)...", 1, "Ctrl+O", ZORVELL_HANDLER(mnuOpenClick)},
+        {Item, "mnuFile", "mnuSaveAs", "名前を付けて保存(&A)...", 2, "Ctrl+S",
+         ZORVELL_HANDLER(mnuSaveAsClick)},
+        {Item, "mnuFile", "mnuExport", "図をファイルに出力(&E)...", -1, nullptr,
+         ZORVELL_HANDLER(mnuExportClick), &mnuExport},
+        // The recent files follow the export item (BuildRecentFileItems).
+        {Line, "mnuFile"},
+        {Item, "mnuFile", "mnuPrint", "印刷(&P)", 3, "Ctrl+P", ZORVELL_HANDLER(mnuPrintClick)},
+        {Line, "mnuFile"},
+        {Item, "mnuFile", "mnuExit", "終了(&X)", 7, nullptr, ZORVELL_HANDLER(mnuExitClick)},
+
+        // The clipboard items follow, shared with the pop-up menus (BuildEditMenu).
+        {Menu, "MainMenu1", "mnuEdit", "編集(&E)"},
+        {Item, "mnuEdit", "mnuUndo", "元に戻す(&U)", -1, "Ctrl+Z", ZORVELL_HANDLER(mnuUndoClick), &mnuUndo},
+        {Item, "mnuEdit", "mnuRedo", "やり直し(&R)", -1, "Ctrl+Y; Ctrl+Shift+Z",
+         ZORVELL_HANDLER(mnuRedoClick), &mnuRedo},
+
+        {Menu, "MainMenu1", "mnuView", "表示(&V)"},
+        {Menu, "mnuView", "N7", "ｸﾞﾗﾌ表示範囲(&A)", 11},
+        {Item, "N7", "mnuLarge", "拡大(&L)", 8, nullptr, ZORVELL_HANDLER(mnuLargeClick)},
+        {Item, "N7", "mnuSmall", "縮小(&S)", 9, nullptr, ZORVELL_HANDLER(mnuSmallClick)},
+        {Line, "N7"},
+        {Item, "N7", "mnuMax", "最大(&X)", -1, nullptr, ZORVELL_HANDLER(mnuMaxClick)},
+        {Item, "N7", "mnuMin", "最小(&N)", -1, nullptr, ZORVELL_HANDLER(mnuMinClick)},
+        {Line, "N7"},
+        {Item, "N7", "mnuSizeDefault", "ﾃﾞﾌｫﾙﾄに戻す(&D)", -1, nullptr, ZORVELL_HANDLER(mnuSizeDefaultClick)},
+        {Line, "mnuView"},
+        {Menu, "mnuView", "N12", "ｸﾞﾗﾃﾞｰｼｮﾝ(&G)", 14},
+        {Item, "N12", "mnuStartColor", "開始色(下)(&S)...", -1, nullptr, ZORVELL_HANDLER(mnuStartColorClick)},
+        {Item, "N12", "mnuEndColor", "終了色(上)(&E)...", -1, nullptr, ZORVELL_HANDLER(mnuEndColorClick)},
+        {Line, "N12"},
+        {Item, "N12", "mnuGrdColorDefault", "ﾃﾞﾌｫﾙﾄに戻す(&D)", -1, nullptr,
+         ZORVELL_HANDLER(mnuGrdColorDefaultClick)},
+        {Menu, "mnuView", "L1", "ﾗﾍﾞﾙ色(&L)"},
+        {Item, "L1", "mnuTitleColor", "ﾀｲﾄﾙ(&T)...", -1, nullptr, ZORVELL_HANDLER(mnuTitleColorClick)},
+        {Item, "L1", "mnuXColor", "X軸(&X)...", -1, nullptr, ZORVELL_HANDLER(mnuXColorClick)},
+        {Item, "L1", "mnuYColor", "Y軸(&Y)...", -1, nullptr, ZORVELL_HANDLER(mnuYColorClick)},
+        {Line, "L1"},
+        {Item, "L1", "mnuLblColorDefault", "ﾃﾞﾌｫﾙﾄに戻す(&D)", -1, nullptr,
+         ZORVELL_HANDLER(mnuLblColorDefaultClick)},
+        {Menu, "mnuView", "P1", "ﾌﾟﾛｯﾄ色(&P)"},
+        {Item, "P1", "mnuActualColor", "実測値(&A)...", -1, nullptr, ZORVELL_HANDLER(mnuActualColorClick)},
+        {Item, "P1", "mnuCalColor", "計算値(&C)...", -1, nullptr, ZORVELL_HANDLER(mnuCalColorClick)},
+        {Line, "P1"},
+        {Item, "P1", "mnuPlotColorDefault", "ﾃﾞﾌｫﾙﾄに戻す(&D)", -1, nullptr,
+         ZORVELL_HANDLER(mnuPlotColorDefaultClick)},
+        {Menu, "mnuView", "mnuGraphColor", "ｸﾞﾗﾌ背景色(&B)"},
+        {Item, "mnuGraphColor", "mnuBackWallColor", "背景色(&B)...", -1, nullptr,
+         ZORVELL_HANDLER(mnuBackWallColorClick)},
+        {Item, "mnuGraphColor", "mnuFloorColor", "床色(&F)...", -1, nullptr,
+         ZORVELL_HANDLER(mnuFloorColorClick)},
+        {Item, "mnuGraphColor", "mnuLeftWallColor", "左壁色(&L)...", -1, nullptr,
+         ZORVELL_HANDLER(mnuLeftWallColorClick)},
+        {Line, "mnuGraphColor"},
+        {Item, "mnuGraphColor", "mnuWallColorDefault", "ﾃﾞﾌｫﾙﾄに戻す(&D)", -1, nullptr,
+         ZORVELL_HANDLER(mnuWallColorDefaultClick)},
+        {Line, "mnuView"},
+        {Item, "mnuView", "mnuGrpTitle", "ｸﾞﾗﾌﾀｲﾄﾙ(&T)...", 12, nullptr, ZORVELL_HANDLER(mnuGrpTitleClick)},
+        {Line, "mnuView"},
+        {Item, "mnuView", "mnu3D", "3次元表示(&D)", 13, nullptr, ZORVELL_HANDLER(mnu3DClick), &mnu3D,
+         kTickedByProgram},
+        {Line, "mnuView"},
+        {Item, "mnuView", "mnuBands", "信頼帯(&C)", -1, nullptr, ZORVELL_HANDLER(mnuBandsClick), &mnuBands,
+         kCheckable},
+        {Item, "mnuView", "mnuResiduals", "残差表示(&R)", -1, nullptr, ZORVELL_HANDLER(mnuResidualsClick),
+         &mnuResiduals, kCheckable},
+
+        // The twenty degree items come first (BuildDegreeItems).
+        {Menu, "MainMenu1", "mnuDim", "次数(&D)"},
+        {Line, "mnuDim"},
+        {Item, "mnuDim", "mnuCompareDegrees", "次数の比較(&C)...", -1, nullptr,
+         ZORVELL_HANDLER(mnuCompareDegreesClick)},
+        {Item, "mnuDim", "mnuAccurate", "高精度計算(&P)", -1, nullptr, ZORVELL_HANDLER(mnuAccurateClick),
+         &mnuAccurate, kCheckable},
+
+        {Menu, "MainMenu1", "mnuTable", "表(&T)"},
+        {Item, "mnuTable", "mnuAddRow", "行追加(&A)", 6, nullptr, ZORVELL_HANDLER(mnuAddRowClick)},
+        {Item, "mnuTable", "mnuInsertRow", "行挿入(&I)", 4, nullptr, ZORVELL_HANDLER(mnuInsertRowClick)},
+        {Item, "mnuTable", "mnuDeleteRow", "行削除(&D)", 5, nullptr, ZORVELL_HANDLER(mnuDeleteRowClick)},
+
+        {Menu, "MainMenu1", "mnuHelp", "ﾍﾙﾌﾟ(&H)"},
+        {Item, "mnuHelp", "mnuHelpIndex", "目次(&C)", 10, nullptr, ZORVELL_HANDLER(mnuHelpIndexClick)},
+        {Item, "mnuHelp", "mnuHelpKeyword", "ｷｰﾜｰﾄﾞ検索(&N)", -1, nullptr,
+         ZORVELL_HANDLER(mnuHelpKeywordClick)},
+        {Line, "mnuHelp"},
+        {Item, "mnuHelp", "mnuAbout", "ﾊﾞｰｼﾞｮﾝ情報(&A)", -1, nullptr, ZORVELL_HANDLER(mnuAboutClick)},
+
+        // The chart's pop-up menu.
+        {Menu, "", "pumSize", ""},
+        {Item, "pumSize", "pumLarge", "表示範囲を拡大(&L)", 8, nullptr, ZORVELL_HANDLER(mnuLargeClick)},
+        {Item, "pumSize", "pumSmall", "表示範囲を縮小(&S)", 9, nullptr, ZORVELL_HANDLER(mnuSmallClick)},
+        {Line, "pumSize"},
+        {Item, "pumSize", "pumMax", "表示範囲を最大(&O)", -1, nullptr, ZORVELL_HANDLER(mnuMaxClick)},
+        {Item, "pumSize", "pumMin", "表示範囲を最小(&C)", -1, nullptr, ZORVELL_HANDLER(mnuMinClick)},
+        {Line, "pumSize"},
+        {Item, "pumSize", "pumSizeDefault", "表示範囲をﾃﾞﾌｫﾙﾄに戻す(&D)", -1, nullptr,
+         ZORVELL_HANDLER(mnuSizeDefaultClick)},
+        {Line, "pumSize"},
+        {Item, "pumSize", "pum3D", "3次元表示(&3)", 13, nullptr, ZORVELL_HANDLER(mnu3DClick), &pum3D,
+         kTickedByProgram},
+
+        // The parameter table's pop-up menu; the paste keys are set with the
+        // clipboard commands (BuildClipboardCommands).
+        {Menu, "", "pumRow", ""},
+        {Item, "pumRow", "pumAddRow", "行追加(&A)", 6, nullptr, ZORVELL_HANDLER(mnuAddRowClick)},
+        {Item, "pumRow", "pumInsertRow", "行挿入(&I)", 4, nullptr, ZORVELL_HANDLER(mnuInsertRowClick)},
+        {Item, "pumRow", "pumDeleteRow", "行削除(&D)", 5, nullptr, ZORVELL_HANDLER(mnuDeleteRowClick)},
+        {Line, "pumRow"},
+        {Item, "pumRow", "pumCopyTable", "表をコピー(&C)", -1, nullptr, ZORVELL_HANDLER(pumCopyTableClick),
+         &pumCopyTable},
+        {Item, "pumRow", "pumPaste", "貼り付け(&P)", -1, nullptr, ZORVELL_HANDLER(pumPasteClick), &pumPaste},
+
+        // The tool bar: pictures only, the text is the hint.
+        {Item, "ToolBar1", "tbtnNew", "新規作成", 0, nullptr, ZORVELL_HANDLER(mnuNewClick)},
+        {Item, "ToolBar1", "tbtnOpen", "開く", 1, nullptr, ZORVELL_HANDLER(mnuOpenClick)},
+        {Item, "ToolBar1", "tbtnSave", "名前を付けて保存", 2, nullptr, ZORVELL_HANDLER(mnuSaveAsClick)},
+        {Item, "ToolBar1", "tbtnPrint", "印刷", 3, nullptr, ZORVELL_HANDLER(mnuPrintClick)},
+        {Line, "ToolBar1"},
+        {Item, "ToolBar1", "tbtnLarge", "拡大", 8, nullptr, ZORVELL_HANDLER(mnuLargeClick)},
+        {Item, "ToolBar1", "tbtnSmall", "縮小", 9, nullptr, ZORVELL_HANDLER(mnuSmallClick)},
+        {Line, "ToolBar1"},
+        {Item, "ToolBar1", "tbtnAdd", "行追加", 6, nullptr, ZORVELL_HANDLER(mnuAddRowClick), &tbtnAdd},
+        {Item, "ToolBar1", "tbtnInsert", "行挿入", 4, nullptr, ZORVELL_HANDLER(mnuInsertRowClick),
+         &tbtnInsert},
+        {Item, "ToolBar1", "tbtnDelete", "行削除", 5, nullptr, ZORVELL_HANDLER(mnuDeleteRowClick),
+         &tbtnDelete},
+        {Line, "ToolBar1"},
+        {Item, "ToolBar1", "tbtnExit", "ﾌﾟﾛｸﾞﾗﾑの終了", 7, nullptr, ZORVELL_HANDLER(mnuExitClick)},
+    };
+
+    QHash<QByteArray, QWidget*> places{{"MainMenu1", menuBar()}, {"", this}, {"ToolBar1", ToolBar1}};
+    for (const Command& c : commands) {
+        QWidget* const place = places.value(c.place);
+        Q_ASSERT(place);
+        const QString text = QString::fromUtf8(c.text);
+        if (c.entry == Line) {
+            auto* line = new QAction(place);
+            line->setSeparator(true);
+            place->addAction(line);
+        } else if (c.entry == Menu) {
+            QMenu* menu = NewMenu(place, c.name, text, c.picture);
+            if (place != this) place->addAction(menu->menuAction());
+            places.insert(c.name, menu);
+        } else {
+            QAction* item = NewAction(place, c.name, text);
+            if (c.picture >= 0)
+                item->setIcon(c.flags & kTickedByProgram ? TickableImageListIcon(c.picture)
+                                                         : ImageListIcon(c.picture));
+            if (c.keys) item->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(c.keys)));
+            item->setCheckable(c.flags & (kCheckable | kTickedByProgram));
+            if (c.flags & kTickedByProgram)
+                connect(item, &QAction::triggered, this,
+                        [item](bool flipped) { item->setChecked(!flipped); });
+            Wire(item, &QAction::triggered, c.handlerName, c.handler);
+            place->addAction(item);
+            if (place == ToolBar1) {
+                item->setToolTip(text);
+                if (QWidget* button = ToolBar1->widgetForAction(item))
+                    button->setFixedSize(kToolButtonWidth, kToolButtonHeight);
+            }
+            if (c.kept) *c.kept = item;
+        }
+    }
+    // The separators measure themselves with their own style.
+    for (QWidget* child : ToolBar1->findChildren<QWidget*>()) child->setStyle(ToolBar1->style());
+    ToolBar1->setGeometry(0, 0, 258, 26);
+
+    mnuEdit_ = static_cast<QMenu*>(places.value("mnuEdit"));
+    pumSize = static_cast<QMenu*>(places.value("pumSize"));
+    pumRow = static_cast<QMenu*>(places.value("pumRow"));
+    BuildDegreeItems(static_cast<QMenu*>(places.value("mnuDim")));
+    BuildRecentFileItems(static_cast<QMenu*>(places.value("mnuFile")));
+    Chart1->setPopupMenu(pumSize);
+    pointTable_->SetPopupMenu(pumRow);
+    BuildClipboardCommands();
+    BuildEditMenu(mnuEdit_);
+}
+
+void TMainForm::BuildDegreeItems(QMenu* mnuDimMenu) {
+    // Radio items: a mark on the current degree only, none while only a
+    // constant is possible, no empty boxes on the others.
+    auto* degreeGroup = new QActionGroup(mnuDimMenu);
+    degreeGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    QAction* const before = mnuDimMenu->actions().value(0);
+    for (int k = 1; k <= 20; ++k) {
+        const QByteArray name = "mnuDim" + QByteArray::number(k);
+        QAction* item = NewAction(mnuDimMenu, name.constData(), QString::number(k) + QStringLiteral("次"));
+        item->setData(k);  // the degree it chooses
+        item->setCheckable(true);
+        degreeGroup->addAction(item);
+        mnuDimMenu->insertAction(before, item);
+        mnuDim[static_cast<std::size_t>(k - 1)] = item;
+    }
+}
+
+void TMainForm::WireCommands() {
+    // The result table's pop-up items belong to its view; their handlers are the window's.
+    Wire(resultView_->copyCoefAction(), &QAction::triggered, ZORVELL_HANDLER(pumCopyCoefClick));
+    Wire(resultView_->copyCentredAction(), &QAction::triggered, ZORVELL_HANDLER(pumCopyCentredClick));
+    // Only the program sets the ticks of the degree items: the toolkit's flip
+    // is put right before the handler runs.
+    for (QAction* item : mnuDim) connect(item, &QAction::triggered, this, [this] { UpdateDegreeChecks(); });
 
     // mnuDim1Click tells the twenty items apart by the degree each holds.
     for (QAction* item : mnuDim) Wire(item, &QAction::triggered, ZORVELL_HANDLER(mnuDim1Click));
