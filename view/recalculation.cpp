@@ -154,8 +154,10 @@ void Recalculate(WorkingState& state, Recalculation& out, FitSolver solver,
     // FitAccurately starts the record afresh; the other solver leaves no basis.
     out.accurate.basisValid = false;
     try {
-        // The accurate figures belong to the points as typed.
-        const PointTable& typed = TypedPoints(state);
+        // The accurate figures belong to the points as typed; the program's
+        // own arithmetic without the bands needs none of them.
+        const bool bands = options.bands && !options.residuals;
+        const PointTable& typed = solver == FitSolver::Accurate || bands ? TypedPoints(state) : t;
         if (solver == FitSolver::Accurate) {
             for (long double& c : t.Coef) c = 0;
             FitAccurately(typed, out.accurate);
@@ -194,7 +196,7 @@ void Recalculate(WorkingState& state, Recalculation& out, FitSolver solver,
                 : SampleCurve(t.Coef, t.CoefCount, out.range.xMin, out.range.xMax, out.curve);
         }
         out.completed = RecalcStage::Curve;
-        if (options.bands && !options.residuals) MeasureBands(typed, t.Coef, solver, out);
+        if (bands) MeasureBands(typed, t.Coef, solver, out);
     } catch (...) {
         out.failure = std::current_exception();
         NameFailure(out, solver, shownBefore);
