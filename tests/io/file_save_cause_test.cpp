@@ -155,12 +155,7 @@ TEST(FileSaveCause, DataFileOverANameThatIsNoRegularFile) {
     TempFolder folder;
     const std::string fifo = folder.Path("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
-    DataFileState state;
-    state.ParamCount = 2;
-    state.XTexts = {"1", "2"};
-    state.YTexts = {"3", "4"};
-    state.CoefTexts = {"5", "6"};
-    state.CoefCount = 2;
+    const DataFileState state = test::TwoPointState();
     for (const std::string& path : {fifo, std::string("/dev/null"), folder.Root()}) {
         SCOPED_TRACE(path);
         try {

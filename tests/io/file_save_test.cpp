@@ -233,12 +233,7 @@ TEST(FileSave, DataFileOverAReadOnlyOrLinkedFile) {
     WriteBytes(path, old);
     ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
 
-    DataFileState state;
-    state.ParamCount = 2;
-    state.XTexts = {"1", "2"};
-    state.YTexts = {"3", "4"};
-    state.CoefTexts = {"5", "6"};
-    state.CoefCount = 2;
+    const DataFileState state = test::TwoPointState();
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     EXPECT_THROW(WriteDataFile(QString::fromStdString(path), state), FileWriteError);
     EXPECT_EQ(ReadBytes(other), old);

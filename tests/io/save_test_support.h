@@ -2,6 +2,7 @@
 // Helpers shared by the save tests: a small profile file saved with one key
 // changed, and what a folder holds afterwards.
 
+#include "io/data_file.h"
 #include "io/profile_file.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,17 @@ inline std::string SaveNew(const std::string& path) {
     } catch (const FileWriteError& e) {
         return e.what();
     }
+}
+
+// Two points at degree 1, as Save As would give a data file.
+inline DataFileState TwoPointState() {
+    DataFileState state;
+    state.ParamCount = 2;
+    state.XTexts = {"1", "2"};
+    state.YTexts = {"3", "4"};
+    state.CoefTexts = {"5", "6"};
+    state.CoefCount = 2;
+    return state;
 }
 
 // "<path> に書き込めません" and the cause on the next line.
