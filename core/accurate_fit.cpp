@@ -502,6 +502,20 @@ bool AnyUndetermined(const long double* uncertainty, const long double* coef, in
     return false;
 }
 
+struct Magnitudes {
+    long double x = 0, y = 0;
+};
+
+// The largest |x| and |y| of the points.
+Magnitudes LargestMagnitudes(const PointTable& t) {
+    Magnitudes largest;
+    for (int i = 1; i <= t.ParamCount; ++i) {
+        largest.x = fmaxl(largest.x, fabsl(t.X(i)));
+        largest.y = fmaxl(largest.y, fabsl(t.Y(i)));
+    }
+    return largest;
+}
+
 // x lies far from 0 against its spread: the centre beyond the scale.
 bool FarFromZero(const Mapping& map) { return fabsl(map.centre) > ldexpl(1, map.exponent); }
 
@@ -511,12 +525,7 @@ bool FarFromZero(const Mapping& map) { return fabsl(map.centre) > ldexpl(1, map.
 // it, a refusal where the uncertainty matters on the points.
 void SettleUndeterminedCoefficients(const PointTable& t, const Mapping& map, const long double* uncertainty,
                                     long double* coef) {
-    const int n = t.ParamCount;
-    long double largestX = 0, largestY = 0;
-    for (int i = 1; i <= n; ++i) {
-        largestX = fmaxl(largestX, fabsl(t.X(i)));
-        largestY = fmaxl(largestY, fabsl(t.Y(i)));
-    }
+    const auto [largestX, largestY] = LargestMagnitudes(t);
     for (int k = 0; k < t.CoefCount; ++k) {
         const long double u = uncertainty[k];
         if (u * 10 < fabsl(coef[k])) continue;  // at least one digit
@@ -554,11 +563,7 @@ bool Earned(const PointTable& t, const Solution& s, const Mapping& map, const in
     const Mapping absolute{-std::fabs(map.centre), map.exponent};
     MapBackToPowersOfX(reach, m, absolute);
     const long double mapUnit = s.inThreeWords ? kThreeWordUnit : kPairUnit;
-    long double largestX = 0, largestY = 0;
-    for (int i = 1; i <= t.ParamCount; ++i) {
-        largestX = fmaxl(largestX, fabsl(t.X(i)));
-        largestY = fmaxl(largestY, fabsl(t.Y(i)));
-    }
+    const auto [largestX, largestY] = LargestMagnitudes(t);
     for (int k = 0; k < m; ++k) {
         long double allowed = fabsl(coef[k]) * kEarnedRelative;
         if (uncertainty) allowed = fmaxl(allowed, uncertainty[k] * kEarnedFraction);
