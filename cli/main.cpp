@@ -44,8 +44,7 @@
 #include <string>
 #include <string_view>
 
-#include "commands/degree_commands.h"
-#include "commands/file_commands.h"
+#include "commands/document.h"
 #include "core/degree_comparison.h"
 #include "core/degree_rules.h"
 #include "core/fp_environment.h"
@@ -219,38 +218,30 @@ Options ParseOptions(int argc, char** argv) {
 }
 
 // Opening a data file as Open does, by the name's bytes as given. A refused
-// file is bad input; the refusal names the file.
-void OpenDataFile(const std::string& path, WorkingState& state) {
-    try {
-        OpenData(state, ReadDataFile(FilePath::FromBytes(path)));
-    } catch (const DataFileError& e) {
-        throw PointsError(e.what());
-    }
-}
-
-// Without a data file or a point list the state keeps the start-up sample.
-void LoadPoints(const Options& o, WorkingState& state) {
+// file is bad input; the refusal names the file. Without a data file or a
+// point list the document keeps the start-up sample.
+void LoadPoints(const Options& o, Document& document) {
     if (o.dataFile) {
-        OpenDataFile(*o.dataFile, state);
+        try {
+            document.Open(FilePath::FromBytes(*o.dataFile), false);
+        } catch (const DataFileError& e) {
+            throw PointsError(e.what());
+        }
         return;
     }
     if (!o.pointsPath) return;
-    PointTable& t = state.Points;
+    auto state = std::make_unique<WorkingState>();
+    PointTable& t = state->Points;
     if (const std::string note = ReadPointsFile(*o.pointsPath, t); !note.empty())
         std::fprintf(stderr, "zorvell-fit: %s\n", note.c_str());
-    state.WritePointTexts();
+    state->WritePointTexts();
     t.CoefCount = 2;  // plain points start at degree 1
+    document.Replace(*state, false);
 }
 
-// The window's degree command: without --degree the degree in use, lowered
-// to what the points allow like every other.
-void ApplyDegree(const Options& o, WorkingState& state) {
-    SetDegree(state, o.degree.value_or(state.Points.CoefCount - 1));
-}
-
-void WriteState(const std::string& path, WorkingState& state, const Recalculation& r) {
+void WriteState(const std::string& path, Document& document) {
     try {
-        SaveWorkingState(FilePath::FromBytes(path), state, CoefficientTexts(r));
+        document.SaveAs(FilePath::FromBytes(path));
     } catch (const FileWriteError& e) {
         throw PointsError(e.what());
     }
@@ -326,8 +317,6 @@ int ReportFailedFit(const std::exception& e, const std::optional<std::string>& w
 
 int Run(int argc, char** argv) {
     SetupFloatingPointEnvironment();
-    auto state = std::make_unique<WorkingState>();
-    auto result = std::make_unique<Recalculation>();
     std::optional<std::string> writePath;  // the file --write names, once known
     try {
         const Options options = ParseOptions(argc, argv);
@@ -341,23 +330,34 @@ int Run(int argc, char** argv) {
             return std::fflush(stdout) == 0 ? 0 : kExitBadInput;
         }
         writePath = options.writePath;
-        state->Margins = options.margins;
-        LoadPoints(options, *state);
+        ViewState view;
+        view.solver = options.solver;
+        view.options.margins = options.margins;
+        view.options.bands = options.bands;
+        Document document(view);
+        LoadPoints(options, document);
         if (options.compare) {
-            PrintComparison(TypedPoints(*state));
+            PrintComparison(TypedPoints(document.state()));
             return std::fflush(stdout) == 0 ? 0 : kExitBadInput;
         }
-        ApplyDegree(options, *state);
-        ViewOptions view;
-        view.bands = options.bands;
-        Recalculate(*state, *result, options.solver, view);
-        // A fit refused for powers of x still has its centred form.
-        if (result->failure && options.centred && result->accurate.basisValid) PrintCentredForm(*result);
-        result->ThrowIfFailed();
-        if (options.writePath) WriteState(*options.writePath, *state, *result);
+        const Recalculation& result = document.result();
+        // The window's degree command, which fits: without --degree the
+        // degree in use, lowered to what the points allow like every other.
+        try {
+            document.ChooseDegree(options.degree.value_or(document.state().Points.CoefCount - 1));
+        } catch (...) {
+            // A fit refused for powers of x still has its centred form.
+            if (options.centred && result.accurate.basisValid) PrintCentredForm(result);
+            // The document tells a failed fit with its advice for the window's
+            // box; the fit's own failure is what is reported here.
+            result.ThrowIfFailed();
+            throw;
+        }
+        if (options.writePath) WriteState(*options.writePath, document);
         FitReport report;
-        if (options.stats) report = MeasureFit(TypedPoints(*state), options.solver, &result->accurate);
-        Print(*result, options.stats ? &report : nullptr, options.centred, options.curve, options.bands);
+        if (options.stats)
+            report = MeasureFit(TypedPoints(document.state()), options.solver, &result.accurate);
+        Print(result, options.stats ? &report : nullptr, options.centred, options.curve, options.bands);
     } catch (const UsageError& e) {
         std::fprintf(stderr, "zorvell-fit: %s\n%s", e.what(), kUsage);
         return kExitBadInput;

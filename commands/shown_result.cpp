@@ -7,8 +7,8 @@
 namespace zorvell {
 
 bool ShownView::operator==(const ShownView& other) const {
-    return margins == other.margins && solver == other.solver && options.bands == other.options.bands &&
-        options.residuals == other.options.residuals;
+    return options.margins == other.options.margins && solver == other.solver &&
+        options.bands == other.options.bands && options.residuals == other.options.residuals;
 }
 
 ShownResult::ShownResult(const Recalculation& r)

@@ -22,7 +22,6 @@ namespace zorvell {
 // chart shows beside the fit. None of it is an undo step; a picture drawn in
 // another view is no picture of this one.
 struct ShownView {
-    MarginPositions margins;
     FitSolver solver = FitSolver::Standard;
     ViewOptions options;
 

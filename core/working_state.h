@@ -4,7 +4,6 @@
 // Texts are UTF-8.
 
 #include "core/chart_appearance.h"
-#include "core/margin_positions.h"
 #include "core/point_table.h"
 
 #include <string>
@@ -31,7 +30,6 @@ struct WorkingState {
     std::string XColumnHeader = kStartUpXColumnHeader;
     std::string YColumnHeader = kStartUpYColumnHeader;
     ChartAppearance Appearance;  // the chart's titles and colours
-    MarginPositions Margins;
     bool Modified = false;  // changed since start-up, New, Open or a complete Save As
 
     // Every cell text becomes the number text of its point, as the table

@@ -4,6 +4,7 @@
 
 #include "chart/chart_model.h"
 #include "chart/chart_widget.h"
+#include "ui/fit_quality_view.h"
 #include "ui/help_topics.h"
 #include "ui/point_table_view.h"
 #include "ui/product.h"
@@ -22,27 +23,28 @@
 
 namespace zorvell::ui {
 
-TMainForm::TMainForm(QWidget* parent)
-    : QMainWindow(parent),
-      state_(std::make_unique<WorkingState>()),
-      result_(std::make_unique<Recalculation>()),
-      paintScratch_(std::make_unique<Recalculation>()) {
-    history_ = new EditHistory(*state_, this);
-    history_->SetPictureSource([this] { return CurrentPicture(); });
+namespace {
+
+// The solver and the bands as the user left them in an earlier run; the
+// residual view starts off in every run, the chart flat.
+ViewState StartUpView() {
+    ViewState view;
+    view.solver = AccurateSolverSetting() ? FitSolver::Accurate : FitSolver::Standard;
+    view.options.bands = BandsSetting();
+    return view;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+    document_ = new Document(StartUpView(), this);
     BuildForm();
     ShowChartAppearance();
     AssignHelpContexts();
 
     // Flat view, with the 3D angle preset for when the user switches it on.
-    trb3D->setMinimum(kTrackBarMinimum);
-    trb3D->setMaximum(kTrackBarMaximum);
-    trb3D->setValue(kTrackBarStart);
     trb3D->setVisible(false);
-    mnu3D->setChecked(false);
-    chk3D->setChecked(false);
-    chartModel_->setView3D(false);
-    chartModel_->setElevation(trb3D->value());
-    chartModel_->setRotation(trb3D->value());
+    ShowViewSwitches({.solver = true, .bands = true, .residuals = true, .view3D = true, .angle3D = true});
 
     // The axes follow the computed view range only.
     chartModel_->leftAxis().setAutomatic(false);
@@ -53,47 +55,36 @@ TMainForm::TMainForm(QWidget* parent)
     ShowMarginPositions();
 
     // The parameter table's header row (not the chart's axis titles).
-    pointTable_->ShowColumnHeaders(*state_);
+    pointTable_->ShowColumnHeaders(state());
 
     setWindowTitle(QString::fromUtf8(ProductTitle) + QStringLiteral(" Version") + ProductVersionText());
     setOuterSize({kNarrowWindowWidth, kLaidOutWindowHeight});
     CentreOnScreen(this);
 
-    // The solver the user chose in an earlier run.
-    solver_ = AccurateSolverSetting() ? FitSolver::Accurate : FitSolver::Standard;
-    mnuAccurate->setChecked(solver_ == FitSolver::Accurate);
-    // The bands as the user left them; the residual view starts off.
-    viewOptions_.bands = BandsSetting();
-    mnuBands->setChecked(viewOptions_.bands);
-    mnuResiduals->setChecked(false);
-    ShowViewSeries();
-
-    pointTable_->Fill(*state_);
+    pointTable_->Fill(state());
     RebuildDegreeList();
+    // From here on the window learns every change from the document's report.
+    connect(document_, &Document::changed, this, &TMainForm::ShowChange);
+    document_->SetReportSource([this] {
+        fitQuality_->Measure();
+        return fitQuality_->report();
+    });
     Recalculate();
 }
 
-void TMainForm::ReplaceWorkingState(const WorkingState& state, bool recalculate) {
-    CloseCellEditor();
-    *state_ = state;
-    history_->Clear();  // its steps were made on another state
-    ShowMarginPositions();
-    ShowState();
-    if (recalculate) Recalculate();
-}
-
 TMainForm::~TMainForm() {
-    // The controls go after the state: an editor they close on the way
-    // must not end an edit on a state that is gone.
+    // The controls go after the document: an editor they close on the way
+    // must not end an edit on a state that is gone, nor report to a window
+    // that is half gone.
     disconnect(pointTable_, nullptr, this, nullptr);
-    history_->Clear();
+    disconnect(document_, nullptr, this, nullptr);
     if (MainForm == this) MainForm = nullptr;
 }
 
 void TMainForm::ShowChartAppearance() {
-    const ChartColours& c = state_->Appearance.Colours;
+    const ChartColours& c = state().Appearance.Colours;
     chart::ChartModel::UpdateBatch batch(*chartModel_);
-    chartModel_->setAppearance(state_->Appearance);
+    chartModel_->setAppearance(state().Appearance);
     selActData->setColour(c.ActualSeries);
     selCalData->setColour(c.CalculatedSeries);
     for (chart::Series* band : {selPrediction_, selConfidence_})
@@ -101,7 +92,7 @@ void TMainForm::ShowChartAppearance() {
 }
 
 void TMainForm::ShowMarginPositions() {
-    const MarginPositions& p = state_->Margins;
+    const MarginPositions& p = viewOptions().margins;
     udXMin->setPosition(p.xMin);
     udXMax->setPosition(p.xMax);
     udYMin->setPosition(p.yMin);
@@ -132,7 +123,8 @@ void TMainForm::showEvent(QShowEvent* event) {
     // layout's sizes are outer sizes, so size and place it again with the frame.
     QTimer::singleShot(0, this, [this] {
         if (frameGeometry().size() == geometry().size()) return;
-        setOuterSize({chk3D->isChecked() ? kWideWindowWidth : kNarrowWindowWidth, kLaidOutWindowHeight});
+        setOuterSize(
+            {document_->view().view3D ? kWideWindowWidth : kNarrowWindowWidth, kLaidOutWindowHeight});
         CentreOnScreen(this);
     });
 }

@@ -4,8 +4,7 @@
 // the result table and the fit-quality line, which are classes of their own.
 
 #include "commands/appearance_commands.h"
-#include "commands/changes.h"
-#include "commands/edit_history.h"
+#include "commands/document.h"
 #include "core/working_state.h"
 #include "io/file_path.h"
 #include "view/recalculation.h"
@@ -62,9 +61,9 @@ inline constexpr int kWideWindowWidth = 590;  // 3D: the track bar shows right o
 inline constexpr int kLaidOutWindowHeight = 572;
 // The 3D viewing angle: the track bar's range (the minimum at its top) and
 // its start-up position.
-inline constexpr int kTrackBarMinimum = 320;
-inline constexpr int kTrackBarMaximum = 360;
-inline constexpr int kTrackBarStart = 345;
+inline constexpr int kTrackBarMinimum = kAngle3DMinimum;
+inline constexpr int kTrackBarMaximum = kAngle3DMaximum;
+inline constexpr int kTrackBarStart = kAngle3DStart;
 
 // The titles of the chart's two series as the legend shows them.
 inline const QString kCurveTitle = QStringLiteral("計算値");
@@ -76,21 +75,22 @@ public:
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    // The working state: commands change it, Recalculate() shows it.
-    const WorkingState& state() const { return *state_; }
-    const PointTable& points() const { return state_->Points; }
-    int coefCount() const { return state_->Points.CoefCount; }
+    // The document the window shows; every control's event is one call of it.
+    Document& document() { return *document_; }
+    const WorkingState& state() const { return document_->state(); }
+    const PointTable& points() const { return state().Points; }
+    int coefCount() const { return state().Points.CoefCount; }
     // Puts a whole working state in place, outside the undo history, as a
     // start from given data: the window shows it and, unless told not to,
     // recalculates (without, the result shown stays, as after a row command).
     void ReplaceWorkingState(const WorkingState& state, bool recalculate = true);
-    bool modified() const { return state_->Modified; }
+    bool modified() const { return state().Modified; }
     // How recalculations fit: 高精度計算 chooses the accurate solver.
-    FitSolver solver() const { return solver_; }
-    // What the chart shows beside the fit: 信頼帯 and 残差表示.
-    const ViewOptions& viewOptions() const { return viewOptions_; }
+    FitSolver solver() const { return document_->view().solver; }
+    // What the chart shows beside the fit: the margins, 信頼帯 and 残差表示.
+    const ViewOptions& viewOptions() const { return document_->view().options; }
     // The range the last recalculation handed to the axes.
-    ViewRange viewRange() const { return result_->range; }
+    ViewRange viewRange() const { return document_->result().range; }
     chart::ChartModel& chartModel() { return *chartModel_; }
     chart::Series& calculatedSeries() { return *selCalData; }
     chart::Series& measuredSeries() { return *selActData; }
@@ -104,7 +104,7 @@ public:
     void AssignHelpContexts();
     // Runs the view pipeline on the state and shows its result; a failure is
     // passed on after the stages before it are shown.
-    void Recalculate();
+    void Recalculate() { document_->Recalculate(); }
     // Asks before changed data is thrown away: 1 when the command may go on,
     // 2 (Cancel) when it must stop. Asks nothing while Modified is clear.
     int ConfirmDiscard();
@@ -127,6 +127,14 @@ public:
     // Outer (frame) size of the window; the layout's sizes include the frame.
     QSize outerSize() const;
     void setOuterSize(const QSize& size);
+
+    // Runs a control's handler behind the error boundary, named `name` in
+    // its report; the cell editor is closed first unless the handler keeps
+    // it open (it neither opens a dialog nor writes the table's texts).
+    void RunControlHandler(const char* name, const std::function<void()>& handler, bool keepsEditor = false);
+    // Runs `handler` once the cell editor is closed: the one way to anything
+    // that can open a dialog or write the table's texts.
+    void WithCellEditorClosed(const std::function<void()>& handler);
 
 public slots:
     // Edit
@@ -203,41 +211,29 @@ protected:
 private:
     using Handler = void (TMainForm::*)();
 
-    // What the window shows of the state, refreshed after the commands that
-    // change it: the titles and colours on the chart, the margin positions on
-    // the four up-downs, the degree list and menu as the points allow them
-    // (CoefCount's item selected and checked), the row buttons.
+    // The document's report of a change: the window shows what changed, and
+    // learns the state from nothing else (main_form_commands.cpp).
+    void ShowChange(const DocumentChange& change);
+    // What the window shows of the state: the titles and colours on the
+    // chart, the margin positions on the four up-downs, the degree list and
+    // menu as the points allow them (CoefCount's item selected and checked),
+    // the row buttons, the view switches.
     void ShowChartAppearance();
     void ShowMarginPositions();
     void RebuildDegreeList();
     void UpdateDegreeChecks();
     void UpdateRowButtons();
+    void ShowViewSwitches(const ViewChanges& which);
     // Commits the text of the parameter table's open in-place editor and closes
-    // it, which ends its edit as one undo step. Every command runs this first,
-    // so no editor is left over a cell whose text the command replaces.
+    // it, which ends its edit as one undo step (WithCellEditorClosed).
     void CloseCellEditor();
+    // Open and Save As once the editor is closed.
+    void OpenFile(const FilePath& fileName);
+    void SaveFile(const QString& fileName);
     // Every margin becomes `value` percent, then the view is recalculated.
     void SetRangePosition(std::int16_t value);
-
-    // Runs a command on the working state as the undo step `name` (none when
-    // it changed nothing) after closing the cell editor, then shows what it
-    // changed and recalculates when it refits (main_form_commands.cpp).
-    Changes RunCommand(const QString& name, const std::function<Changes(WorkingState&)>& command);
-    void ShowChanges(const Changes& changes);
-    // The whole state on the table, the degree list and the chart.
-    void ShowState();
-    // After an undo or redo: the whole state may differ. The picture shown
-    // at that position comes back where the view is still the one it was
-    // drawn in; elsewhere the state is fitted in the view as it is. A fit
-    // that fails is marked on the line, without a box.
-    void ShowUndoneState();
-    // What the result table, the chart and the fit-quality line show now,
-    // for the history to keep (made when first asked for after a change).
-    std::shared_ptr<const ShownPicture> CurrentPicture();
-    ShownView ViewNow() const;
     void BuildEditMenu(QMenu* mnuEdit);
     void UpdateUndoCommands();
-    void ChooseDegree(int degree);
     // The comparison window's points, from the state; after the repaint,
     // the fit-quality line and the comparison.
     void TakePointsForComparison();
@@ -263,7 +259,7 @@ private:
 
     // Connects `signal` of `sender` to `handler` behind the error boundary.
     template <typename Sender, typename Signal>
-    void Wire(Sender* sender, Signal signal, const char* name, Handler handler);
+    void Wire(Sender* sender, Signal signal, const char* name, Handler handler, bool keepsEditor = false);
 
     void BuildFileDialogs();
     // Shows the dialog, starting with the name last chosen in it; false when
@@ -278,11 +274,9 @@ private:
     // the menu could not open it again.
     void RememberRecentFile(const FilePath& fileName);
 
-    // A result of the pipeline on the result table and the chart; its
-    // failure is passed on once the stages before it are shown. With
-    // `restored`, r is that picture's result, shown again as it was: its
-    // painted fit, its curve's degree and its fit-quality figures.
-    void ShowResult(const Recalculation& r, const std::shared_ptr<const ShownPicture>& restored = nullptr);
+    // The document's result on the result table, the chart and the
+    // fit-quality line; with a picture restored, its figures as they were.
+    void ShowResult(const DocumentChange& change);
     void ShowRecalculation(const Recalculation& r);
     void ApplyAxisRange(const ViewRange& range);
     // The band series while the bands are on (not in the residual view), and
@@ -323,28 +317,13 @@ private:
     void BuildHelpKey();
     static void ShowContextHelp();
 
-    // Both large (the point table holds the fit's work storage): kept off the stack.
-    std::unique_ptr<WorkingState> state_;
-    std::unique_ptr<Recalculation> result_;
-    // The result whose coefficients and series are on the screen (the last
-    // one, unless a failed fit left an earlier one there), the picture made
-    // of what is shown, and room to put back a painted result that is not
-    // the last one.
-    std::shared_ptr<const ShownResult> painted_;
-    std::shared_ptr<const ShownPicture> picture_;
-    std::unique_ptr<Recalculation> paintScratch_;
-    EditHistory* history_ = nullptr;
+    Document* document_ = nullptr;
     bool exitConfirmed_ = false;  // Exit has asked already; the close event must not ask again
     QString lastOpenName_;
     QString lastSaveName_;
     QString lastExportName_;
     std::unique_ptr<QPrinter> printer_;
-    FitSolver solver_ = FitSolver::Standard;  // a setting, kept between runs, not in the data file
-    // The bands are kept between runs like the solver; the residual view
-    // starts off in every run.
-    ViewOptions viewOptions_;
     bool placedAfterShow_ = false;
-    int shownCurveDegree_ = -1;  // the degree of the curve the chart draws
 
     // Controls.
     QToolBar* ToolBar1 = nullptr;

@@ -74,17 +74,17 @@ void TMainForm::ShowChartDescription() {
     const chart::ChartModel& m = *chartModel_;
     ChartContent content;
     content.pointCount = selActData->count();
-    content.curveDegree = selCalData->count() > 0 ? shownCurveDegree_ : -1;
+    content.curveDegree = selCalData->count() > 0 ? document_->curveDegree() : -1;
     content.xMin = m.bottomAxis().minimum();
     content.xMax = m.bottomAxis().maximum();
     content.yMin = m.leftAxis().minimum();
     content.yMax = m.leftAxis().maximum();
     content.view3D = m.view3D();
-    content.residuals = viewOptions_.residuals;
+    content.residuals = viewOptions().residuals;
     // The box leaves the bands out.
     content.bands = !content.view3D && selConfidence_ != nullptr && selConfidence_->count() > 0;
-    if (FitFailed(*result_)) content.fitFailure = result_->failureMessage;
-    content.staleFit = result_->shown == ShownFit::Stale;
+    if (FitFailed(document_->result())) content.fitFailure = document_->result().failureMessage;
+    content.staleFit = document_->result().shown == ShownFit::Stale;
     const QString description = QString::fromStdString(ChartDescription(content));
     // Each change is announced, so only a real one is made.
     if (Chart1->accessibleDescription() != description) Chart1->setAccessibleDescription(description);

@@ -17,16 +17,15 @@ void TMainForm::BuildColourDialog() {
 }
 
 void TMainForm::PickChartColour(ColourField field) {
-    CloseCellEditor();
     const std::optional<Colour> picked = ColorDialog1->Execute();
     if (!picked) return;
-    RunCommand(QStringLiteral("色の変更"),
-               [field, picked](WorkingState& s) { return PickColour(s, field, *picked); });
+    document_->Run(QStringLiteral("色の変更"),
+                   [field, picked](WorkingState& s) { return PickColour(s, field, *picked); });
 }
 
 void TMainForm::RestoreChartColours(ColourGroup group) {
-    RunCommand(QStringLiteral("色をﾃﾞﾌｫﾙﾄに戻す"),
-               [group](WorkingState& s) { return RestoreDefaultColours(s, group); });
+    document_->Run(QStringLiteral("色をﾃﾞﾌｫﾙﾄに戻す"),
+                   [group](WorkingState& s) { return RestoreDefaultColours(s, group); });
 }
 
 void TMainForm::mnuStartColorClick() { PickChartColour(&ChartColours::GradientStart); }
@@ -49,11 +48,11 @@ void TMainForm::mnuLeftWallColorClick() { PickChartColour(&ChartColours::LeftWal
 void TMainForm::mnuWallColorDefaultClick() { RestoreChartColours(ColourGroup::Walls); }
 
 void TMainForm::mnuGrpTitleClick() {
-    CloseCellEditor();
-    TitleDlg->LoadTitles(state_->Appearance.Titles);
+    TitleDlg->LoadTitles(state().Appearance.Titles);
     if (TitleDlg->ShowModal() != QDialog::Accepted) return;
     const ChartTitles edited = TitleDlg->EditedTitles();
-    RunCommand(QStringLiteral("ｸﾞﾗﾌﾀｲﾄﾙの変更"), [&edited](WorkingState& s) { return SetTitles(s, edited); });
+    document_->Run(QStringLiteral("ｸﾞﾗﾌﾀｲﾄﾙの変更"),
+                   [&edited](WorkingState& s) { return SetTitles(s, edited); });
 }
 
 void TMainForm::mnuAboutClick() { AboutBox->exec(); }

@@ -5,7 +5,6 @@
 #include "ui/main_form.h"
 
 #include "chart/chart_model.h"
-#include "ui/settings.h"
 
 #include <QAction>
 
@@ -24,37 +23,21 @@ const QString kStaleSeriesMark = QStringLiteral(" (前のデータ)");
 }  // namespace
 
 // 信頼帯: the setting is remembered for the next run, like the solver.
-void TMainForm::mnuBandsClick() {
-    CloseCellEditor();
-    viewOptions_.bands = !viewOptions_.bands;
-    mnuBands->setChecked(viewOptions_.bands);
-    SetBandsSetting(viewOptions_.bands);
-    // One repaint for the series and their new contents.
-    chart::ChartModel::UpdateBatch batch(*chartModel_);
-    ShowViewSeries();
-    Recalculate();
-}
+void TMainForm::mnuBandsClick() { document_->SetBands(!viewOptions().bands); }
 
 // 残差表示: every run starts with the points and the curve.
-void TMainForm::mnuResidualsClick() {
-    CloseCellEditor();
-    viewOptions_.residuals = !viewOptions_.residuals;
-    mnuResiduals->setChecked(viewOptions_.residuals);
-    chart::ChartModel::UpdateBatch batch(*chartModel_);
-    ShowViewSeries();
-    Recalculate();
-}
+void TMainForm::mnuResidualsClick() { document_->SetResiduals(!viewOptions().residuals); }
 
 void TMainForm::ShowViewSeries() {
     using chart::Series;
     chart::ChartModel::UpdateBatch batch(*chartModel_);
-    const bool residuals = viewOptions_.residuals;
+    const bool residuals = viewOptions().residuals;
     // An earlier fit, kept over a failed one, is of other data.
-    const QString stale = result_->shown == ShownFit::Stale ? kStaleSeriesMark : QString();
+    const QString stale = document_->result().shown == ShownFit::Stale ? kStaleSeriesMark : QString();
     selCalData->setTitle((residuals ? kZeroLineTitle : kCurveTitle) + stale);
     selActData->setTitle((residuals ? kResidualsTitle : kMeasuredTitle) + stale);
     // The bands surround the curve, which the residual view does not show.
-    const bool bands = viewOptions_.bands && !residuals;
+    const bool bands = viewOptions().bands && !residuals;
     if (bands == (selConfidence_ != nullptr)) return;
     if (!bands) {
         chartModel_->removeSeries(*selPrediction_);
@@ -63,7 +46,7 @@ void TMainForm::ShowViewSeries() {
         return;
     }
     // The wider band first, so the narrower one lies over it.
-    const Colour colour = state_->Appearance.Colours.CalculatedSeries;
+    const Colour colour = state().Appearance.Colours.CalculatedSeries;
     selPrediction_ = &chartModel_->addSeries(Series::Kind::Band, kPredictionTitle, colour);
     selPrediction_->setLineStyle(Series::LineStyle::Dashed);
     selConfidence_ = &chartModel_->addSeries(Series::Kind::Band, kConfidenceTitle, colour);

@@ -66,50 +66,49 @@ void TMainForm::BuildClipboardCommands() {
 }
 
 void TMainForm::pumPasteClick() {
-    CloseCellEditor();
-    const TableCell at = pointTable_->CurrentCell(state_->Points.ParamCount);
+    const TableCell at = pointTable_->CurrentCell(points().ParamCount);
     const PointColumns block = ReadPastedColumns(at.row);
     Paste paste;
-    RunCommand(QStringLiteral("貼り付け"), [&](WorkingState& s) {
+    document_->Run(QStringLiteral("貼り付け"), [&](WorkingState& s) {
         paste = PasteColumns(s, block, at);
         return paste.changes;
     });
     pointTable_->SetCurrentCell(at);
-    ShowTableNotice(block, paste.rowsPasted,
-                    PastedTableNotice(state_->Points.ParamCount, paste.oldRowsBelow));
+    ShowTableNotice(block, paste.rowsPasted, PastedTableNotice(points().ParamCount, paste.oldRowsBelow));
 }
 
 void TMainForm::pumCopyTableClick() {
     // The header row's texts without the blanks that place them in their cells.
-    QString text = TabSeparatedLine({QString::fromStdString(state_->XColumnHeader).trimmed(),
-                                     QString::fromStdString(state_->YColumnHeader).trimmed()});
-    for (std::size_t k = 0; k < state_->XTexts.size(); ++k)
+    QString text = TabSeparatedLine({QString::fromStdString(state().XColumnHeader).trimmed(),
+                                     QString::fromStdString(state().YColumnHeader).trimmed()});
+    for (std::size_t k = 0; k < state().XTexts.size(); ++k)
         text += TabSeparatedLine(
-            {QString::fromStdString(state_->XTexts[k]), QString::fromStdString(state_->YTexts[k])});
+            {QString::fromStdString(state().XTexts[k]), QString::fromStdString(state().YTexts[k])});
     QGuiApplication::clipboard()->setText(text);
 }
 
 // The coefficients in use as the result table shows them; an earlier fit's,
 // kept over a failed one, are refused with the failure.
 void TMainForm::pumCopyCoefClick() {
-    if (result_->shown == ShownFit::Stale) throw std::runtime_error(StaleCopyRefusal(*result_));
-    resultView_->CopyCoefficients(state_->Points.CoefCount);
+    if (document_->result().shown == ShownFit::Stale)
+        throw std::runtime_error(StaleCopyRefusal(document_->result()));
+    resultView_->CopyCoefficients(state().Points.CoefCount);
 }
 
 void TMainForm::pumCopyCentredClick() {
     if (CentredCopyAvailable())
-        resultView_->CopyCentred(result_->accurate.basis);
+        resultView_->CopyCentred(document_->result().accurate.basis);
     else if (CentredCopyRefused())
-        throw std::runtime_error(StaleCopyRefusal(*result_));
+        throw std::runtime_error(StaleCopyRefusal(document_->result()));
 }
 
 bool TMainForm::CentredCopyAvailable() const {
-    return solver_ == FitSolver::Accurate && result_->accurate.basisValid;
+    return solver() == FitSolver::Accurate && document_->result().accurate.basisValid;
 }
 
 bool TMainForm::CentredCopyRefused() const {
-    return solver_ == FitSolver::Accurate && !result_->accurate.basisValid &&
-        result_->shown == ShownFit::Stale;
+    return solver() == FitSolver::Accurate && !document_->result().accurate.basisValid &&
+        document_->result().shown == ShownFit::Stale;
 }
 
 PointColumns TMainForm::ReadPastedColumns(int row) const {
@@ -142,8 +141,7 @@ bool TMainForm::OpenPointColumns(const PointColumns& block) {
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
     if (box.exec() != QMessageBox::Ok) return false;
-    RunCommand(QStringLiteral("数値の列の読み込み"),
-               [&block](WorkingState& s) { return ImportColumns(s, block); });
+    document_->ImportColumns(block);
     ShowTableNotice(block, std::min(block.first.size(), static_cast<std::size_t>(kMaxPoints)));
     return true;
 }

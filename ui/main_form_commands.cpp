@@ -1,22 +1,22 @@
-// How the window runs a command on the working state: the cell editor is
-// closed, the command runs and becomes an undo step, the window shows what
-// it changed and recalculates when the command refits. Undo and redo put a
-// whole earlier state back and show it with the picture shown there.
+// How the window follows the document: every control's handler is one call
+// of it, behind the error boundary and after the cell editor has closed, and
+// the document's one report of each change is all the window shows from.
 
 #include "ui/main_form.h"
 
-#include "commands/table_commands.h"
+#include "chart/chart_model.h"
 #include "ui/degree_comparison_form.h"
-#include "ui/fit_quality_view.h"
+#include "ui/error_boundary.h"
 #include "ui/point_table_view.h"
 #include "ui/result_view.h"
+#include "ui/settings.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QMenu>
+#include <QSlider>
 
 #include <cstddef>
-#include <exception>
-#include <memory>
 
 namespace zorvell::ui {
 
@@ -36,79 +36,72 @@ QString UndoReachText(int reach, int dropped, std::size_t budgetBytes) {
 
 }  // namespace
 
-Changes TMainForm::RunCommand(const QString& name, const std::function<Changes(WorkingState&)>& command) {
-    CloseCellEditor();
-    const StateRecord before = history_->Before();
-    std::shared_ptr<const ShownPicture> shownBefore = CurrentPicture();
-    const Changes changes = command(*state_);
-    // The step holds the state as the command's fit leaves it (the fit
-    // rounds each x to a double), also where that fit fails.
-    try {
-        ShowChanges(changes);
-    } catch (...) {
-        history_->Record(name, before, changes, std::move(shownBefore));
-        throw;
-    }
-    history_->Record(name, before, changes, std::move(shownBefore));
-    return changes;
+void TMainForm::RunControlHandler(const char* name, const std::function<void()>& handler, bool keepsEditor) {
+    RunHandler(this, name, [&] {
+        if (keepsEditor)
+            handler();
+        else
+            WithCellEditorClosed(handler);
+    });
 }
 
-void TMainForm::ShowChanges(const Changes& changes) {
-    if (changes.rows) {
-        pointTable_->Fill(*state_);
+void TMainForm::WithCellEditorClosed(const std::function<void()>& handler) {
+    CloseCellEditor();
+    handler();
+}
+
+void TMainForm::ReplaceWorkingState(const WorkingState& state, bool recalculate) {
+    WithCellEditorClosed([&] { document_->Replace(state, recalculate); });
+}
+
+void TMainForm::ShowChange(const DocumentChange& change) {
+    const Changes& c = change.state;
+    const bool whole = change.wholeState;
+    if (whole || c.rows) {
+        pointTable_->Fill(state());
         UpdateRowButtons();
     }
-    if (changes.points || changes.degree) RebuildDegreeList();
-    if (changes.titles || changes.colours) ShowChartAppearance();
-    if (changes.titles) pointTable_->ShowColumnHeaders(*state_);
-    if (changes.refit) Recalculate();
+    if (change.keystroke) pointTable_->MarkUnreadCell(change.unread);
+    if (whole || c.points || c.degree || (change.keystroke && c.refit)) RebuildDegreeList();
+    if (whole || c.titles || c.colours) ShowChartAppearance();
+    if (whole || c.titles) pointTable_->ShowColumnHeaders(state());
+    if (change.view.Any()) ShowViewSwitches(change.view);
+    // The choices are the user's settings, remembered for the next run (the
+    // residual view starts off in every run).
+    if (change.view.solver) SetAccurateSolverSetting(solver() == FitSolver::Accurate);
+    if (change.view.bands) SetBandsSetting(viewOptions().bands);
+    if (change.shown) {
+        // One repaint for the series and their new contents.
+        chart::ChartModel::UpdateBatch batch(*chartModel_);
+        if (change.view.bands || change.view.residuals) ShowViewSeries();
+        ShowResult(change);
+    }
+    if (change.failedCell.isValid())
+        pointTable_->MarkFitFailure(change.failedCell, QString::fromStdString(change.failure));
+    if (change.history) UpdateUndoCommands();
 }
 
-void TMainForm::ShowState() {
-    pointTable_->Fill(*state_);
-    UpdateRowButtons();
-    RebuildDegreeList();
-    ShowChartAppearance();
-    pointTable_->ShowColumnHeaders(*state_);
-}
-
-void TMainForm::ShowUndoneState() {
-    ShowState();
-    // The fit shown there may belong to other data (after a row command, New
-    // or a failed fit): it comes back as it was, unless the view has changed
-    // since, and then the state is fitted as the view is now.
-    const std::shared_ptr<const ShownPicture>& picture = history_->ShownHere();
-    try {
-        if (picture && picture->result && picture->view == ViewNow()) {
-            picture->result->PutInto(*result_);
-            ShowResult(*result_, picture);
-        } else {
-            Recalculate();
-        }
-    } catch (const std::exception&) {
-        // Undo and redo come in bursts of keys: a failed fit is marked on
-        // the line and in the table, and no box takes the next key.
+void TMainForm::ShowViewSwitches(const ViewChanges& which) {
+    const ViewState& v = document_->view();
+    if (which.margins) ShowMarginPositions();
+    if (which.solver) mnuAccurate->setChecked(v.solver == FitSolver::Accurate);
+    if (which.bands) mnuBands->setChecked(v.options.bands);
+    if (which.residuals) mnuResiduals->setChecked(v.options.residuals);
+    if (which.view3D) {
+        chk3D->setChecked(v.view3D);
+        chartModel_->setView3D(v.view3D);
+        trb3D->setVisible(v.view3D);
+        mnu3D->setChecked(v.view3D);
+        pum3D->setChecked(v.view3D);
+        // The wide window shows the track bar's column right of the chart.
+        setOuterSize({v.view3D ? kWideWindowWidth : kNarrowWindowWidth, outerSize().height()});
+    }
+    if (which.angle3D) {
+        trb3D->setValue(v.angle3D);
+        chartModel_->setElevation(v.angle3D);
+        chartModel_->setRotation(v.angle3D);
     }
 }
-
-std::shared_ptr<const ShownPicture> TMainForm::CurrentPicture() {
-    if (picture_) return picture_;
-    // The figures of the line belong to the picture: measured now if the
-    // repaint has not come yet.
-    fitQuality_->Measure();
-    auto picture = std::make_shared<ShownPicture>();
-    picture->result = result_->Reached(RecalcStage::Coefficients) && painted_
-        ? painted_
-        : std::make_shared<const ShownResult>(*result_);
-    picture->painted = painted_;
-    picture->report = fitQuality_->report();
-    picture->curveDegree = shownCurveDegree_;
-    picture->view = ViewNow();
-    picture_ = std::move(picture);
-    return picture_;
-}
-
-ShownView TMainForm::ViewNow() const { return {state_->Margins, solver_, viewOptions_}; }
 
 void TMainForm::BuildEditMenu(QMenu* mnuEdit) {
     mnuEdit->setToolTipsVisible(true);  // the undo item tells how far back it reaches
@@ -119,43 +112,33 @@ void TMainForm::BuildEditMenu(QMenu* mnuEdit) {
     // and its enabled state the same in both places.
     mnuEdit->addActions(
         {pumPaste, pumCopyTable, resultView_->copyCoefAction(), resultView_->copyCentredAction()});
-    connect(history_, &EditHistory::changed, this, &TMainForm::UpdateUndoCommands);
     UpdateUndoCommands();
 }
 
 void TMainForm::UpdateUndoCommands() {
+    const EditHistory& history = document_->history();
     // An edit still open in a cell is the step an undo takes back first, and
     // ends what redo could bring again; one whose cell is back where it
     // started becomes no step when it ends, so the items name the steps
     // around it.
-    const bool editStep = history_->CellEditIsStep();
-    const QString undoName = editStep ? EditHistory::CellEditName() : history_->UndoText();
-    const QString redoName = editStep ? QString() : history_->RedoText();
-    mnuUndo->setEnabled(editStep || history_->CanUndo());
+    const bool editStep = history.CellEditIsStep();
+    const QString undoName = editStep ? EditHistory::CellEditName() : history.UndoText();
+    const QString redoName = editStep ? QString() : history.RedoText();
+    mnuUndo->setEnabled(editStep || history.CanUndo());
     mnuUndo->setText(undoName.isEmpty() ? QStringLiteral("元に戻す(&U)")
                                         : QStringLiteral("元に戻す: %1(&U)").arg(undoName));
-    mnuRedo->setEnabled(!editStep && history_->CanRedo());
+    mnuRedo->setEnabled(!editStep && history.CanRedo());
     mnuRedo->setText(redoName.isEmpty() ? QStringLiteral("やり直し(&R)")
                                         : QStringLiteral("やり直し: %1(&R)").arg(redoName));
     // Once the oldest steps are gone, the item says how far back undo reaches.
-    const QString reach = UndoReachText(history_->Index() + (editStep ? 1 : 0), history_->DroppedSteps(),
-                                        history_->BudgetBytes());
+    const QString reach =
+        UndoReachText(history.Index() + (editStep ? 1 : 0), history.DroppedSteps(), history.BudgetBytes());
     mnuUndo->setToolTip(reach);
     mnuUndo->setStatusTip(reach);
 }
 
-void TMainForm::mnuUndoClick() {
-    CloseCellEditor();
-    if (!history_->CanUndo()) return;
-    history_->Undo();
-    ShowUndoneState();
-}
+void TMainForm::mnuUndoClick() { document_->Undo(); }
 
-void TMainForm::mnuRedoClick() {
-    CloseCellEditor();
-    if (!history_->CanRedo()) return;
-    history_->Redo();
-    ShowUndoneState();
-}
+void TMainForm::mnuRedoClick() { document_->Redo(); }
 
 }  // namespace zorvell::ui

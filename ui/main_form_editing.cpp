@@ -19,95 +19,71 @@
 namespace zorvell::ui {
 
 void TMainForm::CloseCellEditor() {
+    // Closing the editor ends its edit in the document (editorClosed).
     pointTable_->CloseEditor();
-    // An edit ends with its editor, also one the program closes.
-    history_->EndCellEdit();
 }
 
 void TMainForm::UpdateRowButtons() {
     // Only the tool buttons follow the count; their menu and pop-up twins stay enabled.
-    tbtnAdd->setEnabled(state_->Points.ParamCount < kMaxPoints);
-    tbtnInsert->setEnabled(state_->Points.ParamCount < kMaxPoints);
-    tbtnDelete->setEnabled(state_->Points.ParamCount > kMinPoints);
+    tbtnAdd->setEnabled(points().ParamCount < kMaxPoints);
+    tbtnInsert->setEnabled(points().ParamCount < kMaxPoints);
+    tbtnDelete->setEnabled(points().ParamCount > kMinPoints);
 }
 
 void TMainForm::RebuildDegreeList() {
     // Shows what the points allow; the commands have lowered CoefCount already.
-    const int limit = CoefLimit(state_->Points);
+    const int limit = CoefLimit(points());
     const int highest = MaxOfferedDegree(limit);
     if (cmbDim->count() != std::max(highest, 0)) {
         cmbDim->clear();
         for (int degree = 1; degree <= highest; ++degree) cmbDim->addItem(QString::number(degree));
     }
-    cmbDim->setCurrentIndex(state_->Points.CoefCount - 2);  // -1 for a constant: nothing selected
+    cmbDim->setCurrentIndex(coefCount() - 2);  // -1 for a constant: nothing selected
     for (QAction* item : mnuDim) item->setEnabled(item->data().toInt() <= limit - 1);
     UpdateDegreeChecks();
 }
 
 void TMainForm::UpdateDegreeChecks() {
-    for (QAction* item : mnuDim) item->setChecked(state_->Points.CoefCount == item->data().toInt() + 1);
+    for (QAction* item : mnuDim) item->setChecked(coefCount() == item->data().toInt() + 1);
 }
 
-void TMainForm::ChooseDegree(int degree) {
-    RunCommand(QStringLiteral("次数の変更"), [degree](WorkingState& s) { return SetDegree(s, degree); });
-}
-
-void TMainForm::cmbDimChange() { ChooseDegree(cmbDim->currentText().toInt()); }
+void TMainForm::cmbDimChange() { document_->ChooseDegree(cmbDim->currentText().toInt()); }
 
 void TMainForm::mnuDim1Click() {
-    if (const auto* item = qobject_cast<const QAction*>(sender())) ChooseDegree(item->data().toInt());
+    if (const auto* item = qobject_cast<const QAction*>(sender()))
+        document_->ChooseDegree(item->data().toInt());
 }
 
 // 高精度計算: switches between the program's own arithmetic and the accurate
 // solver. The choice is the user's setting, remembered for the next run; the
 // points and the degree stay, so Modified stays as it is and no step is kept.
 void TMainForm::mnuAccurateClick() {
-    CloseCellEditor();
-    solver_ = solver_ == FitSolver::Accurate ? FitSolver::Standard : FitSolver::Accurate;
-    mnuAccurate->setChecked(solver_ == FitSolver::Accurate);
-    SetAccurateSolverSetting(solver_ == FitSolver::Accurate);
-    Recalculate();
+    document_->SetSolver(solver() == FitSolver::Accurate ? FitSolver::Standard : FitSolver::Accurate);
 }
 
 void TMainForm::SwitchToAccurateLinkActivated() {
     // The line may still show the link for a moment after the switch: it
     // only ever turns the accurate solver on.
-    if (solver_ != FitSolver::Accurate) mnuAccurateClick();
+    if (solver() != FitSolver::Accurate) document_->SetSolver(FitSolver::Accurate);
 }
 
 // At the limits (1000 points for add and insert, 2 for delete) a row command
 // changes nothing at all: its menu and pop-up items stay enabled, only the
 // tool buttons are disabled there.
-void TMainForm::mnuAddRowClick() { RunCommand(QStringLiteral("行追加"), AddRow); }
+void TMainForm::mnuAddRowClick() { document_->Run(QStringLiteral("行追加"), AddRow); }
 
 void TMainForm::mnuInsertRowClick() {
-    const int row = pointTable_->CurrentRow(state_->Points.ParamCount);
-    RunCommand(QStringLiteral("行挿入"), [row](WorkingState& s) { return InsertRow(s, row); });
+    const int row = pointTable_->CurrentRow(points().ParamCount);
+    document_->Run(QStringLiteral("行挿入"), [row](WorkingState& s) { return InsertRow(s, row); });
 }
 
 void TMainForm::mnuDeleteRowClick() {
-    const int row = pointTable_->CurrentRow(state_->Points.ParamCount);
-    RunCommand(QStringLiteral("行削除"), [row](WorkingState& s) { return DeleteRow(s, row); });
+    const int row = pointTable_->CurrentRow(points().ParamCount);
+    document_->Run(QStringLiteral("行削除"), [row](WorkingState& s) { return DeleteRow(s, row); });
 }
 
 void TMainForm::stgActualSetEditText(int col, int row, const QString& text) {
-    const TableCell cell{col, row};
-    history_->BeginKeystroke(cell);
-    const CellEdit edit = EditCell(*state_, cell, text.toStdString());
-    pointTable_->MarkUnreadCell(edit.unread);
-    // Half-typed numbers ("-", "1e", an emptied cell) are normal while typing,
-    // and so is a value the fit cannot take yet: no message, only the marks
-    // in the table, until the next complete text refits.
-    if (edit.changes.refit) {
-        try {
-            RebuildDegreeList();
-            Recalculate();
-        } catch (...) {
-            // The cell that broke a working fit keeps the mark while the fit fails.
-            pointTable_->MarkFitFailure(cell, CurrentExceptionMessage());
-        }
-    }
-    UpdateUndoCommands();
+    document_->TypeInCell({col, row}, text.toStdString());
 }
 
 }  // namespace zorvell::ui

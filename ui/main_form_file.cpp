@@ -119,7 +119,7 @@ bool TMainForm::ChooseFile(QFileDialog& dialog, QString& lastChosen, QString& ch
 }
 
 int TMainForm::ConfirmDiscard() {
-    if (!state_->Modified) return kGoOn;
+    if (!modified()) return kGoOn;
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("データ変更済み警告"),
                     QStringLiteral("データが変更されています。続行しますか？"),
                     QMessageBox::Ok | QMessageBox::Cancel, this);
@@ -130,25 +130,20 @@ int TMainForm::ConfirmDiscard() {
 }
 
 void TMainForm::mnuNewClick() {
-    CloseCellEditor();
-    if (ConfirmDiscard() != kGoOn) return;
-    RunCommand(QStringLiteral("新規作成"), NewData);
-    // No fit: the result table shows "0", the chart neither points nor a
-    // curve, and the axes keep their range until the next recalculation.
-    NoFitResult(*result_);
-    ShowResult(*result_);
+    if (ConfirmDiscard() == kGoOn) document_->New();
 }
 
 void TMainForm::mnuOpenClick() {
-    CloseCellEditor();
     if (ConfirmDiscard() != kGoOn) return;
     QString fileName;
-    if (!ChooseFile(*OpenDialog1, lastOpenName_, fileName)) return;
-    OpenDataFile(fileName);
+    if (ChooseFile(*OpenDialog1, lastOpenName_, fileName)) OpenFile(fileName);
 }
 
 void TMainForm::OpenDataFile(const FilePath& fileName) {
-    CloseCellEditor();
+    WithCellEditorClosed([&] { OpenFile(fileName); });
+}
+
+void TMainForm::OpenFile(const FilePath& fileName) {
     // A save cut off while the file was rewritten in place leaves its whole
     // content beside it; the file itself may hold neither the old content nor
     // the new. Nothing is lost while the companion stays.
@@ -164,59 +159,36 @@ void TMainForm::OpenDataFile(const FilePath& fileName) {
             break;
         }
     }
-    // A file that is refused throws before anything of it is applied.
-    DataFileContent content;
-    try {
-        content = ReadDataFile(fileName);
-    } catch (const NotDataFileError& refusal) {
-        // A text of plain number columns (another program's CSV file) may
-        // be read as points; anything else stays refused, with the reason
-        // the column reader gave. A file that cannot be read any more
-        // throws its own refusal.
-        std::optional<PointColumns> columns;
-        try {
-            columns = ReadPointColumnsFile(fileName);
-        } catch (const PointColumnsError& e) {
-            throw DataFileError(std::string(refusal.what()) + "\n数値の列としても読めません (" +
-                                NamedMessage({}, e.line(), e.reason()) + ")");
-        }
+    const OpenedFile opened = document_->Open(fileName);
+    if (opened.opened) {
+        if (const std::optional<QString> name = fileName.ToQString()) lastOpenName_ = *name;
+        RememberRecentFile(fileName);
+    } else if (opened.columns && OpenPointColumns(*opened.columns)) {
         // Once taken, it is a file the user opened: the recent list offers
         // it again, and opening it from there asks the same question.
-        if (OpenPointColumns(*columns)) RememberRecentFile(fileName);
-        return;
+        RememberRecentFile(fileName);
     }
-    if (const std::optional<QString> name = fileName.ToQString()) lastOpenName_ = *name;
-    RememberRecentFile(fileName);
-    RunCommand(QStringLiteral("開く"), [&content](WorkingState& s) { return OpenData(s, content); });
 }
 
 void TMainForm::mnuSaveAsClick() {
-    CloseCellEditor();
     QString fileName;
-    if (!ChooseFile(*SaveDialog1, lastSaveName_, fileName)) return;
-    SaveDataFile(fileName);
+    if (ChooseFile(*SaveDialog1, lastSaveName_, fileName)) SaveFile(fileName);
 }
 
 void TMainForm::SaveDataFile(const QString& fileName) {
-    CloseCellEditor();
-    // The texts the table holds as typed, the coefficients as the result
-    // table shows them. A failure leaves the file as it was and Modified as
-    // it is.
-    const std::vector<UnsavableText> unsavable = UnsavableTitles(*state_);
-    if (unsavable.empty()) {
-        SaveWorkingState(fileName, *state_, resultView_->shownCoefTexts());
-    } else {
-        if (!AskToReplaceUnsavable(this, unsavable)) return;
-        const auto& coefTexts = resultView_->shownCoefTexts();
-        RunCommand(QStringLiteral("保存できない文字の置き換え"),
-                   [&](WorkingState& s) { return SaveWithStoredTitles(fileName, s, coefTexts); });
-    }
-    history_->MarkSaved();
+    WithCellEditorClosed([&] { SaveFile(fileName); });
+}
+
+void TMainForm::SaveFile(const QString& fileName) {
+    // Titles the file cannot hold as they are are saved as it holds them
+    // once the user agrees; otherwise nothing is written.
+    const std::vector<UnsavableText> unsavable = UnsavableTitles(state());
+    if (!unsavable.empty() && !AskToReplaceUnsavable(this, unsavable)) return;
+    document_->SaveAs(fileName, !unsavable.empty());
     RememberRecentFile(fileName);
 }
 
 void TMainForm::mnuExitClick() {
-    CloseCellEditor();
     if (ConfirmDiscard() != kGoOn) return;
     exitConfirmed_ = true;
     close();

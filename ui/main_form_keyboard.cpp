@@ -65,8 +65,7 @@ void TMainForm::MoveFocus(bool next) {
     QWidget* focus = QApplication::focusWidget();
     // From an open cell editor the move starts at its table, with the text kept.
     if (StringGrid* table = pointTable_->grid(); focus && table->isAncestorOf(focus)) {
-        CloseCellEditor();
-        table->setFocus(Qt::OtherFocusReason);
+        WithCellEditorClosed([table] { table->setFocus(Qt::OtherFocusReason); });
     }
     focusNextPrevChild(next);
 }

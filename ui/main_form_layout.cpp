@@ -117,6 +117,8 @@ void TMainForm::BuildControls(QWidget* client) {
     trb3D->setTickInterval(1);
     trb3D->setSingleStep(1);
     trb3D->setPageStep(2);
+    trb3D->setRange(kTrackBarMinimum, kTrackBarMaximum);
+    trb3D->setValue(kTrackBarStart);
     trb3D->setToolTip(QStringLiteral("3次元表示の俯瞰角度"));
 
     struct UpDownPlace {
@@ -213,9 +215,11 @@ void TMainForm::SetTabOrder() {
 }
 
 template <typename Sender, typename Signal>
-void TMainForm::Wire(Sender* sender, Signal signal, const char* name, Handler handler) {
-    connect(sender, signal, this,
-            [this, name, handler] { RunHandler(this, name, [this, handler] { (this->*handler)(); }); });
+void TMainForm::Wire(Sender* sender, Signal signal, const char* name, Handler handler, bool keepsEditor) {
+    connect(sender, signal, this, [this, name, handler, keepsEditor] {
+        RunControlHandler(
+            name, [this, handler] { (this->*handler)(); }, keepsEditor);
+    });
 }
 
 // The handler's name and member come from one token, so they cannot disagree.
@@ -232,6 +236,9 @@ enum class Entry { Menu, Item, Line };
 // and keeps the program's tick.
 constexpr unsigned kCheckable = 1;
 constexpr unsigned kTickedByProgram = 2;
+// The command neither opens a dialog nor writes the table's texts: an open
+// cell editor stays open.
+constexpr unsigned kKeepsEditor = 4;
 
 }  // namespace
 
@@ -263,7 +270,8 @@ void TMainForm::BuildCommands() {
          ZORVELL_HANDLER(mnuExportClick), &mnuExport},
         // The recent files follow the export item (BuildRecentFileItems).
         {Line, "mnuFile"},
-        {Item, "mnuFile", "mnuPrint", "印刷(&P)", 3, "Ctrl+P", ZORVELL_HANDLER(mnuPrintClick)},
+        {Item, "mnuFile", "mnuPrint", "印刷(&P)", 3, "Ctrl+P", ZORVELL_HANDLER(mnuPrintClick), nullptr,
+         kKeepsEditor},
         {Line, "mnuFile"},
         {Item, "mnuFile", "mnuExit", "終了(&X)", 7, nullptr, ZORVELL_HANDLER(mnuExitClick)},
 
@@ -275,13 +283,16 @@ void TMainForm::BuildCommands() {
 
         {Menu, "MainMenu1", "mnuView", "表示(&V)"},
         {Menu, "mnuView", "N7", "ｸﾞﾗﾌ表示範囲(&A)", 11},
-        {Item, "N7", "mnuLarge", "拡大(&L)", 8, nullptr, ZORVELL_HANDLER(mnuLargeClick)},
-        {Item, "N7", "mnuSmall", "縮小(&S)", 9, nullptr, ZORVELL_HANDLER(mnuSmallClick)},
+        {Item, "N7", "mnuLarge", "拡大(&L)", 8, nullptr, ZORVELL_HANDLER(mnuLargeClick), nullptr,
+         kKeepsEditor},
+        {Item, "N7", "mnuSmall", "縮小(&S)", 9, nullptr, ZORVELL_HANDLER(mnuSmallClick), nullptr,
+         kKeepsEditor},
         {Line, "N7"},
-        {Item, "N7", "mnuMax", "最大(&X)", -1, nullptr, ZORVELL_HANDLER(mnuMaxClick)},
-        {Item, "N7", "mnuMin", "最小(&N)", -1, nullptr, ZORVELL_HANDLER(mnuMinClick)},
+        {Item, "N7", "mnuMax", "最大(&X)", -1, nullptr, ZORVELL_HANDLER(mnuMaxClick), nullptr, kKeepsEditor},
+        {Item, "N7", "mnuMin", "最小(&N)", -1, nullptr, ZORVELL_HANDLER(mnuMinClick), nullptr, kKeepsEditor},
         {Line, "N7"},
-        {Item, "N7", "mnuSizeDefault", "ﾃﾞﾌｫﾙﾄに戻す(&D)", -1, nullptr, ZORVELL_HANDLER(mnuSizeDefaultClick)},
+        {Item, "N7", "mnuSizeDefault", "ﾃﾞﾌｫﾙﾄに戻す(&D)", -1, nullptr, ZORVELL_HANDLER(mnuSizeDefaultClick),
+         nullptr, kKeepsEditor},
         {Line, "mnuView"},
         {Menu, "mnuView", "N12", "ｸﾞﾗﾃﾞｰｼｮﾝ(&G)", 14},
         {Item, "N12", "mnuStartColor", "開始色(下)(&S)...", -1, nullptr, ZORVELL_HANDLER(mnuStartColorClick)},
@@ -316,7 +327,7 @@ void TMainForm::BuildCommands() {
         {Item, "mnuView", "mnuGrpTitle", "ｸﾞﾗﾌﾀｲﾄﾙ(&T)...", 12, nullptr, ZORVELL_HANDLER(mnuGrpTitleClick)},
         {Line, "mnuView"},
         {Item, "mnuView", "mnu3D", "3次元表示(&D)", 13, nullptr, ZORVELL_HANDLER(mnu3DClick), &mnu3D,
-         kTickedByProgram},
+         kTickedByProgram | kKeepsEditor},
         {Line, "mnuView"},
         {Item, "mnuView", "mnuBands", "信頼帯(&C)", -1, nullptr, ZORVELL_HANDLER(mnuBandsClick), &mnuBands,
          kCheckable},
@@ -337,25 +348,30 @@ void TMainForm::BuildCommands() {
         {Item, "mnuTable", "mnuDeleteRow", "行削除(&D)", 5, nullptr, ZORVELL_HANDLER(mnuDeleteRowClick)},
 
         {Menu, "MainMenu1", "mnuHelp", "ﾍﾙﾌﾟ(&H)"},
-        {Item, "mnuHelp", "mnuHelpIndex", "目次(&C)", 10, nullptr, ZORVELL_HANDLER(mnuHelpIndexClick)},
+        {Item, "mnuHelp", "mnuHelpIndex", "目次(&C)", 10, nullptr, ZORVELL_HANDLER(mnuHelpIndexClick),
+         nullptr, kKeepsEditor},
         {Item, "mnuHelp", "mnuHelpKeyword", "ｷｰﾜｰﾄﾞ検索(&N)", -1, nullptr,
-         ZORVELL_HANDLER(mnuHelpKeywordClick)},
+         ZORVELL_HANDLER(mnuHelpKeywordClick), nullptr, kKeepsEditor},
         {Line, "mnuHelp"},
         {Item, "mnuHelp", "mnuAbout", "ﾊﾞｰｼﾞｮﾝ情報(&A)", -1, nullptr, ZORVELL_HANDLER(mnuAboutClick)},
 
         // The chart's pop-up menu.
         {Menu, "", "pumSize", ""},
-        {Item, "pumSize", "pumLarge", "表示範囲を拡大(&L)", 8, nullptr, ZORVELL_HANDLER(mnuLargeClick)},
-        {Item, "pumSize", "pumSmall", "表示範囲を縮小(&S)", 9, nullptr, ZORVELL_HANDLER(mnuSmallClick)},
+        {Item, "pumSize", "pumLarge", "表示範囲を拡大(&L)", 8, nullptr, ZORVELL_HANDLER(mnuLargeClick),
+         nullptr, kKeepsEditor},
+        {Item, "pumSize", "pumSmall", "表示範囲を縮小(&S)", 9, nullptr, ZORVELL_HANDLER(mnuSmallClick),
+         nullptr, kKeepsEditor},
         {Line, "pumSize"},
-        {Item, "pumSize", "pumMax", "表示範囲を最大(&O)", -1, nullptr, ZORVELL_HANDLER(mnuMaxClick)},
-        {Item, "pumSize", "pumMin", "表示範囲を最小(&C)", -1, nullptr, ZORVELL_HANDLER(mnuMinClick)},
+        {Item, "pumSize", "pumMax", "表示範囲を最大(&O)", -1, nullptr, ZORVELL_HANDLER(mnuMaxClick), nullptr,
+         kKeepsEditor},
+        {Item, "pumSize", "pumMin", "表示範囲を最小(&C)", -1, nullptr, ZORVELL_HANDLER(mnuMinClick), nullptr,
+         kKeepsEditor},
         {Line, "pumSize"},
         {Item, "pumSize", "pumSizeDefault", "表示範囲をﾃﾞﾌｫﾙﾄに戻す(&D)", -1, nullptr,
-         ZORVELL_HANDLER(mnuSizeDefaultClick)},
+         ZORVELL_HANDLER(mnuSizeDefaultClick), nullptr, kKeepsEditor},
         {Line, "pumSize"},
         {Item, "pumSize", "pum3D", "3次元表示(&3)", 13, nullptr, ZORVELL_HANDLER(mnu3DClick), &pum3D,
-         kTickedByProgram},
+         kTickedByProgram | kKeepsEditor},
 
         // The parameter table's pop-up menu; the paste keys are set with the
         // clipboard commands (BuildClipboardCommands).
@@ -365,17 +381,20 @@ void TMainForm::BuildCommands() {
         {Item, "pumRow", "pumDeleteRow", "行削除(&D)", 5, nullptr, ZORVELL_HANDLER(mnuDeleteRowClick)},
         {Line, "pumRow"},
         {Item, "pumRow", "pumCopyTable", "表をコピー(&C)", -1, nullptr, ZORVELL_HANDLER(pumCopyTableClick),
-         &pumCopyTable},
+         &pumCopyTable, kKeepsEditor},
         {Item, "pumRow", "pumPaste", "貼り付け(&P)", -1, nullptr, ZORVELL_HANDLER(pumPasteClick), &pumPaste},
 
         // The tool bar: pictures only, the text is the hint.
         {Item, "ToolBar1", "tbtnNew", "新規作成", 0, nullptr, ZORVELL_HANDLER(mnuNewClick)},
         {Item, "ToolBar1", "tbtnOpen", "開く", 1, nullptr, ZORVELL_HANDLER(mnuOpenClick)},
         {Item, "ToolBar1", "tbtnSave", "名前を付けて保存", 2, nullptr, ZORVELL_HANDLER(mnuSaveAsClick)},
-        {Item, "ToolBar1", "tbtnPrint", "印刷", 3, nullptr, ZORVELL_HANDLER(mnuPrintClick)},
+        {Item, "ToolBar1", "tbtnPrint", "印刷", 3, nullptr, ZORVELL_HANDLER(mnuPrintClick), nullptr,
+         kKeepsEditor},
         {Line, "ToolBar1"},
-        {Item, "ToolBar1", "tbtnLarge", "拡大", 8, nullptr, ZORVELL_HANDLER(mnuLargeClick)},
-        {Item, "ToolBar1", "tbtnSmall", "縮小", 9, nullptr, ZORVELL_HANDLER(mnuSmallClick)},
+        {Item, "ToolBar1", "tbtnLarge", "拡大", 8, nullptr, ZORVELL_HANDLER(mnuLargeClick), nullptr,
+         kKeepsEditor},
+        {Item, "ToolBar1", "tbtnSmall", "縮小", 9, nullptr, ZORVELL_HANDLER(mnuSmallClick), nullptr,
+         kKeepsEditor},
         {Line, "ToolBar1"},
         {Item, "ToolBar1", "tbtnAdd", "行追加", 6, nullptr, ZORVELL_HANDLER(mnuAddRowClick), &tbtnAdd},
         {Item, "ToolBar1", "tbtnInsert", "行挿入", 4, nullptr, ZORVELL_HANDLER(mnuInsertRowClick),
@@ -409,7 +428,7 @@ void TMainForm::BuildCommands() {
             if (c.flags & kTickedByProgram)
                 connect(item, &QAction::triggered, this,
                         [item](bool flipped) { item->setChecked(!flipped); });
-            Wire(item, &QAction::triggered, c.handlerName, c.handler);
+            Wire(item, &QAction::triggered, c.handlerName, c.handler, c.flags & kKeepsEditor);
             place->addAction(item);
             if (place == ToolBar1) {
                 item->setToolTip(text);
@@ -453,8 +472,8 @@ void TMainForm::BuildDegreeItems(QMenu* mnuDimMenu) {
 
 void TMainForm::WireCommands() {
     // The result table's pop-up items belong to its view; their handlers are the window's.
-    Wire(resultView_->copyCoefAction(), &QAction::triggered, ZORVELL_HANDLER(pumCopyCoefClick));
-    Wire(resultView_->copyCentredAction(), &QAction::triggered, ZORVELL_HANDLER(pumCopyCentredClick));
+    Wire(resultView_->copyCoefAction(), &QAction::triggered, ZORVELL_HANDLER(pumCopyCoefClick), true);
+    Wire(resultView_->copyCentredAction(), &QAction::triggered, ZORVELL_HANDLER(pumCopyCentredClick), true);
     // Only the program sets the ticks of the degree items: the toolkit's flip
     // is put right before the handler runs.
     for (QAction* item : mnuDim) connect(item, &QAction::triggered, this, [this] { UpdateDegreeChecks(); });
@@ -465,27 +484,25 @@ void TMainForm::WireCommands() {
     for (QAction* item : mnuRecent) Wire(item, &QAction::triggered, ZORVELL_HANDLER(mnuRecent1Click));
 
     for (UpDown* upDown : {udXMin, udXMax, udYMin, udYMax})
-        Wire(upDown, &UpDown::click, ZORVELL_HANDLER(udXMinClick));
+        Wire(upDown, &UpDown::click, ZORVELL_HANDLER(udXMinClick), true);
     // The check box's handler runs on every change of its state, the program's too.
-    Wire(chk3D, &QCheckBox::toggled, ZORVELL_HANDLER(chk3DClick));
-    Wire(trb3D, &QSlider::valueChanged, ZORVELL_HANDLER(trb3DChange));
+    Wire(chk3D, &QCheckBox::toggled, ZORVELL_HANDLER(chk3DClick), true);
+    Wire(trb3D, &QSlider::valueChanged, ZORVELL_HANDLER(trb3DChange), true);
     // Only the user's pick: a selection made by the program raises nothing.
     Wire(cmbDim, &QComboBox::activated, ZORVELL_HANDLER(cmbDimChange));
     connect(pointTable_, &PointTableView::cellEdited, this, [this](int col, int row, const QString& text) {
-        RunHandler(this, "stgActualSetEditText", [&] { stgActualSetEditText(col, row, text); });
+        RunControlHandler(
+            "stgActualSetEditText", [&] { stgActualSetEditText(col, row, text); }, true);
     });
     // An edit ends with its editor, however it closes; Ctrl+Z in an editor
     // with nothing of its own left to undo takes back the last step.
-    connect(pointTable_, &PointTableView::editorClosed, this, [this] {
-        history_->EndCellEdit();
-        UpdateUndoCommands();
-    });
+    connect(pointTable_, &PointTableView::editorClosed, document_, &Document::EndCellEdit);
     // A row chosen in the comparison is the degree command, an undo step.
     connect(DegreeComparisonForm, &TDegreeComparisonForm::degreeChosen, this, [this](int degree) {
-        RunHandler(this, "DegreeComparisonChoose", [&] { ChooseDegree(degree); });
+        RunControlHandler("DegreeComparisonChoose", [&] { document_->ChooseDegree(degree); });
     });
     connect(fitQuality_, &FitQualityView::accurateSolverRequested, this, [this] {
-        RunHandler(this, "SwitchToAccurateLinkActivated", [this] { SwitchToAccurateLinkActivated(); });
+        RunControlHandler("SwitchToAccurateLinkActivated", [this] { SwitchToAccurateLinkActivated(); });
     });
 }
 

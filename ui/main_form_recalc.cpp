@@ -14,43 +14,21 @@
 #include "view/recalculation.h"
 #include "view/typed_points.h"
 
-#include <stdexcept>
-
 namespace zorvell::ui {
 
-void TMainForm::Recalculate() {
-    zorvell::Recalculate(*state_, *result_, solver_, viewOptions_);
-    ShowResult(*result_);
-}
-
-void TMainForm::ShowResult(const Recalculation& r, const std::shared_ptr<const ShownPicture>& restored) {
-    picture_ = restored;
+void TMainForm::ShowResult(const DocumentChange& change) {
+    const Recalculation& r = document_->result();
     resultView_->AllowCentredCopy(CentredCopyAvailable() || CentredCopyRefused());
     resultView_->ShowFitState(r);
-    if (restored)
-        fitQuality_->Restore(r, restored->report);
+    if (change.restored)
+        fitQuality_->Restore(r, change.restored->report);
     else
-        fitQuality_->Take(r, TypedPoints(*state_), solver_);
+        fitQuality_->Take(r, TypedPoints(state()), solver());
     if (DegreeComparisonForm->isVisible()) TakePointsForComparison();
     afterRepaint_->request();
     {
         chart::ChartModel::UpdateBatch batch(*chartModel_);
-        if (restored) {
-            // The fit that was on the screen: this result, or the earlier
-            // one a failed fit left there.
-            if (restored->painted && restored->painted != restored->result) {
-                restored->painted->PutInto(*paintScratch_);
-                ShowRecalculation(*paintScratch_);
-            } else if (restored->painted) {
-                ShowRecalculation(r);
-            }
-            painted_ = restored->painted;
-            shownCurveDegree_ = restored->curveDegree;
-        } else if (r.Reached(RecalcStage::Coefficients)) {
-            ShowRecalculation(r);
-            shownCurveDegree_ = r.Reached(RecalcStage::Curve) ? state_->Points.CoefCount - 1 : -1;
-            painted_ = std::make_shared<const ShownResult>(r);
-        }
+        if (change.paint) ShowRecalculation(*change.paint);
         // The legend says whose points and curve the chart shows.
         ShowViewSeries();
     }
@@ -58,14 +36,10 @@ void TMainForm::ShowResult(const Recalculation& r, const std::shared_ptr<const S
     if (FitFailed(r)) ShowChartDescription();
     // It fits again: no cell stands for a failed fit any more.
     if (!r.failure && r.fitted) pointTable_->ClearFitFailure();
-    // The toolkit's message first, then what to do about it.
-    if (!r.failureAdvice.empty()) throw std::runtime_error(FailureBoxText(r));
-    r.ThrowIfFailed();
 }
 
 void TMainForm::TakePointsForComparison() {
-    DegreeComparisonForm->Take(TypedPoints(*state_), MaxOfferedDegree(CoefLimit(state_->Points)),
-                               state_->Points.CoefCount - 1);
+    DegreeComparisonForm->Take(TypedPoints(state()), MaxOfferedDegree(CoefLimit(points())), coefCount() - 1);
 }
 
 void TMainForm::ShowAfterRepaintWork() {
@@ -74,7 +48,6 @@ void TMainForm::ShowAfterRepaintWork() {
 }
 
 void TMainForm::mnuCompareDegreesClick() {
-    CloseCellEditor();
     TakePointsForComparison();
     DegreeComparisonForm->ShowBeside(*this);
 }

@@ -94,14 +94,13 @@ void TMainForm::mnuRecent1Click() {
     if (!item) return;
     const QString fileName = item->data().toString();
     if (fileName.isEmpty()) return;
-    CloseCellEditor();
     if (ConfirmDiscard() != kDiscardGoOn) return;
     if (!QFileInfo::exists(fileName)) {
         SetRecentFilesSetting(WithoutRecentFile(RecentFilesSetting(), fileName));
         ShowRecentFiles();
     }
     // A missing file is refused by the reader, with its usual message.
-    OpenDataFile(fileName);
+    OpenFile(fileName);
 }
 
 void TMainForm::OpenFileAtStartUp(const FilePath& fileName) {
@@ -109,8 +108,7 @@ void TMainForm::OpenFileAtStartUp(const FilePath& fileName) {
     RunHandler(this, "OpenFileAtStartUp", [&] {
         OpenDataFile(fileName);
         // The file the program was started with is where the history begins.
-        history_->Clear();
-        UpdateUndoCommands();
+        document_->ForgetHistory();
     });
 }
 
@@ -136,10 +134,8 @@ void TMainForm::dropEvent(QDropEvent* event) {
     QMetaObject::invokeMethod(
         this,
         [this, fileName] {
-            RunHandler(this, "FormDragDrop", [&] {
-                CloseCellEditor();
-                if (ConfirmDiscard() != kDiscardGoOn) return;
-                OpenDataFile(fileName);
+            RunControlHandler("FormDragDrop", [&] {
+                if (ConfirmDiscard() == kDiscardGoOn) OpenFile(fileName);
             });
         },
         Qt::QueuedConnection);

@@ -12,25 +12,15 @@
 #include <QCheckBox>
 #include <QSlider>
 
+#include <utility>
+
 namespace zorvell::ui {
 
-void TMainForm::SetRangePosition(std::int16_t value) {
-    state_->Margins = UniformMargins(value);
-    ShowMarginPositions();
-    Recalculate();
-}
+void TMainForm::SetRangePosition(std::int16_t value) { document_->SetMargins(UniformMargins(value)); }
 
-void TMainForm::mnuLargeClick() {
-    state_->Margins = EnlargedView(state_->Margins);
-    ShowMarginPositions();
-    Recalculate();
-}
+void TMainForm::mnuLargeClick() { document_->SetMargins(EnlargedView(viewOptions().margins)); }
 
-void TMainForm::mnuSmallClick() {
-    state_->Margins = ReducedView(state_->Margins);
-    ShowMarginPositions();
-    Recalculate();
-}
+void TMainForm::mnuSmallClick() { document_->SetMargins(ReducedView(viewOptions().margins)); }
 
 void TMainForm::mnuMaxClick() { SetRangePosition(0); }
 
@@ -38,36 +28,25 @@ void TMainForm::mnuMinClick() { SetRangePosition(kMarginPositionMax); }
 
 void TMainForm::mnuSizeDefaultClick() { SetRangePosition(kStartUpMarginPercent); }
 
-// Raised only when an arrow really moved a position.
+// Shared by the four up-downs, raised only when an arrow really moved the
+// position of the one that sent it.
 void TMainForm::udXMinClick() {
-    MarginPositions& p = state_->Margins;
-    p.xMin = static_cast<std::int16_t>(udXMin->position());
-    p.xMax = static_cast<std::int16_t>(udXMax->position());
-    p.yMin = static_cast<std::int16_t>(udYMin->position());
-    p.yMax = static_cast<std::int16_t>(udYMax->position());
-    Recalculate();
+    const auto* moved = qobject_cast<const UpDown*>(sender());
+    if (!moved) return;
+    MarginPositions margins = viewOptions().margins;
+    const std::pair<const UpDown*, std::int16_t*> ends[] = {
+        {udXMin, &margins.xMin}, {udXMax, &margins.xMax}, {udYMin, &margins.yMin}, {udYMax, &margins.yMax}};
+    for (const auto& [upDown, position] : ends)
+        if (upDown == moved) *position = static_cast<std::int16_t>(moved->position());
+    document_->SetMargins(margins);
 }
 
-// Everything that shows the view follows the check box, whoever changed it.
-void TMainForm::chk3DClick() {
-    const bool on = chk3D->isChecked();
-    chartModel_->setView3D(on);
-    trb3D->setVisible(on);
-    mnu3D->setChecked(on);
-    pum3D->setChecked(on);
-    // The wide window shows the track bar's column right of the chart.
-    setOuterSize({on ? kWideWindowWidth : kNarrowWindowWidth, outerSize().height()});
-}
+// The check box, the menu item and its pop-up twin switch the view; the
+// document's report sets all three, and the window's width.
+void TMainForm::chk3DClick() { document_->Set3D(chk3D->isChecked()); }
 
-// The menu item and its pop-up twin only flip the check box; its own handler
-// does the rest.
-void TMainForm::mnu3DClick() { chk3D->setChecked(!chk3D->isChecked()); }
+void TMainForm::mnu3DClick() { document_->Set3D(!document_->view().view3D); }
 
-void TMainForm::trb3DChange() {
-    trb3D->setMinimum(kTrackBarMinimum);
-    trb3D->setMaximum(kTrackBarMaximum);
-    chartModel_->setElevation(trb3D->value());
-    chartModel_->setRotation(trb3D->value());
-}
+void TMainForm::trb3DChange() { document_->SetAngle3D(trb3D->value()); }
 
 }  // namespace zorvell::ui

@@ -177,8 +177,8 @@ void Recalculate(WorkingState& state, Recalculation& out, FitSolver solver,
             else
                 FitResiduals(t, t.Coef, residuals);
         }
-        out.range = options.residuals ? ComputeViewRange(t, residuals, state.Margins)
-                                      : ComputeViewRange(t, state.Margins);
+        out.range = options.residuals ? ComputeViewRange(t, residuals, options.margins)
+                                      : ComputeViewRange(t, options.margins);
         // The chart's axes take the ends as doubles.
         for (long double end : {out.range.xMin, out.range.xMax, out.range.yMin, out.range.yMax})
             ToDouble(end);

@@ -4,6 +4,7 @@
 // run it; the window only applies its result to the controls.
 
 #include "core/accurate_fit.h"
+#include "core/margin_positions.h"
 #include "core/fit_solver.h"
 #include "core/number_text.h"
 #include "core/point_table.h"
@@ -41,6 +42,8 @@ enum class ShownFit {
 // What the chart is asked to show beside the fit: view settings, not part
 // of the working state.
 struct ViewOptions {
+    // The up-downs' positions, which set the margins of the view range.
+    MarginPositions margins;
     // The 95 % confidence and prediction bands around the curve.
     bool bands = false;
     // The residuals y - p(x) against x, with the zero line, in place of the
@@ -116,7 +119,7 @@ struct Recalculation {
 // bands follow the curve: the accurate fit (the pipeline's under the
 // accurate solver, one of its own otherwise) gives their limits, centred on
 // its own curve. Without options nothing beyond the fit and its samples is
-// computed.
+// computed. The view range has the margins of options.margins.
 void Recalculate(WorkingState& state, Recalculation& out, FitSolver solver = FitSolver::Standard,
                  const ViewOptions& options = {}) noexcept;
 

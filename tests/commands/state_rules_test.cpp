@@ -119,17 +119,6 @@ TEST(CommandRules, ModifiedFollowsWhatEachCommandCountsAsAChange) {
     }
 }
 
-TEST(CommandRules, TheMarginsBelongToTheViewAndNoCommandTouchesThem) {
-    for (const CommandCase& c : Cases()) {
-        SCOPED_TRACE(c.name);
-        auto s = StartUp(false);
-        s->Margins = {4000, 7, 12, 4950};
-        const MarginPositions before = s->Margins;
-        c.run(*s);
-        EXPECT_EQ(s->Margins, before);
-    }
-}
-
 TEST(CommandRules, TheDegreeIsLoweredToWhatThePointsAllowAndNeverRaised) {
     const struct {
         const char* name;

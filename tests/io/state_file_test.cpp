@@ -55,7 +55,6 @@ TEST(StateFile, OpenPutsTheFileIntoTheStateAndKeepsTheRest) {
     state->Appearance.Titles.Lines = {"a", "b"};
     state->Appearance.Titles.BottomAxis = "x";
     state->Appearance.Colours.BackWall = clBlack;
-    state->Margins = {4950, 0, 4950, 0};
     state->Modified = true;
 
     LoadDataFile(QString::fromStdString(FixturePath("startup.csv")), *state);
@@ -71,8 +70,7 @@ TEST(StateFile, OpenPutsTheFileIntoTheStateAndKeepsTheRest) {
     EXPECT_EQ(state->Appearance.Titles.BottomAxis, startUp.Appearance.Titles.BottomAxis);
     EXPECT_EQ(state->Appearance.Titles.LeftAxis, startUp.Appearance.Titles.LeftAxis);
     EXPECT_TRUE(state->Appearance.Colours == startUp.Appearance.Colours);
-    // Not in the file: the margins. The Open command clears Modified itself.
-    EXPECT_TRUE(state->Margins == (MarginPositions{4950, 0, 4950, 0}));
+    // The Open command clears Modified itself.
     EXPECT_TRUE(state->Modified);
 }
 
@@ -92,7 +90,6 @@ TEST(StateFile, PlainNumberColumnsAreOfferedOnlyForAFileThatIsNoDataFile) {
     TempFolder folder;
     WriteBytes(folder.Path("plain.csv"), "x,y,z\r\n1,2,3\r\n4,5,6\r\n7,8,9\r\n");
     auto state = std::make_unique<WorkingState>();
-    state->Margins.xMin = 70;
     state->Appearance.Colours.Title = 12345;
     state->Appearance.Titles.Lines = {"own"};
     // Open tells a file without "基本情報" apart from other refusals.
@@ -108,7 +105,6 @@ TEST(StateFile, PlainNumberColumnsAreOfferedOnlyForAFileThatIsNoDataFile) {
     EXPECT_EQ(state->Points.X(3), 7);
     EXPECT_EQ(state->Points.Y(3), 8);
     EXPECT_TRUE(state->Modified);
-    EXPECT_EQ(state->Margins.xMin, 70);
     EXPECT_EQ(state->Appearance.Colours.Title, 12345u);
     EXPECT_EQ(state->Appearance.Titles.Lines, std::vector<std::string>{"own"});
 

@@ -161,13 +161,13 @@ void TstAccessibility::upDownsAreSpinButtonsWithTheirPosition() {
     QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::increaseAction()));
     const ViewRange before = form_->viewRange();
     actions->doAction(QAccessibleActionInterface::increaseAction());
-    QCOMPARE(form_->state().Margins.yMax, 55);
+    QCOMPARE(form_->viewOptions().margins.yMax, 55);
     QCOMPARE(value->currentValue().toInt(), 55);
     QVERIFY(form_->viewRange().yMax != before.yMax);
 
     // A value set by the screen reader counts as the arrows' move.
     value->setCurrentValue(100);
-    QCOMPARE(form_->state().Margins.yMax, 100);
+    QCOMPARE(form_->viewOptions().margins.yMax, 100);
     QVERIFY(!form_->modified());
 }
 

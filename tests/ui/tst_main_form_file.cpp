@@ -595,7 +595,7 @@ void TstMainFormFile::openLowersTheDegreeToWhatThePointsAllow() {
     QCOMPARE(results.at(2), QStringLiteral("0"));
     const auto state = std::make_unique<WorkingState>(form_->state());
     const auto expected = std::make_unique<Recalculation>();
-    zorvell::Recalculate(*state, *expected);
+    zorvell::Recalculate(*state, *expected, form_->solver(), form_->viewOptions());
     QCOMPARE(results.at(0), QString::fromLatin1(expected->coefText[0]));
     QCOMPARE(results.at(1), QString::fromLatin1(expected->coefText[1]));
     QCOMPARE(ParamGrid(form_.get())->rowCount(), 3);
@@ -655,7 +655,7 @@ void TstMainFormFile::refusedFileChangesNothing() {
     QFETCH(QString, fixture);
     MarkModified();
     const WindowView before = ViewOf(*form_);
-    const MarginPositions margins = form_->state().Margins;
+    const MarginPositions margins = form_->viewOptions().margins;
 
     ModalAnswers modal;
     modal.add(ModalAnswers::Click(QMessageBox::Ok));
@@ -667,7 +667,7 @@ void TstMainFormFile::refusedFileChangesNothing() {
     QVERIFY(!errors_.messages.at(0).isEmpty());
     CompareViews(ViewOf(*form_), before);
     QVERIFY(form_->modified());
-    QCOMPARE(form_->state().Margins, margins);
+    QCOMPARE(form_->viewOptions().margins, margins);
 }
 
 void TstMainFormFile::closeBoxAsksWhileModified_data() {

@@ -355,7 +355,7 @@ void TstMainFormKeyboard::tabReachesTheUpDownsWhoseArrowKeysMoveTheMargins() {
 
     const ViewRange before = form_->viewRange();
     QTest::keyClick(focused, Qt::Key(key));
-    const MarginPositions& m = form_->state().Margins;
+    const MarginPositions& m = form_->viewOptions().margins;
     const QMap<QString, int> positions{
         {"xMin", m.xMin}, {"xMax", m.xMax}, {"yMin", m.yMin}, {"yMax", m.yMax}};
     QCOMPARE(positions.value(margin), expected);

@@ -37,10 +37,8 @@ private:
 };
 
 void TstMainFormRecalc::setMargins(int xMin, int xMax, int yMin, int yMax) {
-    ChangeState(*form_, [&](WorkingState& s) {
-        s.Margins = {static_cast<std::int16_t>(xMin), static_cast<std::int16_t>(xMax),
-                     static_cast<std::int16_t>(yMin), static_cast<std::int16_t>(yMax)};
-    });
+    form_->document().SetMargins({static_cast<std::int16_t>(xMin), static_cast<std::int16_t>(xMax),
+                                  static_cast<std::int16_t>(yMin), static_cast<std::int16_t>(yMax)});
 }
 
 // An empty list keeps the sample data.
@@ -113,7 +111,7 @@ void TstMainFormRecalc::windowShowsTheViewResult() {
 
     auto state = std::make_unique<WorkingState>(form_->state());
     auto expected = std::make_unique<Recalculation>();
-    zorvell::Recalculate(*state, *expected);
+    zorvell::Recalculate(*state, *expected, form_->solver(), form_->viewOptions());
     QVERIFY(!expected->failure);
     QCOMPARE(expected->completed, RecalcStage::Curve);
 

@@ -113,8 +113,8 @@ void TstMainFormZoom::commandsFromStartUp() {
     for (const QString& item : items) Action(form_.get(), item.toLatin1().constData())->trigger();
     checkAxes(range);
     QCOMPARE(this->positions(), positions);
-    QCOMPARE(form_->state().Margins.xMin, positions.at(0));
-    QCOMPARE(form_->state().Margins.yMax, positions.at(3));
+    QCOMPARE(form_->viewOptions().margins.xMin, positions.at(0));
+    QCOMPARE(form_->viewOptions().margins.yMax, positions.at(3));
 }
 
 // The pop-up items and tool buttons do what their menu items do.
@@ -197,7 +197,7 @@ void TstMainFormZoom::zoomRecalculatesCompletely() {
     // What the view pipeline computes for the same state.
     const auto state = std::make_unique<WorkingState>(form_->state());
     const auto expected = std::make_unique<Recalculation>();
-    zorvell::Recalculate(*state, *expected);
+    zorvell::Recalculate(*state, *expected, form_->solver(), form_->viewOptions());
     QStringList texts;
     for (const auto& text : expected->coefText) texts << QString::fromLatin1(text);
     QCOMPARE(ResultTexts(form_.get()), texts);

@@ -85,7 +85,7 @@ void TstUndo::Edit(int col, int row, const QString& text) {
 void TstUndo::CheckShowsAFreshRecalculation() {
     auto state = std::make_unique<WorkingState>(form_->state());
     auto fresh = std::make_unique<Recalculation>();
-    zorvell::Recalculate(*state, *fresh, form_->solver());
+    zorvell::Recalculate(*state, *fresh, form_->solver(), form_->viewOptions());
     QStringList texts;
     for (const auto& text : fresh->coefText) texts << QString::fromLatin1(text);
     QCOMPARE(ResultTexts(form_.get()), texts);
@@ -190,9 +190,9 @@ void TstUndo::viewCommandsAreNoSteps() {
         Action(form_.get(), item)->trigger();
     QCOMPARE(Undo()->text(), undoText);
     // Undo keeps the view's margins: the range is that of the margins now.
-    const MarginPositions margins = form_->state().Margins;
+    const MarginPositions margins = form_->viewOptions().margins;
     Undo()->trigger();
-    QCOMPARE(form_->state().Margins, margins);
+    QCOMPARE(form_->viewOptions().margins, margins);
     QCOMPARE(form_->state().Points.ParamCount, 8);
     CheckShowsAFreshRecalculation();
 }

@@ -308,7 +308,7 @@ TEST(ResidualView, PointsAreTheResidualsTheFitQualityLineMeasures) {
         EXPECT_EQ(r->curve[0].x, static_cast<double>(r->range.xMin));
         EXPECT_EQ(r->curve[1].x, static_cast<double>(r->range.xMax));
 
-        const MarginPositions& m = state->Margins;
+        const MarginPositions& m = options.margins;
         const long double spread = high - low;
         EXPECT_EQ(r->range.yMin,
                   low - (static_cast<long double>(kMarginPositionMax - m.yMin) * spread) * kPercent);

@@ -107,8 +107,9 @@ TEST_F(ViewTest, CurveSampleCountsDependOnHowTheStepsRound) {
     for (const Case& c : cases) {
         LoadXs(c.xs);
         t->CoefCount = 2;
-        s->Margins = AllMargins(0);
-        Recalculate(*s, *r);
+        ViewOptions view;
+        view.margins = AllMargins(0);
+        Recalculate(*s, *r, FitSolver::Standard, view);
         ASSERT_EQ(r->curveCount, c.count);
         EXPECT_NEAR(r->curve[c.count - 1].x, c.last, 1e-12);
     }
