@@ -6,6 +6,7 @@
 #include "chart/chart_widget.h"
 #include "ui/fit_quality_view.h"
 #include "ui/help_topics.h"
+#include "ui/main_commands.h"
 #include "ui/point_table_view.h"
 #include "ui/product.h"
 #include "ui/result_view.h"

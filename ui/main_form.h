@@ -49,6 +49,7 @@ class Series;
 namespace zorvell::ui {
 
 class ColourDialog;
+struct MainCommands;
 class DeferredCall;
 class FitQualityView;
 class TDegreeComparisonForm;
@@ -221,8 +222,6 @@ private:
     void ShowChartAppearance();
     void ShowMarginPositions();
     void RebuildDegreeList();
-    void UpdateDegreeChecks();
-    void UpdateRowButtons();
     void ShowViewSwitches(const ViewChanges& which);
     // Commits the text of the parameter table's open in-place editor and closes
     // it, which ends its edit as one undo step (WithCellEditorClosed).
@@ -244,18 +243,12 @@ private:
     void BuildControls(QWidget* client);
     void BuildChart(QWidget* client);
     void BuildToolBar(QWidget* client);
-    // The menus, the pop-up menus and the tool buttons from one table, each
-    // item wired to its handler.
-    void BuildCommands();
-    void BuildDegreeItems(QMenu* mnuDim);
     void SetTabOrder();
     void WireCommands();
     // Shortcuts, focus moves and focus frames (main_form_keyboard.cpp).
     void BuildKeyboard();
     void MoveFocus(bool next);
     void OpenContextMenuOfFocus();
-    QAction* NewAction(QObject* owner, const char* name, const QString& text, int picture = -1);
-    QMenu* NewMenu(QWidget* owner, const char* name, const QString& title, int picture = -1);
 
     // Connects `signal` of `sender` to `handler` behind the error boundary.
     template <typename Sender, typename Signal>
@@ -268,7 +261,6 @@ private:
     // The chart export and the recent files (main_form_export.cpp,
     // main_form_recent.cpp).
     void BuildExportDialog();
-    void BuildRecentFileItems(QMenu* mnuFile);
     void ShowRecentFiles();
     // A name the toolkit cannot hold as text (no UTF-8) is not remembered:
     // the menu could not open it again.
@@ -351,26 +343,8 @@ private:
     QFileDialog* ExportDialog1 = nullptr;
     ColourDialog* ColorDialog1 = nullptr;
 
-    // Menus, and the items the window changes after start-up.
-    QMenu* mnuEdit_ = nullptr;
-    QMenu* pumSize = nullptr;
-    QMenu* pumRow = nullptr;
-    QAction* mnuUndo = nullptr;
-    QAction* mnuRedo = nullptr;
-    QAction* mnuExport = nullptr;
-    QAction* mnuRecentSeparator = nullptr;
-    std::array<QAction*, kRecentFileCount> mnuRecent{};  // mnuRecent1 ... mnuRecent4, newest first
-    QAction* mnu3D = nullptr;
-    QAction* mnuBands = nullptr;
-    QAction* mnuResiduals = nullptr;
-    std::array<QAction*, 20> mnuDim{};  // mnuDim1 ... mnuDim20
-    QAction* mnuAccurate = nullptr;
-    QAction* pum3D = nullptr;
-    QAction* pumCopyTable = nullptr;
-    QAction* pumPaste = nullptr;
-    QAction* tbtnAdd = nullptr;
-    QAction* tbtnInsert = nullptr;
-    QAction* tbtnDelete = nullptr;
+    // The menus, the pop-up menus and the tool buttons.
+    std::unique_ptr<MainCommands> commands_;
 };
 
 // The main window, set when the application creates it; the dialogs reach the

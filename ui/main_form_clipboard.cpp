@@ -10,6 +10,7 @@
 #include "io/regular_file.h"
 #include "io/state_file.h"
 #include "ui/error_boundary.h"
+#include "ui/main_commands.h"
 #include "ui/point_table_view.h"
 #include "ui/product.h"
 #include "ui/result_view.h"
@@ -58,6 +59,7 @@ QStringList PastedTableNotice(int pointCount, int oldRowsBelow) {
 void TMainForm::BuildClipboardCommands() {
     // Ctrl+V on the table; in the open cell editor it pastes into the cell,
     // unless the clipboard holds more than one cell.
+    QAction* pumPaste = commands_->pumPaste;
     pumPaste->setShortcuts(QKeySequence::Paste);
     pumPaste->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     pointTable_->grid()->addAction(pumPaste);

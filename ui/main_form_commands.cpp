@@ -7,6 +7,7 @@
 #include "chart/chart_model.h"
 #include "ui/degree_comparison_form.h"
 #include "ui/error_boundary.h"
+#include "ui/main_commands.h"
 #include "ui/point_table_view.h"
 #include "ui/result_view.h"
 #include "ui/settings.h"
@@ -19,22 +20,6 @@
 #include <cstddef>
 
 namespace zorvell::ui {
-
-namespace {
-
-// How far back undo reaches once the history has forgotten its oldest
-// steps; empty while it holds every step.
-QString UndoReachText(int reach, int dropped, std::size_t budgetBytes) {
-    if (dropped == 0) return QString();
-    return QStringLiteral(
-               "元に戻せるのはあと %1 手順です（履歴がメモリの上限 %3 MiB を超えたため、それより古い %2 "
-               "手順は破棄しました）")
-        .arg(reach)
-        .arg(dropped)
-        .arg(budgetBytes >> 20);
-}
-
-}  // namespace
 
 void TMainForm::RunControlHandler(const char* name, const std::function<void()>& handler, bool keepsEditor) {
     RunHandler(this, name, [&] {
@@ -59,7 +44,7 @@ void TMainForm::ShowChange(const DocumentChange& change) {
     const bool whole = change.wholeState;
     if (whole || c.rows) {
         pointTable_->Fill(state());
-        UpdateRowButtons();
+        commands_->ShowRowLimits(points().ParamCount);
     }
     if (change.keystroke) pointTable_->MarkUnreadCell(change.unread);
     if (whole || c.points || c.degree || (change.keystroke && c.refit)) RebuildDegreeList();
@@ -84,15 +69,11 @@ void TMainForm::ShowChange(const DocumentChange& change) {
 void TMainForm::ShowViewSwitches(const ViewChanges& which) {
     const ViewState& v = document_->view();
     if (which.margins) ShowMarginPositions();
-    if (which.solver) mnuAccurate->setChecked(v.solver == FitSolver::Accurate);
-    if (which.bands) mnuBands->setChecked(v.options.bands);
-    if (which.residuals) mnuResiduals->setChecked(v.options.residuals);
+    commands_->ShowViewTicks(v);
     if (which.view3D) {
         chk3D->setChecked(v.view3D);
         chartModel_->setView3D(v.view3D);
         trb3D->setVisible(v.view3D);
-        mnu3D->setChecked(v.view3D);
-        pum3D->setChecked(v.view3D);
         // The wide window shows the track bar's column right of the chart.
         setOuterSize({v.view3D ? kWideWindowWidth : kNarrowWindowWidth, outerSize().height()});
     }
@@ -106,36 +87,16 @@ void TMainForm::ShowViewSwitches(const ViewChanges& which) {
 void TMainForm::BuildEditMenu(QMenu* mnuEdit) {
     mnuEdit->setToolTipsVisible(true);  // the undo item tells how far back it reaches
     // Their shortcuts work in the comparison window too, whose rows choose the degree.
-    DegreeComparisonForm->addActions({mnuUndo, mnuRedo});
+    DegreeComparisonForm->addActions({commands_->mnuUndo, commands_->mnuRedo});
     mnuEdit->addSeparator();
     // The pop-up menus' own items: one action a command keeps its shortcut
     // and its enabled state the same in both places.
-    mnuEdit->addActions(
-        {pumPaste, pumCopyTable, resultView_->copyCoefAction(), resultView_->copyCentredAction()});
+    mnuEdit->addActions({commands_->pumPaste, commands_->pumCopyTable, resultView_->copyCoefAction(),
+                         resultView_->copyCentredAction()});
     UpdateUndoCommands();
 }
 
-void TMainForm::UpdateUndoCommands() {
-    const EditHistory& history = document_->history();
-    // An edit still open in a cell is the step an undo takes back first, and
-    // ends what redo could bring again; one whose cell is back where it
-    // started becomes no step when it ends, so the items name the steps
-    // around it.
-    const bool editStep = history.CellEditIsStep();
-    const QString undoName = editStep ? EditHistory::CellEditName() : history.UndoText();
-    const QString redoName = editStep ? QString() : history.RedoText();
-    mnuUndo->setEnabled(editStep || history.CanUndo());
-    mnuUndo->setText(undoName.isEmpty() ? QStringLiteral("元に戻す(&U)")
-                                        : QStringLiteral("元に戻す: %1(&U)").arg(undoName));
-    mnuRedo->setEnabled(!editStep && history.CanRedo());
-    mnuRedo->setText(redoName.isEmpty() ? QStringLiteral("やり直し(&R)")
-                                        : QStringLiteral("やり直し: %1(&R)").arg(redoName));
-    // Once the oldest steps are gone, the item says how far back undo reaches.
-    const QString reach =
-        UndoReachText(history.Index() + (editStep ? 1 : 0), history.DroppedSteps(), history.BudgetBytes());
-    mnuUndo->setToolTip(reach);
-    mnuUndo->setStatusTip(reach);
-}
+void TMainForm::UpdateUndoCommands() { commands_->ShowUndoOffers(document_->history()); }
 
 void TMainForm::mnuUndoClick() { document_->Undo(); }
 

@@ -7,7 +7,7 @@
 #include "commands/degree_commands.h"
 #include "commands/table_commands.h"
 #include "core/degree_rules.h"
-#include "ui/error_boundary.h"
+#include "ui/main_commands.h"
 #include "ui/point_table_view.h"
 #include "ui/settings.h"
 
@@ -23,13 +23,6 @@ void TMainForm::CloseCellEditor() {
     pointTable_->CloseEditor();
 }
 
-void TMainForm::UpdateRowButtons() {
-    // Only the tool buttons follow the count; their menu and pop-up twins stay enabled.
-    tbtnAdd->setEnabled(points().ParamCount < kMaxPoints);
-    tbtnInsert->setEnabled(points().ParamCount < kMaxPoints);
-    tbtnDelete->setEnabled(points().ParamCount > kMinPoints);
-}
-
 void TMainForm::RebuildDegreeList() {
     // Shows what the points allow; the commands have lowered CoefCount already.
     const int limit = CoefLimit(points());
@@ -39,12 +32,7 @@ void TMainForm::RebuildDegreeList() {
         for (int degree = 1; degree <= highest; ++degree) cmbDim->addItem(QString::number(degree));
     }
     cmbDim->setCurrentIndex(coefCount() - 2);  // -1 for a constant: nothing selected
-    for (QAction* item : mnuDim) item->setEnabled(item->data().toInt() <= limit - 1);
-    UpdateDegreeChecks();
-}
-
-void TMainForm::UpdateDegreeChecks() {
-    for (QAction* item : mnuDim) item->setChecked(coefCount() == item->data().toInt() + 1);
+    commands_->ShowDegrees(limit, coefCount());
 }
 
 void TMainForm::cmbDimChange() { document_->ChooseDegree(cmbDim->currentText().toInt()); }

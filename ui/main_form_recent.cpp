@@ -4,6 +4,7 @@
 #include "ui/main_form.h"
 
 #include "ui/error_boundary.h"
+#include "ui/main_commands.h"
 #include "ui/recent_files.h"
 #include "ui/settings.h"
 
@@ -35,46 +36,7 @@ FilePath DraggedFile(const QMimeData* data) {
 
 }  // namespace
 
-void TMainForm::BuildRecentFileItems(QMenu* mnuFile) {
-    mnuRecentSeparator = mnuFile->addSeparator();
-    mnuRecentSeparator->setObjectName(QStringLiteral("mnuRecentSeparator"));
-    for (std::size_t i = 0; i < mnuRecent.size(); ++i) {
-        const QByteArray name = "mnuRecent" + QByteArray::number(static_cast<int>(i + 1));
-        mnuRecent[i] = NewAction(mnuFile, name.constData(), QString());
-        mnuFile->addAction(mnuRecent[i]);
-    }
-    ShowRecentFiles();
-}
-
-void TMainForm::ShowRecentFiles() {
-    const QStringList files = RecentFilesSetting();
-    // Items without a file leave the menu, not only the screen: a screen
-    // reader would list a hidden item as an empty one. Those in use follow
-    // the export item after their separator, newest first.
-    auto* mnuFile = qobject_cast<QMenu*>(mnuRecentSeparator->parent());
-    mnuFile->removeAction(mnuRecentSeparator);
-    for (QAction* item : mnuRecent) mnuFile->removeAction(item);
-    if (!files.isEmpty()) {
-        const QList<QAction*> items = mnuFile->actions();
-        QAction* const before = items.value(items.indexOf(mnuExport) + 1);  // none: at the end
-        mnuFile->insertAction(before, mnuRecentSeparator);
-        for (std::size_t i = 0; i < mnuRecent.size() && static_cast<int>(i) < files.size(); ++i)
-            mnuFile->insertAction(before, mnuRecent[i]);
-    }
-    // The menu's own font decides where a long name is cut.
-    const QFontMetrics metrics(mnuFile->font());
-    for (std::size_t i = 0; i < mnuRecent.size(); ++i) {
-        QAction* item = mnuRecent[i];
-        const int index = static_cast<int>(i);
-        const bool used = index < files.size();
-        item->setVisible(used);
-        item->setText(used ? RecentFileItemText(index, files.at(index), metrics) : QString());
-        item->setStatusTip(used ? files.at(index) : QString());
-        item->setToolTip(used ? files.at(index) : QString());
-        item->setData(used ? files.at(index) : QString());
-    }
-    mnuRecentSeparator->setVisible(!files.isEmpty());
-}
+void TMainForm::ShowRecentFiles() { commands_->ShowRecentFiles(RecentFilesSetting()); }
 
 void TMainForm::RememberRecentFile(const FilePath& fileName) {
     const std::optional<QString> name = fileName.ToQString();
