@@ -290,12 +290,6 @@ private:
 
     // Copy and paste, and a file of plain number columns (main_form_clipboard.cpp).
     void BuildClipboardCommands();
-    // Asks whether a file that is no data file is to be read as its columns
-    // of numbers; on OK they are the new points. False when the user declines.
-    bool OpenPointColumns(const PointColumns& block);
-    // The clipboard's text as a block for rows from `row` downward; a text
-    // that is too large or no block throws, naming "貼り付け".
-    PointColumns ReadPastedColumns(int row) const;
     // Says for a moment, beside the parameter table, what a paste or an
     // import left out, then the lines `more`.
     void ShowTableNotice(const PointColumns& block, std::size_t rowsTaken, const QStringList& more = {});

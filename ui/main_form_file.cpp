@@ -1,7 +1,5 @@
-// The file commands: New, Open, Save As and Exit, the question before changed
-// data is thrown away, and the two data-file dialogs. Save As asks before
-// titles are saved that the file cannot hold as they are; Open asks what to
-// open when a save of the file was cut off and its new content waits beside it.
+// The file commands: New, Open, Save As and Exit, and the two data-file
+// dialogs; the questions they ask are in ui/file_questions.
 
 #include "ui/main_form.h"
 
@@ -13,13 +11,13 @@
 #include "io/regular_file.h"
 #include "io/state_file.h"
 #include "ui/file_filter.h"
+#include "ui/file_questions.h"
 #include "ui/result_view.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
-#include <QMessageBox>
-#include <QPushButton>
 
+#include <algorithm>
 #include <cstddef>
 #include <exception>
 #include <optional>
@@ -37,64 +35,6 @@ constexpr int kStop = 2;  // the message box's Cancel
 QFileDialog* NewDataFileDialog(QWidget* owner, const char* name, const char* title) {
     return NewFileDialog(owner, name, QString::fromUtf8(title), QString::fromUtf8(kDataFileFilter),
                          QString::fromLatin1(kDataFileSuffix));
-}
-
-// The places a question lists one by one; the rest are counted.
-constexpr std::size_t kListedUnsavableTexts = 10;
-
-// Whether to save titles with what the file cannot hold replaced. Names each
-// such character with what it becomes and where it is. Cancel writes nothing.
-bool AskToReplaceUnsavable(QWidget* owner, const std::vector<UnsavableText>& texts) {
-    QString list;
-    for (std::size_t i = 0; i < texts.size() && i < kListedUnsavableTexts; ++i)
-        list += QStringLiteral("\n・") + QString::fromStdString(DescribeUnsavable(texts[i]));
-    if (texts.size() > kListedUnsavableTexts)
-        list += QStringLiteral("\n・ほか %1 か所").arg(texts.size() - kListedUnsavableTexts);
-    QMessageBox box(
-        QMessageBox::Warning, QStringLiteral("保存できない文字"),
-        QStringLiteral("タイトルに、データファイル（シフト JIS）に保存できない文字があります。\n%1"
-                       "\n\n置き換えて保存すると、タイトルも保存した内容になります"
-                       "（「元に戻す」で戻せます）。")
-            .arg(list),
-        QMessageBox::Ok | QMessageBox::Cancel, owner);
-    box.setObjectName(QStringLiteral("UnsavableTextBox"));
-    box.setTextFormat(Qt::PlainText);  // a title may hold "<"
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("置き換えて保存(&R)"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
-    // Nothing is lost for good: the titles as typed are one undo away.
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Cancel);
-    return box.exec() == QMessageBox::Ok;
-}
-
-enum class InterruptedSaveChoice { SavedContent, FileAsItIs, Cancel };
-
-// What to open of a file whose last save was cut off: the content that save
-// left complete beside it (the save is finished first), the file as it is, or
-// nothing.
-InterruptedSaveChoice AskAboutInterruptedSave(QWidget* owner, const FilePath& file,
-                                              const FilePath& companion) {
-    QMessageBox box(
-        QMessageBox::Warning, QStringLiteral("保存が中断されたファイル"),
-        QStringLiteral("%1 の保存が途中で終わっています。ファイルの内容が壊れているかもしれません。\n"
-                       "保存しようとした内容は、すべて %2 に残っています。\n\n"
-                       "「保存された内容を開く」を選ぶと、その内容でファイルを完成させてから開きます。")
-            .arg(QString::fromStdString(file.Shown()), QString::fromStdString(companion.Shown())),
-        QMessageBox::NoButton, owner);
-    box.setObjectName(QStringLiteral("InterruptedSaveBox"));
-    box.setTextFormat(Qt::PlainText);
-    QPushButton* saved = box.addButton(QStringLiteral("保存された内容を開く(&S)"), QMessageBox::AcceptRole);
-    saved->setObjectName(QStringLiteral("btnOpenSavedContent"));
-    QPushButton* asItIs =
-        box.addButton(QStringLiteral("ファイルをそのまま開く(&F)"), QMessageBox::ActionRole);
-    asItIs->setObjectName(QStringLiteral("btnOpenFileAsItIs"));
-    box.addButton(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
-    box.setDefaultButton(saved);
-    box.setEscapeButton(QMessageBox::Cancel);
-    box.exec();
-    if (box.clickedButton() == saved) return InterruptedSaveChoice::SavedContent;
-    if (box.clickedButton() == asItIs) return InterruptedSaveChoice::FileAsItIs;
-    return InterruptedSaveChoice::Cancel;
 }
 
 }  // namespace
@@ -118,16 +58,7 @@ bool TMainForm::ChooseFile(QFileDialog& dialog, QString& lastChosen, QString& ch
     return true;
 }
 
-int TMainForm::ConfirmDiscard() {
-    if (!modified()) return kGoOn;
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("データ変更済み警告"),
-                    QStringLiteral("データが変更されています。続行しますか？"),
-                    QMessageBox::Ok | QMessageBox::Cancel, this);
-    box.setObjectName(QStringLiteral("ConfirmDiscardBox"));
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Cancel);  // the close box answers Cancel too
-    return box.exec() == QMessageBox::Ok ? kGoOn : kStop;
-}
+int TMainForm::ConfirmDiscard() { return !modified() || AskToGoOnOverChanges(this) ? kGoOn : kStop; }
 
 void TMainForm::mnuNewClick() {
     if (ConfirmDiscard() == kGoOn) document_->New();
@@ -163,7 +94,10 @@ void TMainForm::OpenFile(const FilePath& fileName) {
     if (opened.opened) {
         if (const std::optional<QString> name = fileName.ToQString()) lastOpenName_ = *name;
         RememberRecentFile(fileName);
-    } else if (opened.columns && OpenPointColumns(*opened.columns)) {
+    } else if (opened.columns && AskToReadPointColumns(this)) {
+        document_->ImportColumns(*opened.columns);
+        ShowTableNotice(*opened.columns,
+                        std::min(opened.columns->first.size(), static_cast<std::size_t>(kMaxPoints)));
         // Once taken, it is a file the user opened: the recent list offers
         // it again, and opening it from there asks the same question.
         RememberRecentFile(fileName);
