@@ -258,9 +258,7 @@ private:
     // Shows the dialog, starting with the name last chosen in it; false when
     // the user cancels.
     bool ChooseFile(QFileDialog& dialog, QString& lastChosen, QString& chosen);
-    // The chart export and the recent files (main_form_export.cpp,
-    // main_form_recent.cpp).
-    void BuildExportDialog();
+    // The recent files (main_form_recent.cpp).
     void ShowRecentFiles();
     // A name the toolkit cannot hold as text (no UTF-8) is not remembered:
     // the menu could not open it again.

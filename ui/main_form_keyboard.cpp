@@ -4,6 +4,7 @@
 
 #include "ui/main_form.h"
 
+#include "ui/focus_frames.h"
 #include "ui/focused_wheel.h"
 #include "ui/point_table_view.h"
 #include "ui/string_grid.h"
@@ -17,27 +18,8 @@
 
 namespace zorvell::ui {
 
-namespace {
-
-// Focus frames show from the start, not only after the first Tab: Space on the
-// check box must not tick it unseen. The toolkit forgets this on every show.
-class FocusFramesAlwaysShown : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show)
-            static_cast<QWidget*>(watched)->setAttribute(Qt::WA_KeyboardFocusChange);
-        return false;
-    }
-};
-
-}  // namespace
-
 void TMainForm::BuildKeyboard() {
-    setAttribute(Qt::WA_KeyboardFocusChange);
-    installEventFilter(new FocusFramesAlwaysShown(this));
+    ShowFocusFramesFromTheStart(this);
 
     TakeWheelOnlyWhenFocused(cmbDim);
 

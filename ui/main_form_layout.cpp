@@ -8,6 +8,7 @@
 #include "chart/chart_widget.h"
 #include "chart/colour.h"
 #include "ui/accelerator_label.h"
+#include "ui/chart_export_dialog.h"
 #include "ui/deferred_call.h"
 #include "ui/degree_comparison_form.h"
 #include "ui/edged_tool_bar.h"
@@ -56,7 +57,7 @@ void TMainForm::BuildForm() {
     BuildControls(client);
     BuildChart(client);
     BuildFileDialogs();
-    BuildExportDialog();
+    ExportDialog1 = NewChartExportDialog(this);
     setAcceptDrops(true);  // a data file dropped on the window is opened
     BuildToolBar(client);
     commands_ = std::make_unique<MainCommands>(*this, menuBar(), ToolBar1);

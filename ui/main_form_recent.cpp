@@ -3,6 +3,7 @@
 
 #include "ui/main_form.h"
 
+#include "ui/dragged_file.h"
 #include "ui/error_boundary.h"
 #include "ui/main_commands.h"
 #include "ui/recent_files.h"
@@ -20,21 +21,6 @@
 #include <optional>
 
 namespace zorvell::ui {
-
-namespace {
-
-// The one local file a drag carries; empty for anything else (several files,
-// a web address, text). Taken from the address's bytes: a name that is no
-// UTF-8 arrives percent-encoded and keeps its bytes.
-FilePath DraggedFile(const QMimeData* data) {
-    if (!data || !data->hasUrls()) return {};
-    const QList<QUrl> urls = data->urls();
-    if (urls.size() != 1 || !urls.first().isLocalFile()) return {};
-    const QByteArray path = QByteArray::fromPercentEncoding(urls.first().path(QUrl::FullyEncoded).toLatin1());
-    return FilePath::FromBytes(path.toStdString());
-}
-
-}  // namespace
 
 void TMainForm::ShowRecentFiles() { commands_->ShowRecentFiles(RecentFilesSetting()); }
 
