@@ -47,9 +47,6 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     trb3D->setVisible(false);
     ShowViewSwitches({.solver = true, .bands = true, .residuals = true, .view3D = true, .angle3D = true});
 
-    // The axes follow the computed view range only.
-    chartModel_->leftAxis().setAutomatic(false);
-    chartModel_->bottomAxis().setAutomatic(false);
     UpDown* const margins[] = {udXMin, udXMax, udYMin, udYMax};
     for (UpDown* upDown : margins) upDown->setMinimum(0);
     for (UpDown* upDown : margins) upDown->setMaximum(kMarginPositionMax);
@@ -82,15 +79,7 @@ TMainForm::~TMainForm() {
     if (MainForm == this) MainForm = nullptr;
 }
 
-void TMainForm::ShowChartAppearance() {
-    const ChartColours& c = state().Appearance.Colours;
-    chart::ChartModel::UpdateBatch batch(*chartModel_);
-    chartModel_->setAppearance(state().Appearance);
-    selActData->setColour(c.ActualSeries);
-    selCalData->setColour(c.CalculatedSeries);
-    for (chart::Series* band : {selPrediction_, selConfidence_})
-        if (band) band->setColour(c.CalculatedSeries);
-}
+void TMainForm::ShowChartAppearance() { chart_->ShowAppearance(state().Appearance); }
 
 void TMainForm::ShowMarginPositions() {
     const MarginPositions& p = viewOptions().margins;
@@ -106,7 +95,7 @@ void TMainForm::AssignHelpContexts() {
     trb3D->setProperty(kHelpContextProperty, kHelp3D);
     pointTable_->grid()->setProperty(kHelpContextProperty, kHelpMainScreen);
     resultView_->grid()->setProperty(kHelpContextProperty, kHelpMainScreen);
-    Chart1->setProperty(kHelpContextProperty, kHelpMainScreen);
+    chart_->widget()->setProperty(kHelpContextProperty, kHelpMainScreen);
 }
 
 QSize TMainForm::outerSize() const { return frameGeometry().size(); }

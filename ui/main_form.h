@@ -7,6 +7,7 @@
 #include "commands/document.h"
 #include "core/working_state.h"
 #include "io/file_path.h"
+#include "ui/main_chart_view.h"
 #include "view/recalculation.h"
 #include "ui/recent_files.h"
 #include "ui/window_placement.h"
@@ -66,10 +67,6 @@ inline constexpr int kTrackBarMinimum = kAngle3DMinimum;
 inline constexpr int kTrackBarMaximum = kAngle3DMaximum;
 inline constexpr int kTrackBarStart = kAngle3DStart;
 
-// The titles of the chart's two series as the legend shows them.
-inline const QString kCurveTitle = QStringLiteral("計算値");
-inline const QString kMeasuredTitle = QStringLiteral("実測値");
-
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -92,9 +89,9 @@ public:
     const ViewOptions& viewOptions() const { return document_->view().options; }
     // The range the last recalculation handed to the axes.
     ViewRange viewRange() const { return document_->result().range; }
-    chart::ChartModel& chartModel() { return *chartModel_; }
-    chart::Series& calculatedSeries() { return *selCalData; }
-    chart::Series& measuredSeries() { return *selActData; }
+    chart::ChartModel& chartModel() { return chart_->model(); }
+    chart::Series& calculatedSeries() { return chart_->calculated(); }
+    chart::Series& measuredSeries() { return chart_->measured(); }
 
     // The printer the print command uses: the default printer, made when
     // first needed, or the one given here.
@@ -241,7 +238,6 @@ private:
     // Building the laid-out window (main_form_layout.cpp).
     void BuildForm();
     void BuildControls(QWidget* client);
-    void BuildChart(QWidget* client);
     void BuildToolBar(QWidget* client);
     void SetTabOrder();
     void WireCommands();
@@ -267,12 +263,7 @@ private:
     // The document's result on the result table, the chart and the
     // fit-quality line; with a picture restored, its figures as they were.
     void ShowResult(const DocumentChange& change);
-    void ShowRecalculation(const Recalculation& r);
-    void ApplyAxisRange(const ViewRange& range);
-    // The band series while the bands are on (not in the residual view), and
-    // the series' titles of the view in use (main_form_bands.cpp).
     void ShowViewSeries();
-    void ShowBands(const Recalculation& r);
     // The fit-quality line's link: turns the accurate solver on.
     void SwitchToAccurateLinkActivated();
     // 中心化した係数をコピー can copy while the accurate solver is on and its
@@ -314,12 +305,7 @@ private:
     QCheckBox* chk3D = nullptr;
     QLabel* Label2 = nullptr;
     QComboBox* cmbDim = nullptr;
-    chart::ChartModel* chartModel_ = nullptr;
-    chart::ChartWidget* Chart1 = nullptr;
-    chart::Series* selCalData = nullptr;
-    chart::Series* selActData = nullptr;
-    chart::Series* selPrediction_ = nullptr;  // the bands' series while they are shown
-    chart::Series* selConfidence_ = nullptr;
+    MainChartView* chart_ = nullptr;  // Chart1
     QSlider* trb3D = nullptr;
     UpDown* udYMax = nullptr;
     UpDown* udYMin = nullptr;

@@ -4,7 +4,6 @@
 #include "ui/main_form.h"
 
 #include "chart/chart_model.h"
-#include "chart/chart_widget.h"
 #include "ui/named_combo_box.h"
 #include "ui/point_table_view.h"
 #include "ui/result_view.h"
@@ -28,30 +27,14 @@ void TMainForm::BuildAccessibility() {
                                                             pointTable_->grid(), resultView_->grid()})
         control->setAccessibleName(control->toolTip());
     chk3D->setAccessibleDescription(chk3D->toolTip());
-    // The chart's hint is never shown, but a screen reader says it.
-    Chart1->setAccessibleName(QStringLiteral("メイン画面"));
-    connect(chartModel_, &chart::ChartModel::changed, this, &TMainForm::ShowChartDescription);
+    connect(&chartModel(), &chart::ChartModel::changed, this, &TMainForm::ShowChartDescription);
     ShowChartDescription();
 }
 
 void TMainForm::ShowChartDescription() {
-    const chart::ChartModel& m = *chartModel_;
-    ChartContent content;
-    content.pointCount = selActData->count();
-    content.curveDegree = selCalData->count() > 0 ? document_->curveDegree() : -1;
-    content.xMin = m.bottomAxis().minimum();
-    content.xMax = m.bottomAxis().maximum();
-    content.yMin = m.leftAxis().minimum();
-    content.yMax = m.leftAxis().maximum();
-    content.view3D = m.view3D();
-    content.residuals = viewOptions().residuals;
-    // The box leaves the bands out.
-    content.bands = !content.view3D && selConfidence_ != nullptr && selConfidence_->count() > 0;
-    if (FitFailed(document_->result())) content.fitFailure = document_->result().failureMessage;
-    content.staleFit = document_->result().shown == ShownFit::Stale;
-    const QString description = QString::fromStdString(ChartDescription(content));
-    // Each change is announced, so only a real one is made.
-    if (Chart1->accessibleDescription() != description) Chart1->setAccessibleDescription(description);
+    const Recalculation& r = document_->result();
+    chart_->Describe(document_->curveDegree(), viewOptions().residuals,
+                     FitFailed(r) ? r.failureMessage : std::string(), r.shown == ShownFit::Stale);
 }
 
 }  // namespace zorvell::ui

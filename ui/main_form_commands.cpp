@@ -57,7 +57,7 @@ void TMainForm::ShowChange(const DocumentChange& change) {
     if (change.view.bands) SetBandsSetting(viewOptions().bands);
     if (change.shown) {
         // One repaint for the series and their new contents.
-        chart::ChartModel::UpdateBatch batch(*chartModel_);
+        chart::ChartModel::UpdateBatch batch(chartModel());
         if (change.view.bands || change.view.residuals) ShowViewSeries();
         ShowResult(change);
     }
@@ -72,16 +72,12 @@ void TMainForm::ShowViewSwitches(const ViewChanges& which) {
     commands_->ShowViewTicks(v);
     if (which.view3D) {
         chk3D->setChecked(v.view3D);
-        chartModel_->setView3D(v.view3D);
         trb3D->setVisible(v.view3D);
         // The wide window shows the track bar's column right of the chart.
         setOuterSize({v.view3D ? kWideWindowWidth : kNarrowWindowWidth, outerSize().height()});
     }
-    if (which.angle3D) {
-        trb3D->setValue(v.angle3D);
-        chartModel_->setElevation(v.angle3D);
-        chartModel_->setRotation(v.angle3D);
-    }
+    if (which.angle3D) trb3D->setValue(v.angle3D);
+    if (which.view3D || which.angle3D) chart_->Show3D(v.view3D, v.angle3D);
 }
 
 void TMainForm::BuildEditMenu(QMenu* mnuEdit) {

@@ -19,9 +19,9 @@ namespace zorvell::ui {
 void TMainForm::mnuExportClick() {
     QString fileName;
     if (!ChooseFile(*ExportDialog1, lastExportName_, fileName)) return;
-    QString title = chartModel_->titleLines().join(QLatin1Char(' ')).trimmed();
+    QString title = chartModel().titleLines().join(QLatin1Char(' ')).trimmed();
     if (title.isEmpty()) title = QString::fromUtf8(ProductTitle);
-    const QByteArray bytes = chart::ChartFileContent(*chartModel_, Chart1->contentsRect().size(),
+    const QByteArray bytes = chart::ChartFileContent(chartModel(), chart_->widget()->contentsRect().size(),
                                                      ChosenExportFormat(*ExportDialog1, fileName), title);
     // Written as a data file is: a failure leaves an old file as it was.
     if (bytes.isEmpty()) throw FileWriteError(fileName);

@@ -55,13 +55,13 @@ void TMainForm::BuildForm() {
     setCentralWidget(client);
 
     BuildControls(client);
-    BuildChart(client);
+    chart_ = new MainChartView(client, this);
     BuildFileDialogs();
     ExportDialog1 = NewChartExportDialog(this);
     setAcceptDrops(true);  // a data file dropped on the window is opened
     BuildToolBar(client);
     commands_ = std::make_unique<MainCommands>(*this, menuBar(), ToolBar1);
-    Chart1->setPopupMenu(commands_->pumSize);
+    chart_->widget()->setPopupMenu(commands_->pumSize);
     pointTable_->SetPopupMenu(commands_->pumRow);
     BuildClipboardCommands();
     BuildEditMenu(commands_->mnuEdit);
@@ -139,39 +139,6 @@ void TMainForm::BuildControls(QWidget* client) {
     DegreeComparisonForm = new TDegreeComparisonForm(this);
 }
 
-void TMainForm::BuildChart(QWidget* client) {
-    using namespace chart;
-    chartModel_ = new ChartModel(this);
-    chartModel_->setObjectName(QStringLiteral("Chart1Model"));
-    ChartModel& m = *chartModel_;
-
-    const QFont family = FormFont();
-    QFont titleFont = family;
-    titleFont.setPixelSize(13);
-    titleFont.setBold(true);
-    QFont axisTitleFont = family;
-    axisTitleFont.setBold(true);
-
-    // Titles and colours come from the working state (ShowChartAppearance).
-    m.setTitleStyle({titleFont, clBlack});
-    for (Axis* axis : {&m.bottomAxis(), &m.leftAxis()}) {
-        axis->setTitleStyle({axisTitleFont, clBlack});
-        axis->setLabelsStyle({family, clBlack});
-    }
-    m.setLegendStyle({family, clBlack});
-    m.setGradientVisible(true);
-    m.setDepthPercent(10);
-    m.setOrthogonal(false);
-    // The curve is drawn first, the measured points over it.
-    selCalData = &m.addSeries(Series::Kind::Line, kCurveTitle, clBlack);
-    selActData = &m.addSeries(Series::Kind::Points, kMeasuredTitle, clBlack);
-
-    // No hint: the chart's hint is never shown.
-    Chart1 = new ChartWidget(chartModel_, client);
-    Chart1->setObjectName(QStringLiteral("Chart1"));
-    Chart1->setGeometry(24, 32, 505, 329);
-}
-
 void TMainForm::BuildToolBar(QWidget* client) {
     ToolBar1 = new EdgedToolBar(client);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
@@ -189,8 +156,9 @@ void TMainForm::SetTabOrder() {
     StringGrid* const stgActual = pointTable_->grid();
     StringGrid* const stgResolved = resultView_->grid();
     QLabel* const lblFitQuality = fitQuality_->label();
-    QWidget* const order[] = {chk3D,  cmbDim, stgActual, stgResolved, lblFitQuality, ToolBar1,
-                              Chart1, udYMax, udYMin,    udXMax,      udXMin,        trb3D};
+    QWidget* const order[] = {chk3D,         cmbDim,   stgActual,        stgResolved,
+                              lblFitQuality, ToolBar1, chart_->widget(), udYMax,
+                              udYMin,        udXMax,   udXMin,           trb3D};
     // Qt leaves a control without focus out of the order it is given, so
     // the line is placed while it could take the focus.
     const Qt::FocusPolicy linePolicy = lblFitQuality->focusPolicy();

@@ -18,7 +18,8 @@ QPrinter& TMainForm::printer() {
 void TMainForm::setPrinter(std::unique_ptr<QPrinter> printer) { printer_ = std::move(printer); }
 
 void TMainForm::mnuPrintClick() {
-    chart::PrintChart(*chartModel_, printer(), Chart1->contentsRect().size(), Chart1->objectName());
+    chart::PrintChart(chartModel(), printer(), chart_->widget()->contentsRect().size(),
+                      chart_->widget()->objectName());
 }
 
 }  // namespace zorvell::ui

@@ -27,8 +27,12 @@ void TMainForm::ShowResult(const DocumentChange& change) {
     if (DegreeComparisonForm->isVisible()) TakePointsForComparison();
     afterRepaint_->request();
     {
-        chart::ChartModel::UpdateBatch batch(*chartModel_);
-        if (change.paint) ShowRecalculation(*change.paint);
+        chart::ChartModel::UpdateBatch batch(chartModel());
+        if (change.paint) {
+            // A failed fit leaves the table and the chart showing the previous one.
+            resultView_->ShowCoefficients(*change.paint);
+            chart_->ShowFit(*change.paint);
+        }
         // The legend says whose points and curve the chart shows.
         ShowViewSeries();
     }
@@ -50,27 +54,6 @@ void TMainForm::ShowAfterRepaintWork() {
 void TMainForm::mnuCompareDegreesClick() {
     TakePointsForComparison();
     DegreeComparisonForm->ShowBeside(*this);
-}
-
-void TMainForm::ShowRecalculation(const Recalculation& r) {
-    // A failed fit leaves the table and the chart showing the previous one.
-    if (!r.Reached(RecalcStage::Coefficients)) return;
-    resultView_->ShowCoefficients(r);
-
-    chart::ChartModel::UpdateBatch batch(*chartModel_);
-    selCalData->clear();
-    selActData->clear();
-    if (r.Reached(RecalcStage::ViewRange)) ApplyAxisRange(r.range);
-    if (r.Reached(RecalcStage::MeasuredPoints))
-        for (int i = 0; i < r.pointCount; ++i) selActData->addPoint(r.points[i].x, r.points[i].y);
-    if (r.Reached(RecalcStage::Curve))
-        for (int i = 0; i < r.curveCount; ++i) selCalData->addPoint(r.curve[i].x, r.curve[i].y);
-    if (selConfidence_) ShowBands(r);
-}
-
-void TMainForm::ApplyAxisRange(const ViewRange& range) {
-    chartModel_->bottomAxis().setRange(static_cast<double>(range.xMin), static_cast<double>(range.xMax));
-    chartModel_->leftAxis().setRange(static_cast<double>(range.yMin), static_cast<double>(range.yMax));
 }
 
 }  // namespace zorvell::ui
