@@ -6,6 +6,7 @@
 
 #include "ui/main_commands.h"
 
+#include "commands/appearance_commands.h"
 #include "commands/document.h"
 #include "core/degree_rules.h"
 #include "ui/image_list.h"
@@ -39,7 +40,10 @@ QMenu* NewMenu(QWidget* owner, const char* name, const QString& title, const QFo
 }
 
 // The handler's name and member come from one token, so they cannot disagree.
-#define ZORVELL_HANDLER(fn) #fn, &TMainForm::fn
+#define ZORVELL_HANDLER(fn) #fn, [](TMainForm & form) { form.fn(); }
+// A colour pick and a restore of a group of colours, named as handlers are.
+#define ZORVELL_PICK(fn, field) #fn, [](TMainForm & form) { form.PickChartColour(&ChartColours::field); }
+#define ZORVELL_RESTORE(fn, group) #fn, [](TMainForm & form) { form.RestoreChartColours(ColourGroup::group); }
 
 namespace {
 
@@ -72,7 +76,7 @@ MainCommands::MainCommands(TMainForm& form, QMenuBar* menuBar, QToolBar* toolBar
         int picture = -1;  // in the image list
         const char* keys = nullptr;  // shortcuts in portable text, "; " between two
         const char* handlerName = nullptr;
-        void (TMainForm::*handler)() = nullptr;
+        void (*handler)(TMainForm&) = nullptr;
         QAction* MainCommands::*kept = nullptr;  // for the items the window changes later
         unsigned flags = 0;
     };
@@ -115,34 +119,38 @@ MainCommands::MainCommands(TMainForm& form, QMenuBar* menuBar, QToolBar* toolBar
          nullptr, kKeepsEditor},
         {Line, "mnuView"},
         {Menu, "mnuView", "N12", "ｸﾞﾗﾃﾞｰｼｮﾝ(&G)", 14},
-        {Item, "N12", "mnuStartColor", "開始色(下)(&S)...", -1, nullptr, ZORVELL_HANDLER(mnuStartColorClick)},
-        {Item, "N12", "mnuEndColor", "終了色(上)(&E)...", -1, nullptr, ZORVELL_HANDLER(mnuEndColorClick)},
+        {Item, "N12", "mnuStartColor", "開始色(下)(&S)...", -1, nullptr,
+         ZORVELL_PICK(mnuStartColorClick, GradientStart)},
+        {Item, "N12", "mnuEndColor", "終了色(上)(&E)...", -1, nullptr,
+         ZORVELL_PICK(mnuEndColorClick, GradientEnd)},
         {Line, "N12"},
         {Item, "N12", "mnuGrdColorDefault", "ﾃﾞﾌｫﾙﾄに戻す(&D)", -1, nullptr,
-         ZORVELL_HANDLER(mnuGrdColorDefaultClick)},
+         ZORVELL_RESTORE(mnuGrdColorDefaultClick, Gradient)},
         {Menu, "mnuView", "L1", "ﾗﾍﾞﾙ色(&L)"},
-        {Item, "L1", "mnuTitleColor", "ﾀｲﾄﾙ(&T)...", -1, nullptr, ZORVELL_HANDLER(mnuTitleColorClick)},
-        {Item, "L1", "mnuXColor", "X軸(&X)...", -1, nullptr, ZORVELL_HANDLER(mnuXColorClick)},
-        {Item, "L1", "mnuYColor", "Y軸(&Y)...", -1, nullptr, ZORVELL_HANDLER(mnuYColorClick)},
+        {Item, "L1", "mnuTitleColor", "ﾀｲﾄﾙ(&T)...", -1, nullptr, ZORVELL_PICK(mnuTitleColorClick, Title)},
+        {Item, "L1", "mnuXColor", "X軸(&X)...", -1, nullptr, ZORVELL_PICK(mnuXColorClick, BottomAxis)},
+        {Item, "L1", "mnuYColor", "Y軸(&Y)...", -1, nullptr, ZORVELL_PICK(mnuYColorClick, LeftAxis)},
         {Line, "L1"},
         {Item, "L1", "mnuLblColorDefault", "ﾃﾞﾌｫﾙﾄに戻す(&D)", -1, nullptr,
-         ZORVELL_HANDLER(mnuLblColorDefaultClick)},
+         ZORVELL_RESTORE(mnuLblColorDefaultClick, Lettering)},
         {Menu, "mnuView", "P1", "ﾌﾟﾛｯﾄ色(&P)"},
-        {Item, "P1", "mnuActualColor", "実測値(&A)...", -1, nullptr, ZORVELL_HANDLER(mnuActualColorClick)},
-        {Item, "P1", "mnuCalColor", "計算値(&C)...", -1, nullptr, ZORVELL_HANDLER(mnuCalColorClick)},
+        {Item, "P1", "mnuActualColor", "実測値(&A)...", -1, nullptr,
+         ZORVELL_PICK(mnuActualColorClick, ActualSeries)},
+        {Item, "P1", "mnuCalColor", "計算値(&C)...", -1, nullptr,
+         ZORVELL_PICK(mnuCalColorClick, CalculatedSeries)},
         {Line, "P1"},
         {Item, "P1", "mnuPlotColorDefault", "ﾃﾞﾌｫﾙﾄに戻す(&D)", -1, nullptr,
-         ZORVELL_HANDLER(mnuPlotColorDefaultClick)},
+         ZORVELL_RESTORE(mnuPlotColorDefaultClick, Plots)},
         {Menu, "mnuView", "mnuGraphColor", "ｸﾞﾗﾌ背景色(&B)"},
         {Item, "mnuGraphColor", "mnuBackWallColor", "背景色(&B)...", -1, nullptr,
-         ZORVELL_HANDLER(mnuBackWallColorClick)},
+         ZORVELL_PICK(mnuBackWallColorClick, BackWall)},
         {Item, "mnuGraphColor", "mnuFloorColor", "床色(&F)...", -1, nullptr,
-         ZORVELL_HANDLER(mnuFloorColorClick)},
+         ZORVELL_PICK(mnuFloorColorClick, BottomWall)},
         {Item, "mnuGraphColor", "mnuLeftWallColor", "左壁色(&L)...", -1, nullptr,
-         ZORVELL_HANDLER(mnuLeftWallColorClick)},
+         ZORVELL_PICK(mnuLeftWallColorClick, LeftWall)},
         {Line, "mnuGraphColor"},
         {Item, "mnuGraphColor", "mnuWallColorDefault", "ﾃﾞﾌｫﾙﾄに戻す(&D)", -1, nullptr,
-         ZORVELL_HANDLER(mnuWallColorDefaultClick)},
+         ZORVELL_RESTORE(mnuWallColorDefaultClick, Walls)},
         {Line, "mnuView"},
         {Item, "mnuView", "mnuGrpTitle", "ｸﾞﾗﾌﾀｲﾄﾙ(&T)...", 12, nullptr, ZORVELL_HANDLER(mnuGrpTitleClick)},
         {Line, "mnuView"},
@@ -253,7 +261,7 @@ MainCommands::MainCommands(TMainForm& form, QMenuBar* menuBar, QToolBar* toolBar
             const bool keepsEditor = c.flags & kKeepsEditor;
             QObject::connect(item, &QAction::triggered, &form, [&form, c, keepsEditor] {
                 form.RunControlHandler(
-                    c.handlerName, [&form, c] { (form.*c.handler)(); }, keepsEditor);
+                    c.handlerName, [&form, c] { c.handler(form); }, keepsEditor);
             });
             place->addAction(item);
             if (place == toolBar) {
@@ -392,5 +400,7 @@ void MainCommands::ShowRowLimits(int pointCount) {
 }
 
 #undef ZORVELL_HANDLER
+#undef ZORVELL_PICK
+#undef ZORVELL_RESTORE
 
 }  // namespace zorvell::ui

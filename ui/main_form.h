@@ -134,6 +134,11 @@ public:
     // that can open a dialog or write the table's texts.
     void WithCellEditorClosed(const std::function<void()>& handler);
 
+    // The colour commands: a colour picked in the colour dialog, a group of
+    // colours back to their defaults (main_form_appearance.cpp).
+    void PickChartColour(ColourField field);
+    void RestoreChartColours(ColourGroup group);
+
 public slots:
     // Edit
     void mnuUndoClick();
@@ -176,21 +181,6 @@ public slots:
     void pumCopyTableClick();
     void pumCopyCoefClick();
     void pumCopyCentredClick();
-    // Colours
-    void mnuStartColorClick();
-    void mnuEndColorClick();
-    void mnuGrdColorDefaultClick();
-    void mnuTitleColorClick();
-    void mnuXColorClick();
-    void mnuYColorClick();
-    void mnuLblColorDefaultClick();
-    void mnuActualColorClick();
-    void mnuCalColorClick();
-    void mnuPlotColorDefaultClick();
-    void mnuBackWallColorClick();
-    void mnuFloorColorClick();
-    void mnuLeftWallColorClick();
-    void mnuWallColorDefaultClick();
     // Titles, help, about
     void mnuGrpTitleClick();
     void mnuHelpIndexClick();
@@ -272,10 +262,7 @@ private:
     bool CentredCopyAvailable() const;
     bool CentredCopyRefused() const;
 
-    // The colour commands (main_form_appearance.cpp).
     void BuildColourDialog();
-    void PickChartColour(ColourField field);
-    void RestoreChartColours(ColourGroup group);
 
     // Copy and paste, and a file of plain number columns (main_form_clipboard.cpp).
     void BuildClipboardCommands();

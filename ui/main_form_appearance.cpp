@@ -28,25 +28,6 @@ void TMainForm::RestoreChartColours(ColourGroup group) {
                    [group](WorkingState& s) { return RestoreDefaultColours(s, group); });
 }
 
-void TMainForm::mnuStartColorClick() { PickChartColour(&ChartColours::GradientStart); }
-void TMainForm::mnuEndColorClick() { PickChartColour(&ChartColours::GradientEnd); }
-void TMainForm::mnuGrdColorDefaultClick() { RestoreChartColours(ColourGroup::Gradient); }
-
-void TMainForm::mnuTitleColorClick() { PickChartColour(&ChartColours::Title); }
-// The axis's labels and title share one colour.
-void TMainForm::mnuXColorClick() { PickChartColour(&ChartColours::BottomAxis); }
-void TMainForm::mnuYColorClick() { PickChartColour(&ChartColours::LeftAxis); }
-void TMainForm::mnuLblColorDefaultClick() { RestoreChartColours(ColourGroup::Lettering); }
-
-void TMainForm::mnuActualColorClick() { PickChartColour(&ChartColours::ActualSeries); }
-void TMainForm::mnuCalColorClick() { PickChartColour(&ChartColours::CalculatedSeries); }
-void TMainForm::mnuPlotColorDefaultClick() { RestoreChartColours(ColourGroup::Plots); }
-
-void TMainForm::mnuBackWallColorClick() { PickChartColour(&ChartColours::BackWall); }
-void TMainForm::mnuFloorColorClick() { PickChartColour(&ChartColours::BottomWall); }
-void TMainForm::mnuLeftWallColorClick() { PickChartColour(&ChartColours::LeftWall); }
-void TMainForm::mnuWallColorDefaultClick() { RestoreChartColours(ColourGroup::Walls); }
-
 void TMainForm::mnuGrpTitleClick() {
     TitleDlg->LoadTitles(state().Appearance.Titles);
     if (TitleDlg->ShowModal() != QDialog::Accepted) return;
