@@ -7,6 +7,7 @@
 #include "ui/fit_quality_view.h"
 #include "ui/help_topics.h"
 #include "ui/main_commands.h"
+#include "ui/margin_controls.h"
 #include "ui/point_table_view.h"
 #include "ui/product.h"
 #include "ui/result_view.h"
@@ -47,9 +48,6 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     trb3D->setVisible(false);
     ShowViewSwitches({.solver = true, .bands = true, .residuals = true, .view3D = true, .angle3D = true});
 
-    UpDown* const margins[] = {udXMin, udXMax, udYMin, udYMax};
-    for (UpDown* upDown : margins) upDown->setMinimum(0);
-    for (UpDown* upDown : margins) upDown->setMaximum(kMarginPositionMax);
     ShowMarginPositions();
 
     // The parameter table's header row (not the chart's axis titles).
@@ -81,13 +79,7 @@ TMainForm::~TMainForm() {
 
 void TMainForm::ShowChartAppearance() { chart_->ShowAppearance(state().Appearance); }
 
-void TMainForm::ShowMarginPositions() {
-    const MarginPositions& p = viewOptions().margins;
-    udXMin->setPosition(p.xMin);
-    udXMax->setPosition(p.xMax);
-    udYMin->setPosition(p.yMin);
-    udYMax->setPosition(p.yMax);
-}
+void TMainForm::ShowMarginPositions() { margins_->Show(viewOptions().margins); }
 
 void TMainForm::AssignHelpContexts() {
     chk3D->setProperty(kHelpContextProperty, kHelp3D);

@@ -56,7 +56,7 @@ class FitQualityView;
 class TDegreeComparisonForm;
 class PointTableView;
 class ResultView;
-class UpDown;
+class MarginControls;
 
 inline constexpr int kNarrowWindowWidth = 545;  // 2D: the track bar's column is cut off
 inline constexpr int kWideWindowWidth = 590;  // 3D: the track bar shows right of the chart
@@ -157,7 +157,6 @@ public slots:
     void mnuMaxClick();
     void mnuMinClick();
     void mnuSizeDefaultClick();
-    void udXMinClick();
     // 3D view
     void chk3DClick();
     void mnu3DClick();
@@ -294,10 +293,7 @@ private:
     QComboBox* cmbDim = nullptr;
     MainChartView* chart_ = nullptr;  // Chart1
     QSlider* trb3D = nullptr;
-    UpDown* udYMax = nullptr;
-    UpDown* udYMin = nullptr;
-    UpDown* udXMin = nullptr;
-    UpDown* udXMax = nullptr;
+    MarginControls* margins_ = nullptr;  // udYMax, udYMin, udXMin, udXMax
     PointTableView* pointTable_ = nullptr;  // stgActual
     ResultView* resultView_ = nullptr;  // stgResolved and its pop-up menu pumResolved
     FitQualityView* fitQuality_ = nullptr;  // lblFitQuality

@@ -4,6 +4,7 @@
 #include "ui/main_form.h"
 
 #include "chart/chart_model.h"
+#include "ui/margin_controls.h"
 #include "ui/named_combo_box.h"
 #include "ui/point_table_view.h"
 #include "ui/result_view.h"
@@ -23,9 +24,10 @@ void TMainForm::BuildAccessibility() {
     NameDropDownListsByTheirOwnName();
     // Controls without a caption are named by their hint; the check box's
     // caption names it, and its hint says more.
-    for (QWidget* control : std::initializer_list<QWidget*>{cmbDim, trb3D, udYMax, udYMin, udXMin, udXMax,
-                                                            pointTable_->grid(), resultView_->grid()})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{cmbDim, trb3D, pointTable_->grid(), resultView_->grid()})
         control->setAccessibleName(control->toolTip());
+    for (UpDown* control : margins_->inTabOrder()) control->setAccessibleName(control->toolTip());
     chk3D->setAccessibleDescription(chk3D->toolTip());
     connect(&chartModel(), &chart::ChartModel::changed, this, &TMainForm::ShowChartDescription);
     ShowChartDescription();

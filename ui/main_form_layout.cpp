@@ -17,6 +17,7 @@
 #include "ui/form_font.h"
 #include "ui/image_list.h"
 #include "ui/main_commands.h"
+#include "ui/margin_controls.h"
 #include "ui/point_table_view.h"
 #include "ui/result_view.h"
 #include "ui/string_grid.h"
@@ -106,27 +107,7 @@ void TMainForm::BuildControls(QWidget* client) {
     trb3D->setValue(kTrackBarStart);
     trb3D->setToolTip(QStringLiteral("3次元表示の俯瞰角度"));
 
-    struct UpDownPlace {
-        UpDown** control;
-        const char* name;
-        Qt::Orientation arrows;
-        QRect geometry;
-        const char* hint;
-    };
-    const UpDownPlace upDowns[] = {
-        {&udYMax, "udYMax", Qt::Vertical, {8, 32, 17, 33}, "Y軸の最大値"},
-        {&udYMin, "udYMin", Qt::Vertical, {8, 328, 17, 33}, "Y軸の最小値"},
-        {&udXMin, "udXMin", Qt::Horizontal, {24, 360, 33, 17}, "X軸の最小値"},
-        {&udXMax, "udXMax", Qt::Horizontal, {496, 360, 32, 17}, "X軸の最大値"},
-    };
-    for (const UpDownPlace& place : upDowns) {
-        auto* upDown = new UpDown(place.arrows, client);
-        upDown->setObjectName(QString::fromLatin1(place.name));
-        upDown->setGeometry(place.geometry);
-        upDown->setIncrement(5);
-        upDown->setToolTip(QString::fromUtf8(place.hint));
-        *place.control = upDown;
-    }
+    margins_ = new MarginControls(client, this);
 
     pointTable_ = new PointTableView(client, this);
     resultView_ = new ResultView(client, this);
@@ -156,6 +137,7 @@ void TMainForm::SetTabOrder() {
     StringGrid* const stgActual = pointTable_->grid();
     StringGrid* const stgResolved = resultView_->grid();
     QLabel* const lblFitQuality = fitQuality_->label();
+    const auto [udYMax, udYMin, udXMax, udXMin] = margins_->inTabOrder();
     QWidget* const order[] = {chk3D,         cmbDim,   stgActual,        stgResolved,
                               lblFitQuality, ToolBar1, chart_->widget(), udYMax,
                               udYMin,        udXMax,   udXMin,           trb3D};
@@ -192,8 +174,10 @@ void TMainForm::WireCommands() {
     for (QAction* item : commands_->mnuRecent)
         Wire(item, &QAction::triggered, ZORVELL_HANDLER(mnuRecent1Click));
 
-    for (UpDown* upDown : {udXMin, udXMax, udYMin, udYMax})
-        Wire(upDown, &UpDown::click, ZORVELL_HANDLER(udXMinClick), true);
+    connect(margins_, &MarginControls::moved, this, [this](const MarginPositions& margins) {
+        RunControlHandler(
+            "udXMinClick", [&] { document_->SetMargins(margins); }, true);
+    });
     // The check box's handler runs on every change of its state, the program's too.
     Wire(chk3D, &QCheckBox::toggled, ZORVELL_HANDLER(chk3DClick), true);
     Wire(trb3D, &QSlider::valueChanged, ZORVELL_HANDLER(trb3DChange), true);

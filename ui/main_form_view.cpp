@@ -5,14 +5,11 @@
 #include "ui/main_form.h"
 
 #include "chart/chart_model.h"
-#include "ui/up_down.h"
 #include "view/zoom.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QSlider>
-
-#include <utility>
 
 namespace zorvell::ui {
 
@@ -27,19 +24,6 @@ void TMainForm::mnuMaxClick() { SetRangePosition(0); }
 void TMainForm::mnuMinClick() { SetRangePosition(kMarginPositionMax); }
 
 void TMainForm::mnuSizeDefaultClick() { SetRangePosition(kStartUpMarginPercent); }
-
-// Shared by the four up-downs, raised only when an arrow really moved the
-// position of the one that sent it.
-void TMainForm::udXMinClick() {
-    const auto* moved = qobject_cast<const UpDown*>(sender());
-    if (!moved) return;
-    MarginPositions margins = viewOptions().margins;
-    const std::pair<const UpDown*, std::int16_t*> ends[] = {
-        {udXMin, &margins.xMin}, {udXMax, &margins.xMax}, {udYMin, &margins.yMin}, {udYMax, &margins.yMax}};
-    for (const auto& [upDown, position] : ends)
-        if (upDown == moved) *position = static_cast<std::int16_t>(moved->position());
-    document_->SetMargins(margins);
-}
 
 // The check box, the menu item and its pop-up twin switch the view; the
 // document's report sets all three, and the window's width.
