@@ -11,6 +11,7 @@
 #include "io/data_file.h"
 #include "io/profile_file.h"
 #include "io/state_file.h"
+#include "tests/support/modified_rule.h"
 
 #include <gtest/gtest.h>
 
@@ -74,35 +75,15 @@ DataFileContent File(int points, int seed) {
     return c;
 }
 
-// Whether the data at `here` count as changed, by the rule the history
-// follows: unchanged where the stretch of positions around `here` that no
-// step changing the data crosses holds the saved position or a position
-// right after a New or an Open.
-bool ChangedByRule(int here, int saved, const std::vector<bool>& changesData,
-                   const std::vector<bool>& fresh) {
-    int first = here, last = here;
-    while (first > 0 && !changesData[static_cast<std::size_t>(first - 1)]) --first;
-    while (last < static_cast<int>(changesData.size()) && !changesData[static_cast<std::size_t>(last)])
-        ++last;
-    if (saved >= first && saved <= last) return false;
-    for (int p = first; p <= last; ++p)
-        if (fresh[static_cast<std::size_t>(p)]) return false;
-    return true;
-}
-
 TEST(EditHistory, ALongSessionUndoesToItsStartAndRedoesToItsEnd) {
     auto s = std::make_unique<WorkingState>();
     EditHistory h(*s);
     std::mt19937 random(20261219);
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
 
-    // The state at every position of the stack; for every step whether it
-    // changed the data (a change that sets Modified, New, Open); for every
-    // position whether New or Open left the data there; the saved position.
+    // The state at every position of the stack, and what Modified follows.
     std::vector<StateRecord> states{RecordOf(*s)};
-    std::vector<bool> changesData;
-    std::vector<bool> fresh{false};
-    int saved = 0;  // the start, until the first Save As
+    test::ModifiedRule rule;
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);
         const int before = h.Count();
@@ -161,7 +142,7 @@ TEST(EditHistory, ALongSessionUndoesToItsStartAndRedoesToItsEnd) {
             h.EndCellEdit();
             s->Modified = false;
             h.MarkSaved();
-            saved = h.Count();
+            rule.SavedHere();
             continue;
         }
         if (h.Count() == before) {
@@ -171,15 +152,15 @@ TEST(EditHistory, ALongSessionUndoesToItsStartAndRedoesToItsEnd) {
             // read anew: this position holds them now.
             EXPECT_TRUE(SameUndoableState(states.back(), *s));
             states.back() = RecordOf(*s);
-            if (c.startsAfresh) fresh.back() = true;
+            if (c.startsAfresh) rule.FreshHere();
         } else {
             ASSERT_EQ(h.Count(), before + 1);
             states.push_back(RecordOf(*s));
-            changesData.push_back(c.countsAsChange || c.startsAfresh);
-            fresh.push_back(c.startsAfresh);
+            rule.Step(c.countsAsChange, c.startsAfresh);
         }
         // As the commands leave it, Modified follows the same rule.
-        EXPECT_EQ(s->Modified, ChangedByRule(h.Count(), saved, changesData, fresh));
+        ASSERT_EQ(rule.Last(), h.Count());
+        EXPECT_EQ(s->Modified, rule.ChangedAt(h.Count()));
     }
     ASSERT_GT(h.Count(), 100);
 
@@ -188,14 +169,14 @@ TEST(EditHistory, ALongSessionUndoesToItsStartAndRedoesToItsEnd) {
         SCOPED_TRACE(here);
         h.Undo();
         ExpectSameState(RecordOf(*s), states[static_cast<std::size_t>(here - 1)]);
-        EXPECT_EQ(s->Modified, ChangedByRule(here - 1, saved, changesData, fresh));
+        EXPECT_EQ(s->Modified, rule.ChangedAt(here - 1));
     }
     EXPECT_FALSE(h.CanUndo());
     for (int here = 1; here <= end; ++here) {
         SCOPED_TRACE(here);
         h.Redo();
         ExpectSameState(RecordOf(*s), states[static_cast<std::size_t>(here)]);
-        EXPECT_EQ(s->Modified, ChangedByRule(here, saved, changesData, fresh));
+        EXPECT_EQ(s->Modified, rule.ChangedAt(here));
     }
     EXPECT_FALSE(h.CanRedo());
 }

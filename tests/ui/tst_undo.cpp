@@ -10,6 +10,7 @@
 #include "commands/state_record.h"
 #include "core/number_text.h"
 #include "io/cp932.h"
+#include "tests/support/modified_rule.h"
 #include "ui/colour_dialog.h"
 #include "view/recalculation.h"
 
@@ -389,26 +390,11 @@ void TstUndo::aLongRandomSessionUndoesToItsStartAndRedoesToItsEnd() {
     const QString fileName = TempPath(QStringLiteral("session.csv"));
     form_->SaveDataFile(fileName);  // an Open always finds a file
 
-    // Every position of the history: its state, whether the step that led
-    // there changed the data (a change that sets Modified, New, Open) and
-    // whether New or Open left the data there.
+    // Every position of the history: its state and what is shown there;
+    // the rule keeps what Modified follows.
     QList<StateRecord> states{RecordOf(form_->state())};
     QList<Shown> shown{WhatIsShown()};
-    QList<bool> changesData{false};
-    QList<bool> fresh{false};
-    int saved = 0;
-    // Unchanged where the positions around `here` that no change of the
-    // data separates from it hold the saved position or one a New or an
-    // Open left.
-    const auto modifiedAt = [&](int here) {
-        int first = here, last = here;
-        while (first > 0 && !changesData[first]) --first;
-        while (last + 1 < states.size() && !changesData[last + 1]) ++last;
-        if (saved >= first && saved <= last) return false;
-        for (int p = first; p <= last; ++p)
-            if (fresh[p]) return false;
-        return true;
-    };
+    test::ModifiedRule rule;
     for (int round = 0; round < 150; ++round) {
         const int rows = form_->state().Points.ParamCount;
         bool counting = true;
@@ -493,16 +479,16 @@ void TstUndo::aLongRandomSessionUndoesToItsStartAndRedoesToItsEnd() {
         if (!SameUndoableState(states.last(), form_->state())) {
             states << now;
             shown << WhatIsShown();
-            changesData << (counting || afresh);
-            fresh << afresh;
+            rule.Step(counting, afresh);
         } else {
             states.last() = now;
             shown.last() = WhatIsShown();
-            if (afresh) fresh.last() = true;  // a New or an Open that changed nothing
+            if (afresh) rule.FreshHere();  // a New or an Open that changed nothing
         }
-        if (save) saved = states.size() - 1;
+        if (save) rule.SavedHere();
         // The commands leave Modified as the same rule has it.
-        QCOMPARE(form_->modified(), modifiedAt(states.size() - 1));
+        QCOMPARE(rule.Last(), states.size() - 1);
+        QCOMPARE(form_->modified(), rule.ChangedAt(rule.Last()));
     }
     QVERIFY(states.size() > 60);
 
@@ -511,7 +497,7 @@ void TstUndo::aLongRandomSessionUndoesToItsStartAndRedoesToItsEnd() {
         QVERIFY2(Undo()->isEnabled(), qPrintable(QString::number(here)));
         Undo()->trigger();
         QVERIFY2(SameState(RecordOf(form_->state()), states[here]), qPrintable(QString::number(here)));
-        QCOMPARE(form_->modified(), modifiedAt(here));
+        QCOMPARE(form_->modified(), rule.ChangedAt(here));
         QVERIFY2(WhatIsShown() == shown[here], qPrintable(QString::number(here)));
     }
     QVERIFY(!Undo()->isEnabled());
@@ -519,7 +505,7 @@ void TstUndo::aLongRandomSessionUndoesToItsStartAndRedoesToItsEnd() {
         QVERIFY(Redo()->isEnabled());
         Redo()->trigger();
         QVERIFY2(SameState(RecordOf(form_->state()), states[here]), qPrintable(QString::number(here)));
-        QCOMPARE(form_->modified(), modifiedAt(here));
+        QCOMPARE(form_->modified(), rule.ChangedAt(here));
         QVERIFY2(WhatIsShown() == shown[here], qPrintable(QString::number(here)));
     }
     QVERIFY(!Redo()->isEnabled());
