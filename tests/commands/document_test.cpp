@@ -1,0 +1,505 @@
+// The document without a window: each call reports what it changed exactly
+// once; the view settings are never an undo step and never Modified; New shows
+// no fit; undo and redo bring back the picture of their position while the
+// view is the one it was drawn in; a fit a keystroke breaks is reported at the
+// cell; Open and Save As change the state only when they succeed.
+
+#include "commands/appearance_commands.h"
+#include "commands/degree_commands.h"
+#include "commands/document.h"
+#include "commands/table_commands.h"
+#include "core/fp_environment.h"
+#include "io/data_file.h"
+#include "io/profile_file.h"
+#include "tests/io/io_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zorvell {
+namespace {
+
+using test::TempFolder;
+
+// Every report of one document, the last one kept.
+struct Reports {
+    explicit Reports(Document& doc) {
+        QObject::connect(&doc, &Document::changed, [this](const DocumentChange& c) {
+            ++count;
+            last = c;
+        });
+    }
+    int count = 0;
+    DocumentChange last;
+};
+
+std::array<std::string, kMaxCoefs> CoefTexts(const Recalculation& r) {
+    std::array<std::string, kMaxCoefs> texts;
+    for (int k = 0; k < kMaxCoefs; ++k) texts[static_cast<std::size_t>(k)] = r.coefText[k];
+    return texts;
+}
+
+// The start-up state fitted, as the program starts.
+class DocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetupFloatingPointEnvironment();
+        doc.Recalculate();
+        sample = CoefTexts(doc.result());
+    }
+    const WorkingState& s() const { return doc.state(); }
+    void Edit(TableCell cell, const std::string& text) {
+        doc.TypeInCell(cell, text);
+        doc.EndCellEdit();
+    }
+    // The coefficients of the start-up points refitted in another view.
+    static std::unique_ptr<Recalculation> SampleFit(FitSolver solver, const ViewOptions& options) {
+        auto state = std::make_unique<WorkingState>();
+        auto r = std::make_unique<Recalculation>();
+        zorvell::Recalculate(*state, *r, solver, options);
+        return r;
+    }
+
+    TempFolder folder;
+    Document doc;
+    std::array<std::string, kMaxCoefs> sample;  // the start-up fit's coefficients
+};
+
+// x1 of the start-up points at 1E8: degree 5 overflows the program's sums.
+constexpr TableCell kX1{1, 1};
+constexpr char kFar[] = "1E8";
+
+MarginPositions OtherMargins() {
+    MarginPositions m;
+    m.xMin = static_cast<std::int16_t>(m.xMin - 200);
+    m.yMax = static_cast<std::int16_t>(m.yMax + 300);
+    return m;
+}
+
+// What a call reports: its one change, as the window applies it.
+struct ReportCase {
+    const char* name;
+    std::function<void(Document&, const TempFolder&)> before;  // may be empty
+    std::function<void(Document&, const TempFolder&)> call;
+    bool state;  // something of the working state changed
+    bool ViewChanges::*view;  // the one view setting changed, or none
+    bool wholeState;
+    bool shown;
+    bool painted;  // a fit is painted: paint is set
+    bool restored;
+    bool keystroke;
+};
+
+class EachCallReportsOnce : public DocumentTest, public ::testing::WithParamInterface<ReportCase> {};
+
+TEST_P(EachCallReportsOnce, WithWhatItChanged) {
+    const ReportCase& c = GetParam();
+    if (c.before) c.before(doc, folder);
+    Reports reports(doc);
+    c.call(doc, folder);
+    ASSERT_EQ(reports.count, 1);
+    const DocumentChange& change = reports.last;
+    EXPECT_EQ(change.state.Any(), c.state);
+    for (bool ViewChanges::*flag : {&ViewChanges::margins, &ViewChanges::solver, &ViewChanges::bands,
+                                    &ViewChanges::residuals, &ViewChanges::view3D, &ViewChanges::angle3D})
+        EXPECT_EQ(change.view.*flag, flag == c.view);
+    EXPECT_EQ(change.wholeState, c.wholeState);
+    EXPECT_TRUE(change.history);
+    EXPECT_EQ(change.shown, c.shown);
+    EXPECT_EQ(change.paint != nullptr, c.painted);
+    EXPECT_EQ(change.restored != nullptr, c.restored);
+    EXPECT_EQ(change.keystroke, c.keystroke);
+    // What is painted is what the result table shows from now on.
+    if (change.paint) EXPECT_EQ(CoefTexts(*change.paint), doc.shownCoefTexts());
+}
+
+void AddRowStep(Document& d, const TempFolder&) { d.Run(QStringLiteral("行の追加"), AddRow); }
+void EditY1(Document& d, const TempFolder&) {
+    d.TypeInCell({2, 1}, "70");
+    d.EndCellEdit();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Document, EachCallReportsOnce,
+    ::testing::Values(
+        ReportCase{"RunOfARowCommand", {}, AddRowStep, true, nullptr, false, false, false, false, false},
+        ReportCase{"RunThatRefits",
+                   {},
+                   [](Document& d, const TempFolder&) {
+                       d.Run(QStringLiteral("次数の変更"), [](WorkingState& w) { return SetDegree(w, 2); });
+                   },
+                   true, nullptr, false, true, true, false, false},
+        ReportCase{"RunThatChangesNothing",
+                   {},
+                   [](Document& d, const TempFolder&) {
+                       d.Run(QStringLiteral("何もしない"), [](WorkingState&) { return Changes{}; });
+                   },
+                   false, nullptr, false, false, false, false, false},
+        ReportCase{"TypeInCell",
+                   {},
+                   [](Document& d, const TempFolder&) { d.TypeInCell({2, 3}, "7"); },
+                   true, nullptr, false, true, true, false, true},
+        ReportCase{"TypeInCellNoNumberYet",
+                   {},
+                   [](Document& d, const TempFolder&) { d.TypeInCell({2, 3}, "-"); },
+                   true, nullptr, false, false, false, false, true},
+        ReportCase{"EndCellEdit",
+                   [](Document& d, const TempFolder&) { d.TypeInCell({2, 3}, "7"); },
+                   [](Document& d, const TempFolder&) { d.EndCellEdit(); },
+                   false, nullptr, false, false, false, false, false},
+        ReportCase{"Undo", EditY1, [](Document& d, const TempFolder&) { d.Undo(); }, false, nullptr, true, true,
+                   true, true, false},
+        ReportCase{"Redo",
+                   [](Document& d, const TempFolder& f) {
+                       EditY1(d, f);
+                       d.Undo();
+                   },
+                   [](Document& d, const TempFolder&) { d.Redo(); },
+                   false, nullptr, true, true, true, true, false},
+        ReportCase{"UndoWithNothingToUndo",
+                   {},
+                   [](Document& d, const TempFolder&) { d.Undo(); },
+                   false, nullptr, false, false, false, false, false},
+        ReportCase{"New", {}, [](Document& d, const TempFolder&) { d.New(); }, true, nullptr, false, true, true,
+                   false, false},
+        ReportCase{"SaveAs", EditY1,
+                   [](Document& d, const TempFolder& f) { d.SaveAs(f.QPath("saved.csv")); }, true, nullptr,
+                   false, false, false, false, false},
+        ReportCase{"SaveAsStoringTitles",
+                   [](Document& d, const TempFolder&) {
+                       ChartTitles t = d.state().Appearance.Titles;
+                       t.Lines = {"面積 [m²]"};
+                       d.Run(QStringLiteral("タイトル"), [t](WorkingState& w) { return SetTitles(w, t); });
+                   },
+                   [](Document& d, const TempFolder& f) { d.SaveAs(f.QPath("saved.csv"), true); }, true,
+                   nullptr, false, false, false, false, false},
+        ReportCase{"SetMargins",
+                   {},
+                   [](Document& d, const TempFolder&) { d.SetMargins(OtherMargins()); },
+                   false, &ViewChanges::margins, false, true, true, false, false},
+        ReportCase{"SetSolver",
+                   {},
+                   [](Document& d, const TempFolder&) { d.SetSolver(FitSolver::Accurate); },
+                   false, &ViewChanges::solver, false, true, true, false, false},
+        ReportCase{"SetBands",
+                   {},
+                   [](Document& d, const TempFolder&) { d.SetBands(true); },
+                   false, &ViewChanges::bands, false, true, true, false, false},
+        ReportCase{"SetResiduals",
+                   {},
+                   [](Document& d, const TempFolder&) { d.SetResiduals(true); },
+                   false, &ViewChanges::residuals, false, true, true, false, false},
+        ReportCase{"Set3D",
+                   {},
+                   [](Document& d, const TempFolder&) { d.Set3D(true); },
+                   false, &ViewChanges::view3D, false, false, false, false, false},
+        ReportCase{"SetAngle3D",
+                   {},
+                   [](Document& d, const TempFolder&) { d.SetAngle3D(kAngle3DMinimum); },
+                   false, &ViewChanges::angle3D, false, false, false, false, false},
+        ReportCase{"Replace",
+                   {},
+                   [](Document& d, const TempFolder&) {
+                       auto state = std::make_unique<WorkingState>();
+                       state->Points.CoefCount = 3;
+                       d.Replace(*state);
+                   },
+                   false, nullptr, true, true, true, false, false},
+        ReportCase{"ReplaceWithoutRefit",
+                   {},
+                   [](Document& d, const TempFolder&) {
+                       auto state = std::make_unique<WorkingState>();
+                       state->Points.CoefCount = 3;
+                       d.Replace(*state, false);
+                   },
+                   false, nullptr, true, false, false, false, false},
+        ReportCase{"Recalculate",
+                   {},
+                   [](Document& d, const TempFolder&) { d.Recalculate(); },
+                   false, nullptr, false, true, true, false, false}),
+    [](const ::testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
+
+// The six view settings, each set to a value other than the start-up one.
+struct ViewCase {
+    const char* name;
+    std::function<void(Document&)> set;
+};
+
+class ViewSettings : public DocumentTest, public ::testing::WithParamInterface<ViewCase> {};
+
+TEST_P(ViewSettings, AreNoUndoStepAndLeaveModifiedAlone) {
+    const ViewCase& c = GetParam();
+    // One edit, undone: there is a step to redo, and Modified is clear.
+    Edit({2, 1}, "70");
+    doc.Undo();
+    ASSERT_FALSE(s().Modified);
+    const StateRecord start = RecordOf(s());
+    c.set(doc);
+    EXPECT_EQ(doc.history().Count(), 1);
+    EXPECT_EQ(doc.history().Index(), 0);
+    EXPECT_TRUE(doc.history().CanRedo());
+    EXPECT_FALSE(s().Modified);
+    EXPECT_TRUE(SameUndoableState(start, s()));
+    // The same after the redo, with Modified set.
+    doc.Redo();
+    ASSERT_TRUE(s().Modified);
+    c.set(doc);
+    EXPECT_EQ(doc.history().Index(), 1);
+    EXPECT_TRUE(s().Modified);
+    // Undo takes back the edit, not the setting.
+    doc.Undo();
+    EXPECT_TRUE(SameUndoableState(start, s()));
+    EXPECT_FALSE(doc.history().CanUndo());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Document, ViewSettings,
+    ::testing::Values(ViewCase{"Margins", [](Document& d) { d.SetMargins(OtherMargins()); }},
+                      ViewCase{"Solver", [](Document& d) { d.SetSolver(FitSolver::Accurate); }},
+                      ViewCase{"Bands", [](Document& d) { d.SetBands(true); }},
+                      ViewCase{"Residuals", [](Document& d) { d.SetResiduals(true); }},
+                      ViewCase{"View3D", [](Document& d) { d.Set3D(true); }},
+                      ViewCase{"Angle3D", [](Document& d) { d.SetAngle3D(kAngle3DMaximum); }}),
+    [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DocumentTest, TheThreeDSettingsAtTheirValueReportNothing) {
+    Reports reports(doc);
+    doc.Set3D(false);
+    doc.SetAngle3D(kAngle3DStart);
+    EXPECT_EQ(reports.count, 0);
+    doc.Set3D(true);
+    doc.SetAngle3D(kAngle3DMinimum);
+    EXPECT_EQ(reports.count, 2);
+    doc.Set3D(true);
+    doc.SetAngle3D(kAngle3DMinimum);
+    EXPECT_EQ(reports.count, 2);
+    EXPECT_TRUE(doc.view().view3D);
+    EXPECT_EQ(doc.view().angle3D, kAngle3DMinimum);
+}
+
+TEST_F(DocumentTest, NewShowsNoFit) {
+    ASSERT_NE(sample[0], "0");
+    Reports reports(doc);
+    doc.New();
+    const auto expectNoFit = [&] {
+        for (int k = 0; k < kMaxCoefs; ++k) {
+            EXPECT_STREQ(doc.result().coefText[k], "0") << k;
+            EXPECT_EQ(doc.shownCoefTexts()[static_cast<std::size_t>(k)], "0") << k;
+        }
+        EXPECT_EQ(doc.result().pointCount, 0);
+        EXPECT_EQ(doc.result().curveCount, 0);
+        EXPECT_EQ(doc.curveDegree(), -1);
+    };
+    expectNoFit();
+    EXPECT_EQ(reports.last.paint, &doc.result());
+    EXPECT_EQ(s().Points.ParamCount, 2);
+    // Undo brings the start-up fit back, redo the result of no fit.
+    doc.Undo();
+    EXPECT_EQ(doc.shownCoefTexts(), sample);
+    EXPECT_GT(doc.result().pointCount, 0);
+    doc.Redo();
+    expectNoFit();
+}
+
+TEST_F(DocumentTest, UndoAndRedoBringBackTheFitShownAtTheirPosition) {
+    // A keystroke that breaks the fit: the table and the chart keep the
+    // start-up fit.
+    doc.TypeInCell(kX1, kFar);
+    doc.EndCellEdit();
+    ASSERT_TRUE(doc.result().failure);
+    EXPECT_EQ(doc.result().shown, ShownFit::Stale);
+    EXPECT_EQ(doc.shownCoefTexts(), sample);
+
+    Reports reports(doc);
+    doc.Undo();
+    ASSERT_EQ(reports.count, 1);
+    ASSERT_TRUE(reports.last.restored);
+    EXPECT_EQ(reports.last.paint, &doc.result());
+    EXPECT_EQ(CoefTexts(doc.result()), sample);
+    EXPECT_FALSE(doc.result().failure);
+
+    // Redo: the failed fit again, with the start-up fit painted over it as
+    // it was, no fit run.
+    doc.Redo();
+    ASSERT_EQ(reports.count, 2);
+    ASSERT_TRUE(reports.last.restored);
+    EXPECT_TRUE(doc.result().failure);
+    EXPECT_FALSE(doc.result().Reached(RecalcStage::Coefficients));
+    ASSERT_NE(reports.last.paint, nullptr);
+    EXPECT_NE(reports.last.paint, &doc.result());
+    EXPECT_EQ(CoefTexts(*reports.last.paint), sample);
+    EXPECT_EQ(doc.shownCoefTexts(), sample);
+}
+
+TEST_F(DocumentTest, UndoRefitsWhereTheViewChangedSince) {
+    Edit({2, 1}, "70");
+    const std::array<std::string, kMaxCoefs> edited = CoefTexts(doc.result());
+    ASSERT_NE(edited, sample);
+    doc.SetMargins(OtherMargins());
+    ViewOptions moved;
+    moved.margins = OtherMargins();
+    const std::unique_ptr<Recalculation> expected = SampleFit(FitSolver::Standard, moved);
+    const std::unique_ptr<Recalculation> atStart = SampleFit(FitSolver::Standard, {});
+    ASSERT_NE(expected->range.xMin, atStart->range.xMin);
+
+    Reports reports(doc);
+    doc.Undo();
+    ASSERT_EQ(reports.count, 1);
+    EXPECT_TRUE(reports.last.shown);
+    EXPECT_FALSE(reports.last.restored);
+    EXPECT_EQ(reports.last.paint, &doc.result());
+    EXPECT_EQ(CoefTexts(doc.result()), sample);
+    // Fitted in the margins as they are now, not as they were there.
+    EXPECT_EQ(doc.result().range.xMin, expected->range.xMin);
+    EXPECT_EQ(doc.result().range.yMax, expected->range.yMax);
+    EXPECT_EQ(doc.shownCoefTexts(), sample);
+}
+
+TEST_F(DocumentTest, AKeystrokeThatBreaksTheFitIsReportedAtItsCell) {
+    Reports reports(doc);
+    EXPECT_NO_THROW(doc.TypeInCell(kX1, kFar));
+    ASSERT_EQ(reports.count, 1);
+    const DocumentChange& change = reports.last;
+    EXPECT_TRUE(change.keystroke);
+    EXPECT_EQ(change.failedCell, kX1);
+    EXPECT_FALSE(change.failure.empty());
+    EXPECT_FALSE(change.unread.isValid());
+    EXPECT_TRUE(change.shown);
+    EXPECT_EQ(change.paint, nullptr);  // the start-up fit stays
+    EXPECT_EQ(doc.shownCoefTexts(), sample);
+    // The next keystroke that fits clears the mark.
+    EXPECT_NO_THROW(doc.TypeInCell(kX1, "1"));
+    EXPECT_FALSE(reports.last.failedCell.isValid());
+    EXPECT_TRUE(reports.last.failure.empty());
+    EXPECT_EQ(reports.last.paint, &doc.result());
+}
+
+TEST_F(DocumentTest, ANamedCommandWhoseFitFailsThrowsOnceReported) {
+    Reports reports(doc);
+    int reportsBeforeTheThrow = -1;
+    try {
+        doc.Run(QStringLiteral("遠い点"), [](WorkingState& w) {
+            w.XTexts[0] = kFar;
+            w.Points.SetX(1, 1e8L);
+            Changes c;
+            c.points = c.rows = c.refit = true;
+            return c;
+        });
+    } catch (const std::exception& e) {
+        reportsBeforeTheThrow = reports.count;
+        EXPECT_NE(std::string(e.what()), "");
+    }
+    EXPECT_EQ(reportsBeforeTheThrow, 1);
+    EXPECT_TRUE(reports.last.shown);
+    EXPECT_TRUE(doc.result().failure);
+    // The step is there all the same, and its undo brings the fit back.
+    ASSERT_TRUE(doc.history().CanUndo());
+    doc.Undo();
+    EXPECT_FALSE(doc.result().failure);
+    EXPECT_EQ(CoefTexts(doc.result()), sample);
+}
+
+// Files Open takes no data from, and what it makes of each.
+struct OpenCase {
+    const char* name;
+    std::string bytes;
+    bool takeColumns;
+    int columnRows;  // rows of numbers it comes back with; -1 where it throws
+    bool notDataFile;  // the throw is NotDataFileError
+};
+
+class OpenOfNoDataFile : public DocumentTest, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(OpenOfNoDataFile, ChangesNothing) {
+    const OpenCase& c = GetParam();
+    Edit({2, 1}, "70");  // something to see changed, and Modified set
+    const std::string fileName = folder.Path("other.csv");
+    test::WriteBytes(fileName, c.bytes);
+    const StateRecord before = RecordOf(s());
+    const std::array<std::string, kMaxCoefs> shown = doc.shownCoefTexts();
+    const int steps = doc.history().Count();
+    Reports reports(doc);
+    if (c.columnRows >= 0) {
+        const OpenedFile opened = doc.Open(FilePath::FromBytes(fileName), c.takeColumns);
+        EXPECT_FALSE(opened.opened);
+        ASSERT_TRUE(opened.columns);
+        EXPECT_EQ(opened.columns->rowCount, static_cast<std::size_t>(c.columnRows));
+        EXPECT_FALSE(opened.refusal.empty());
+    } else if (c.notDataFile) {
+        EXPECT_THROW(doc.Open(FilePath::FromBytes(fileName), c.takeColumns), NotDataFileError);
+    } else {
+        EXPECT_THROW(doc.Open(FilePath::FromBytes(fileName), c.takeColumns), DataFileError);
+    }
+    EXPECT_EQ(reports.count, 0);
+    EXPECT_TRUE(SameUndoableState(before, s()));
+    EXPECT_TRUE(s().Modified);
+    EXPECT_EQ(doc.history().Count(), steps);
+    EXPECT_EQ(doc.shownCoefTexts(), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Document, OpenOfNoDataFile,
+    ::testing::Values(OpenCase{"NumberColumns", "1,2\r\n3,5\r\n4,9\r\n", true, 3, false},
+                      OpenCase{"NumberColumnsNotTaken", "1,2\r\n3,5\r\n4,9\r\n", false, -1, true},
+                      OpenCase{"NeitherDataNorNumbers", "hello\r\nworld\r\n", true, -1, false},
+                      OpenCase{"TooManyPoints", test::Cp932Lines({"[基本情報]", "ﾊﾟﾗﾒｰﾀ数=5000", "次数=2"}),
+                               true, -1, false}),
+    [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
+
+// The coefficient keys of a data file, A0 … A(CoefCount - 1).
+std::vector<std::string> FileCoefTexts(const std::string& fileName, int coefCount) {
+    ProfileFile file(FilePath::FromBytes(fileName));
+    file.Load();
+    std::vector<std::string> texts;
+    for (int k = 0; k < coefCount; ++k)
+        texts.push_back(file.ReadString("最小二乗法による解An", std::to_string(k) + "次", "(none)"));
+    return texts;
+}
+
+TEST_F(DocumentTest, SaveAsWritesTheCoefficientsShownAndClearsModified) {
+    // Fitted, and after a failed fit whose table still shows the last fit.
+    std::array<std::string, kMaxCoefs> lastFit;
+    for (const char* text : {"70", kFar}) {
+        SCOPED_TRACE(text);
+        Edit({text == std::string(kFar) ? 1 : 2, 1}, text);
+        ASSERT_TRUE(s().Modified);
+        const std::string fileName =
+            folder.Path(std::string("saved") + (text[0] == '7' ? "1" : "2") + ".csv");
+        doc.SaveAs(FilePath::FromBytes(fileName));
+        EXPECT_FALSE(s().Modified);
+        const std::vector<std::string> written = FileCoefTexts(fileName, s().Points.CoefCount);
+        const std::vector<std::string> shown(doc.shownCoefTexts().begin(),
+                                             doc.shownCoefTexts().begin() + s().Points.CoefCount);
+        EXPECT_EQ(written, shown);
+        EXPECT_NE(written[0], "0");
+        if (doc.result().failure) EXPECT_EQ(doc.shownCoefTexts(), lastFit);
+        lastFit = CoefTexts(doc.result());
+    }
+    // The second one wrote the fit of the first, which the table still shows.
+    EXPECT_TRUE(doc.result().failure);
+}
+
+TEST_F(DocumentTest, AFailedSaveAsThrowsAndLeavesModifiedSet) {
+    Edit({2, 1}, "70");
+    for (const std::string& fileName : {folder.Path("no such folder/saved.csv"), folder.Root()}) {
+        SCOPED_TRACE(fileName);
+        ASSERT_TRUE(s().Modified);
+        EXPECT_ANY_THROW(doc.SaveAs(FilePath::FromBytes(fileName)));
+        EXPECT_TRUE(s().Modified);
+        // Undo and redo still find the data changed.
+        doc.Undo();
+        doc.Redo();
+        EXPECT_TRUE(s().Modified);
+    }
+    EXPECT_FALSE(QDir(QString::fromStdString(folder.Path("no such folder"))).exists());
+}
+
+}  // namespace
+}  // namespace zorvell
