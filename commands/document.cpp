@@ -221,8 +221,12 @@ OpenedFile Document::Open(const FilePath& fileName, bool takeColumns) {
         }
         return opened;
     }
-    Run(QStringLiteral("開く"), [&content](WorkingState& s) { return OpenData(s, content); });
+    DocumentChange change;
+    Step(
+        QStringLiteral("開く"), [&content](WorkingState& s) { return OpenData(s, content); }, change);
+    Report(change);
     opened.opened = true;
+    opened.fitFailure = ResultFailure(*result_);
     return opened;
 }
 

@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <array>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -71,8 +72,8 @@ struct DocumentChange {
     const Recalculation* paint = nullptr;
     std::shared_ptr<const ShownPicture> restored;
     // A keystroke: the first cell whose text is no number (none when every
-    // text reads), and where the keystroke broke a fit that worked, that
-    // cell with the failure's message.
+    // text reads), and where its fit failed, that cell with the failure's
+    // message (the table keeps the mark on the cell that broke a working fit).
     bool keystroke = false;
     TableCell unread;
     TableCell failedCell;
@@ -82,6 +83,9 @@ struct DocumentChange {
 // What Open made of a file that is no data file.
 struct OpenedFile {
     bool opened = false;  // a data file, now the working state
+    // Where its fit failed, the failure, for the caller to pass on once it
+    // has taken the file as opened.
+    std::exception_ptr fitFailure;
     // Otherwise its columns of numbers, to be imported once the user agrees,
     // and the reason it is no data file.
     std::optional<PointColumns> columns;
@@ -133,6 +137,7 @@ public:
     // Open: a data file replaces the state and is refitted. A file that is no
     // data file changes nothing and, when `takeColumns`, comes back with its
     // columns of numbers where it has them; a refusal throws, naming the file.
+    // A failed fit of an opened file does not throw: it comes back with it.
     OpenedFile Open(const FilePath& fileName, bool takeColumns = true);
     // Columns of numbers as the new points (a file's, once the user agrees).
     void ImportColumns(const PointColumns& block);

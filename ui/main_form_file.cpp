@@ -92,8 +92,10 @@ void TMainForm::OpenFile(const FilePath& fileName) {
     }
     const OpenedFile opened = document_->Open(fileName);
     if (opened.opened) {
+        // Opened also where its fit fails: the file is what the user works on now.
         if (const std::optional<QString> name = fileName.ToQString()) lastOpenName_ = *name;
         RememberRecentFile(fileName);
+        if (opened.fitFailure) std::rethrow_exception(opened.fitFailure);
     } else if (opened.columns && AskToReadPointColumns(this)) {
         document_->ImportColumns(*opened.columns);
         ShowTableNotice(*opened.columns,

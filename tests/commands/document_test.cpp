@@ -486,6 +486,29 @@ TEST_F(DocumentTest, SaveAsWritesTheCoefficientsShownAndClearsModified) {
     EXPECT_TRUE(doc.result().failure);
 }
 
+// A file whose fit fails is opened all the same: the caller learns of the
+// failure with the file, so it can take the file as opened first.
+TEST_F(DocumentTest, AnOpenedFileWhoseFitFailsComesBackWithTheFailure) {
+    Edit({1, 1}, kFar);
+    const std::string fileName = folder.Path("far.csv");
+    doc.SaveAs(FilePath::FromBytes(fileName));
+    doc.New();
+    Reports reports(doc);
+    OpenedFile opened;
+    EXPECT_NO_THROW(opened = doc.Open(FilePath::FromBytes(fileName)));
+    EXPECT_EQ(reports.count, 1);
+    EXPECT_TRUE(opened.opened);
+    ASSERT_TRUE(opened.fitFailure);
+    EXPECT_THROW(std::rethrow_exception(opened.fitFailure), std::exception);
+    EXPECT_EQ(s().Points.X(1), 1e8L);
+    EXPECT_FALSE(s().Modified);
+    // A file that fits comes back without one.
+    doc.TypeInCell({1, 1}, "1");
+    doc.EndCellEdit();
+    doc.SaveAs(FilePath::FromBytes(fileName));
+    EXPECT_FALSE(doc.Open(FilePath::FromBytes(fileName)).fitFailure);
+}
+
 TEST_F(DocumentTest, AFailedSaveAsThrowsAndLeavesModifiedSet) {
     Edit({2, 1}, "70");
     for (const std::string& fileName : {folder.Path("no such folder/saved.csv"), folder.Root()}) {
