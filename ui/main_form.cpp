@@ -4,6 +4,7 @@
 
 #include "chart/chart_model.h"
 #include "chart/chart_widget.h"
+#include "ui/file_chooser.h"
 #include "ui/fit_quality_view.h"
 #include "ui/help_topics.h"
 #include "ui/main_commands.h"

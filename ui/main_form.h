@@ -50,6 +50,7 @@ class Series;
 namespace zorvell::ui {
 
 class ColourDialog;
+class FileChooser;
 struct MainCommands;
 class DeferredCall;
 class FitQualityView;
@@ -239,10 +240,6 @@ private:
     template <typename Sender, typename Signal>
     void Wire(Sender* sender, Signal signal, const char* name, Handler handler, bool keepsEditor = false);
 
-    void BuildFileDialogs();
-    // Shows the dialog, starting with the name last chosen in it; false when
-    // the user cancels.
-    bool ChooseFile(QFileDialog& dialog, QString& lastChosen, QString& chosen);
     // The recent files (main_form_recent.cpp).
     void ShowRecentFiles();
     // A name the toolkit cannot hold as text (no UTF-8) is not remembered:
@@ -280,9 +277,6 @@ private:
 
     Document* document_ = nullptr;
     bool exitConfirmed_ = false;  // Exit has asked already; the close event must not ask again
-    QString lastOpenName_;
-    QString lastSaveName_;
-    QString lastExportName_;
     std::unique_ptr<QPrinter> printer_;
     bool placedAfterShow_ = false;
 
@@ -299,9 +293,8 @@ private:
     FitQualityView* fitQuality_ = nullptr;  // lblFitQuality
     DeferredCall* afterRepaint_ = nullptr;
     TDegreeComparisonForm* DegreeComparisonForm = nullptr;
-    QFileDialog* OpenDialog1 = nullptr;
-    QFileDialog* SaveDialog1 = nullptr;
-    QFileDialog* ExportDialog1 = nullptr;
+    // OpenDialog1, SaveDialog1 and ExportDialog1, each with the name last chosen in it.
+    std::unique_ptr<FileChooser> openDialog_, saveDialog_, exportDialog_;
     ColourDialog* ColorDialog1 = nullptr;
 
     // The menus, the pop-up menus and the tool buttons.

@@ -10,6 +10,7 @@
 #include "io/file_save.h"
 #include "io/profile_file.h"
 #include "ui/chart_export_dialog.h"
+#include "ui/file_chooser.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -17,12 +18,14 @@
 namespace zorvell::ui {
 
 void TMainForm::mnuExportClick() {
-    QString fileName;
-    if (!ChooseFile(*ExportDialog1, lastExportName_, fileName)) return;
+    const std::optional<QString> chosen = exportDialog_->Choose();
+    if (!chosen) return;
+    const QString& fileName = *chosen;
     QString title = chartModel().titleLines().join(QLatin1Char(' ')).trimmed();
     if (title.isEmpty()) title = QString::fromUtf8(ProductTitle);
-    const QByteArray bytes = chart::ChartFileContent(chartModel(), chart_->widget()->contentsRect().size(),
-                                                     ChosenExportFormat(*ExportDialog1, fileName), title);
+    const QByteArray bytes =
+        chart::ChartFileContent(chartModel(), chart_->widget()->contentsRect().size(),
+                                ChosenExportFormat(exportDialog_->dialog(), fileName), title);
     // Written as a data file is: a failure leaves an old file as it was.
     if (bytes.isEmpty()) throw FileWriteError(fileName);
     const SaveOutcome saved =

@@ -10,7 +10,7 @@
 #include "io/file_save.h"
 #include "io/regular_file.h"
 #include "io/state_file.h"
-#include "ui/file_filter.h"
+#include "ui/file_chooser.h"
 #include "ui/file_questions.h"
 #include "ui/result_view.h"
 
@@ -32,31 +32,7 @@ namespace {
 constexpr int kGoOn = 1;
 constexpr int kStop = 2;  // the message box's Cancel
 
-QFileDialog* NewDataFileDialog(QWidget* owner, const char* name, const char* title) {
-    return NewFileDialog(owner, name, QString::fromUtf8(title), QString::fromUtf8(kDataFileFilter),
-                         QString::fromLatin1(kDataFileSuffix));
-}
-
 }  // namespace
-
-void TMainForm::BuildFileDialogs() {
-    OpenDialog1 = NewDataFileDialog(this, "OpenDialog1", "ﾃﾞｰﾀﾌｧｲﾙを開く");
-    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog1->setFileMode(QFileDialog::ExistingFile);  // an existing file in an existing folder
-
-    SaveDialog1 = NewDataFileDialog(this, "SaveDialog1", "ﾃﾞｰﾀﾌｧｲﾙの保存");
-    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);  // asks before replacing a file
-    SaveDialog1->setFileMode(QFileDialog::AnyFile);
-}
-
-bool TMainForm::ChooseFile(QFileDialog& dialog, QString& lastChosen, QString& chosen) {
-    if (!lastChosen.isEmpty()) dialog.selectFile(lastChosen);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty()) return false;
-    chosen = lastChosen = files.first();
-    return true;
-}
 
 int TMainForm::ConfirmDiscard() { return !modified() || AskToGoOnOverChanges(this) ? kGoOn : kStop; }
 
@@ -66,8 +42,7 @@ void TMainForm::mnuNewClick() {
 
 void TMainForm::mnuOpenClick() {
     if (ConfirmDiscard() != kGoOn) return;
-    QString fileName;
-    if (ChooseFile(*OpenDialog1, lastOpenName_, fileName)) OpenFile(fileName);
+    if (const std::optional<QString> fileName = openDialog_->Choose()) OpenFile(*fileName);
 }
 
 void TMainForm::OpenDataFile(const FilePath& fileName) {
@@ -93,7 +68,7 @@ void TMainForm::OpenFile(const FilePath& fileName) {
     const OpenedFile opened = document_->Open(fileName);
     if (opened.opened) {
         // Opened also where its fit fails: the file is what the user works on now.
-        if (const std::optional<QString> name = fileName.ToQString()) lastOpenName_ = *name;
+        if (const std::optional<QString> name = fileName.ToQString()) openDialog_->Remember(*name);
         RememberRecentFile(fileName);
         if (opened.fitFailure) std::rethrow_exception(opened.fitFailure);
     } else if (opened.columns && AskToReadPointColumns(this)) {
@@ -107,8 +82,7 @@ void TMainForm::OpenFile(const FilePath& fileName) {
 }
 
 void TMainForm::mnuSaveAsClick() {
-    QString fileName;
-    if (ChooseFile(*SaveDialog1, lastSaveName_, fileName)) SaveFile(fileName);
+    if (const std::optional<QString> fileName = saveDialog_->Choose()) SaveFile(*fileName);
 }
 
 void TMainForm::SaveDataFile(const QString& fileName) {

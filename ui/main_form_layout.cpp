@@ -10,6 +10,7 @@
 #include "ui/accelerator_label.h"
 #include "ui/chart_export_dialog.h"
 #include "ui/deferred_call.h"
+#include "ui/file_chooser.h"
 #include "ui/degree_comparison_form.h"
 #include "ui/edged_tool_bar.h"
 #include "ui/error_boundary.h"
@@ -57,8 +58,9 @@ void TMainForm::BuildForm() {
 
     BuildControls(client);
     chart_ = new MainChartView(client, this);
-    BuildFileDialogs();
-    ExportDialog1 = NewChartExportDialog(this);
+    openDialog_ = std::make_unique<FileChooser>(OpenDataFileChooser(this));
+    saveDialog_ = std::make_unique<FileChooser>(SaveDataFileChooser(this));
+    exportDialog_ = std::make_unique<FileChooser>(NewChartExportDialog(this));
     setAcceptDrops(true);  // a data file dropped on the window is opened
     BuildToolBar(client);
     commands_ = std::make_unique<MainCommands>(*this, menuBar(), ToolBar1);
