@@ -129,4 +129,8 @@ int HelpContextOf(const QWidget* widget) {
     return 0;
 }
 
+void ShowHelpOfFocus() {
+    if (const int context = HelpContextOf(QApplication::focusWidget())) ShowHelpTopic(context);
+}
+
 }  // namespace zorvell::ui

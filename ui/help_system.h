@@ -49,5 +49,8 @@ void CloseHelpWindow();
 // The help context of `widget` or of the nearest widget enclosing it that has
 // one; 0 when none has.
 int HelpContextOf(const QWidget* widget);
+// F1: the topic of the focused control, or of the nearest control around it
+// with one (a cell editor borrows its table's); none, no help.
+void ShowHelpOfFocus();
 
 }  // namespace zorvell::ui

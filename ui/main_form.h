@@ -5,47 +5,25 @@
 
 #include "commands/appearance_commands.h"
 #include "commands/document.h"
-#include "core/working_state.h"
-#include "io/file_path.h"
 #include "ui/main_chart_view.h"
-#include "view/recalculation.h"
-#include "ui/recent_files.h"
 #include "ui/window_placement.h"
 
 #include <QMainWindow>
-#include <QPoint>
 #include <QSize>
 #include <QStringList>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
 
-class QAction;
 class QCheckBox;
-class QCloseEvent;
 class QComboBox;
-class QDragEnterEvent;
-class QDropEvent;
-class QFileDialog;
 class QLabel;
 class QMenu;
 class QPrinter;
 class QSlider;
 class QToolBar;
-
-namespace zorvell {
-struct PointColumns;
-}
-
-namespace zorvell::chart {
-class ChartModel;
-class ChartWidget;
-class Series;
-}  // namespace zorvell::chart
 
 namespace zorvell::ui {
 
@@ -62,12 +40,6 @@ class MarginControls;
 inline constexpr int kNarrowWindowWidth = 545;  // 2D: the track bar's column is cut off
 inline constexpr int kWideWindowWidth = 590;  // 3D: the track bar shows right of the chart
 inline constexpr int kLaidOutWindowHeight = 572;
-// The 3D viewing angle: the track bar's range (the minimum at its top) and
-// its start-up position.
-inline constexpr int kTrackBarMinimum = kAngle3DMinimum;
-inline constexpr int kTrackBarMaximum = kAngle3DMaximum;
-inline constexpr int kTrackBarStart = kAngle3DStart;
-
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -234,7 +206,6 @@ private:
     // Shortcuts, focus moves and focus frames (main_form_keyboard.cpp).
     void BuildKeyboard();
     void MoveFocus(bool next);
-    void OpenContextMenuOfFocus();
 
     // Connects `signal` of `sender` to `handler` behind the error boundary.
     template <typename Sender, typename Signal>
@@ -273,7 +244,6 @@ private:
 
     // F1 (main_form_help.cpp).
     void BuildHelpKey();
-    static void ShowContextHelp();
 
     Document* document_ = nullptr;
     bool exitConfirmed_ = false;  // Exit has asked already; the close event must not ask again

@@ -6,7 +6,6 @@
 #include "ui/error_boundary.h"
 #include "ui/help_system.h"
 
-#include <QApplication>
 #include <QShortcut>
 
 namespace zorvell::ui {
@@ -15,13 +14,7 @@ void TMainForm::BuildHelpKey() {
     auto* key = new QShortcut(QKeySequence(Qt::Key_F1), this);
     key->setObjectName(QStringLiteral("helpKey"));
     key->setContext(Qt::WindowShortcut);
-    connect(key, &QShortcut::activated, this, [this] { RunHandler(this, [] { ShowContextHelp(); }); });
-}
-
-void TMainForm::ShowContextHelp() {
-    // The focused control's topic, or that of the nearest control around it
-    // with one (a cell editor borrows its table's); none, no help.
-    if (const int context = HelpContextOf(QApplication::focusWidget())) ShowHelpTopic(context);
+    connect(key, &QShortcut::activated, this, [this] { RunHandler(this, [] { ShowHelpOfFocus(); }); });
 }
 
 void TMainForm::mnuHelpIndexClick() { ShowHelpContents(); }

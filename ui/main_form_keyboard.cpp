@@ -4,7 +4,7 @@
 
 #include "ui/main_form.h"
 
-#include "ui/focus_frames.h"
+#include "ui/keyboard_focus.h"
 #include "ui/focused_wheel.h"
 #include "ui/point_table_view.h"
 #include "ui/string_grid.h"
@@ -12,7 +12,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QKeySequence>
 #include <QShortcut>
 
@@ -38,9 +37,7 @@ void TMainForm::BuildKeyboard() {
         const bool next = move.next;
         connect(shortcut, &QShortcut::activated, this, [this, next] { MoveFocus(next); });
     }
-
-    auto* contextMenu = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
-    connect(contextMenu, &QShortcut::activated, this, &TMainForm::OpenContextMenuOfFocus);
+    OpenContextMenusFromTheKeyboard(this);
 }
 
 void TMainForm::MoveFocus(bool next) {
@@ -50,16 +47,6 @@ void TMainForm::MoveFocus(bool next) {
         WithCellEditorClosed([table] { table->setFocus(Qt::OtherFocusReason); });
     }
     focusNextPrevChild(next);
-}
-
-void TMainForm::OpenContextMenuOfFocus() {
-    // The same request the Menu key makes: to the focused control, at its
-    // text cursor or current cell.
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus || focus->window() != this) return;
-    const QPoint pos = focus->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, pos, focus->mapToGlobal(pos));
-    QCoreApplication::sendEvent(focus, &event);
 }
 
 }  // namespace zorvell::ui

@@ -105,8 +105,8 @@ void TMainForm::BuildControls(QWidget* client) {
     trb3D->setTickInterval(1);
     trb3D->setSingleStep(1);
     trb3D->setPageStep(2);
-    trb3D->setRange(kTrackBarMinimum, kTrackBarMaximum);
-    trb3D->setValue(kTrackBarStart);
+    trb3D->setRange(kAngle3DMinimum, kAngle3DMaximum);
+    trb3D->setValue(kAngle3DStart);
     trb3D->setToolTip(QStringLiteral("3次元表示の俯瞰角度"));
 
     margins_ = new MarginControls(client, this);

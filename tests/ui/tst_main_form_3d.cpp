@@ -118,8 +118,8 @@ void TstMainForm3D::checkState(bool on) {
 
 void TstMainForm3D::startsFlat() {
     checkState(false);
-    QCOMPARE(trb3D_->minimum(), kTrackBarMinimum);
-    QCOMPARE(trb3D_->maximum(), kTrackBarMaximum);
+    QCOMPARE(trb3D_->minimum(), kAngle3DMinimum);
+    QCOMPARE(trb3D_->maximum(), kAngle3DMaximum);
     QCOMPARE(trb3D_->value(), 345);
     QCOMPARE(form_->chartModel().elevation(), 345);
     QCOMPARE(form_->chartModel().rotation(), 345);
@@ -236,8 +236,8 @@ void TstMainForm3D::angleSurvivesSwitchingOffAndOn() {
     QCOMPARE(trb3D_->value(), 330);
     QCOMPARE(form_->chartModel().elevation(), 330);
     QCOMPARE(form_->chartModel().rotation(), 330);
-    QCOMPARE(trb3D_->minimum(), kTrackBarMinimum);
-    QCOMPARE(trb3D_->maximum(), kTrackBarMaximum);
+    QCOMPARE(trb3D_->minimum(), kAngle3DMinimum);
+    QCOMPARE(trb3D_->maximum(), kAngle3DMaximum);
 }
 
 // What the chart shows: the box with its left wall while on, and exactly the
