@@ -22,7 +22,7 @@ root="$stage$prefix"
 # Exactly these files, nothing beside them (no test programs, no libraries).
 expected="bin/zorvell
 bin/zorvell-fit
-share/applications/zorvell.desktop
+share/applications/io.github.zorvell.Zorvell.desktop
 share/icons/hicolor/scalable/apps/zorvell.svg
 share/mime/packages/zorvell.xml
 share/zorvell/Vexo.qch
@@ -43,7 +43,7 @@ done
 "$root/bin/zorvell-fit" "$data/io/startup.csv" >/dev/null || fail "the installed zorvell-fit does not run"
 
 # The menu entry starts the program on a file and shows its icon.
-desktop="$root/share/applications/zorvell.desktop"
+desktop="$root/share/applications/io.github.zorvell.Zorvell.desktop"
 command -v desktop-file-validate >/dev/null || fail "desktop-file-validate missing (scripts/deps.sh installs it)"
 desktop-file-validate "$desktop" || fail "the menu entry is not valid"
 grep -qx 'Exec=zorvell %f' "$desktop" || fail "Exec"
