@@ -18,8 +18,8 @@ packages=(
   libboost-dev  # header-only Boost.Math: Student's t for the confidence intervals
   libgsl-dev time  # benchmarks only: GSL is the fit's yardstick, time measures the start-up
   xvfb xauth
-  # the installation test: menu entry, XML and file-type checks
-  desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin
+  # the installation test: menu entry, AppStream entry, XML and file-type checks
+  desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin
   fonts-ipafont-gothic locales
   # tests only: the screen reader's view over the accessibility bus (the one
   # check written in Python)

@@ -24,6 +24,7 @@ expected="bin/zorvell
 bin/zorvell-fit
 share/applications/io.github.zorvell.Zorvell.desktop
 share/icons/hicolor/scalable/apps/zorvell.svg
+share/metainfo/io.github.zorvell.Zorvell.metainfo.xml
 share/mime/packages/zorvell.xml
 share/zorvell/Vexo.qch
 share/zorvell/Vexo.qhc"
@@ -75,5 +76,25 @@ type_of() {
 command -v gio >/dev/null || fail "gio missing (scripts/deps.sh installs it)"
 [ "$(type_of "$stage/measured")" = application/x-zorvell-data ] || fail "a data file is $(type_of "$stage/measured")"
 [ "$(type_of "$stage/plain")" != application/x-zorvell-data ] || fail "a plain CSV file is taken for a data file"
+
+# The AppStream entry: valid, pointing at the installed menu entry, naming
+# the installed programs and the file type, and its newest release the
+# version the programs report.
+metainfo="$root/share/metainfo/io.github.zorvell.Zorvell.metainfo.xml"
+command -v appstreamcli >/dev/null || fail "appstreamcli missing (scripts/deps.sh installs it)"
+appstreamcli validate --pedantic --no-net "$metainfo" || fail "the AppStream entry is not valid"
+xpath() { xmllint --xpath "$1" "$metainfo"; }
+[ "$(xpath 'string(/component/id)')" = io.github.zorvell.Zorvell ] || fail "AppStream id"
+launchable=$(xpath 'string(/component/launchable[@type="desktop-id"])')
+[ -f "$root/share/applications/$launchable" ] || fail "the AppStream entry launches $launchable, which is not installed"
+for program in zorvell zorvell-fit; do
+    [ "$(xpath "count(/component/provides/binary[text()='$program'])")" = 1 ] ||
+        fail "the AppStream entry does not provide $program"
+done
+mime_type=$(xmllint --xpath 'string(//*[local-name()="mime-type"]/@type)' "$mime")
+[ "$(xpath 'string(/component/provides/mediatype)')" = "$mime_type" ] || fail "the AppStream entry's file type is not $mime_type"
+version=$("$root/bin/zorvell-fit" --version | sed 's/^zorvell-fit //')
+[ "$(xpath 'string(/component/releases/release[1]/@version)')" = "$version" ] ||
+    fail "the AppStream entry's newest release is not $version"
 
 echo "installed under $prefix: OK"
