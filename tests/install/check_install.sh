@@ -23,6 +23,12 @@ root="$stage$prefix"
 expected="bin/zorvell
 bin/zorvell-fit
 share/applications/io.github.zorvell.Zorvell.desktop
+share/icons/hicolor/128x128/apps/zorvell.png
+share/icons/hicolor/16x16/apps/zorvell.png
+share/icons/hicolor/256x256/apps/zorvell.png
+share/icons/hicolor/32x32/apps/zorvell.png
+share/icons/hicolor/48x48/apps/zorvell.png
+share/icons/hicolor/64x64/apps/zorvell.png
 share/icons/hicolor/scalable/apps/zorvell.svg
 share/metainfo/io.github.zorvell.Zorvell.metainfo.xml
 share/mime/packages/zorvell.xml
@@ -56,6 +62,14 @@ cmp -s "$root/share/icons/hicolor/scalable/apps/zorvell.svg" "$(dirname "$0")/..
     fail "the icon is not the logo"
 command -v xmllint >/dev/null || fail "xmllint missing (scripts/deps.sh installs it)"
 xmllint --noout "$root/share/icons/hicolor/scalable/apps/zorvell.svg" || fail "the icon is not well-formed"
+# Each PNG is as wide and as high as its folder says: the width and height
+# are the big-endian words at bytes 16 and 20 of the PNG's header chunk.
+for size in 16 32 48 64 128 256; do
+    png="$root/share/icons/hicolor/${size}x${size}/apps/zorvell.png"
+    [ "$(head -c 8 "$png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$png is not a PNG"
+    dimensions=$(od -An -tu1 -j16 -N8 "$png" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}')
+    [ "$dimensions" = "${size}x${size}" ] || fail "$png is $dimensions"
+done
 
 # The file type: well-formed, its magic the first bytes of a data file, and
 # it knows a data file by its content, whatever its name.
