@@ -20,6 +20,8 @@ packages=(
   xvfb xauth
   # the installation test: menu entry, AppStream entry, XML and file-type checks
   desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin
+  # tests: the manual pages read without a warning
+  man-db groff-base
   fonts-ipafont-gothic locales
   # tests only: the screen reader's view over the accessibility bus (the one
   # check written in Python)

@@ -30,6 +30,10 @@ share/icons/hicolor/32x32/apps/zorvell.png
 share/icons/hicolor/48x48/apps/zorvell.png
 share/icons/hicolor/64x64/apps/zorvell.png
 share/icons/hicolor/scalable/apps/zorvell.svg
+share/man/ja/man1/zorvell-fit.1
+share/man/ja/man1/zorvell.1
+share/man/man1/zorvell-fit.1
+share/man/man1/zorvell.1
 share/metainfo/io.github.zorvell.Zorvell.metainfo.xml
 share/mime/packages/zorvell.xml
 share/zorvell/Vexo.qch
@@ -90,6 +94,19 @@ type_of() {
 command -v gio >/dev/null || fail "gio missing (scripts/deps.sh installs it)"
 [ "$(type_of "$stage/measured")" = application/x-zorvell-data ] || fail "a data file is $(type_of "$stage/measured")"
 [ "$(type_of "$stage/plain")" != application/x-zorvell-data ] || fail "a plain CSV file is taken for a data file"
+
+# The manual pages: written for this installation (its version and the help
+# collection's place filled in, nothing of the other language left), the
+# Japanese one in Japanese.
+for page in man/man1/zorvell.1 man/man1/zorvell-fit.1 man/ja/man1/zorvell.1 man/ja/man1/zorvell-fit.1; do
+    grep -q '^@\|@VERSION@\|@DATADIR@' "$root/share/$page" && fail "$page keeps a line of its source"
+    grep -q "^\.TH .* \"Zorvell $("$root/bin/zorvell-fit" --version | sed 's/^zorvell-fit //')\"" "$root/share/$page" ||
+        fail "$page does not name the programs' version"
+done
+grep -q "^\.I $prefix/share/zorvell/Vexo.qhc" "$root/share/man/man1/zorvell.1" || fail "zorvell(1) misplaces the help"
+grep -q '^\.SH NAME$' "$root/share/man/man1/zorvell.1" || fail "zorvell(1) is not in English"
+grep -q '^\.SH 名前$' "$root/share/man/man1/zorvell.1" && fail "zorvell(1) has Japanese sections"
+grep -q '^\.SH 名前$' "$root/share/man/ja/man1/zorvell.1" || fail "the Japanese zorvell(1) is not in Japanese"
 
 # The AppStream entry: valid, pointing at the installed menu entry, naming
 # the installed programs and the file type, and its newest release the
