@@ -1,11 +1,12 @@
 # Front door: `make run`, `make test`, `make bench`, `make install`; `make test-asan`,
-# `make test-tsan` and `make fuzz` for the sanitizer builds and the fuzzers.
+# `make test-tsan` and `make fuzz` for the sanitizer builds and the fuzzers;
+# `make deb` for the Debian package.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 # Where `make install` puts the program; DESTDIR stages it elsewhere.
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build run test bench test-asan test-tsan fuzz install clean
+.PHONY: deps configure build run test bench test-asan test-tsan fuzz install deb clean
 
 deps:
 	@scripts/deps.sh
@@ -90,5 +91,13 @@ install: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR)
 
+# The Debian package, built by dpkg-buildpackage from a copy of the tree in
+# $(DEB_DIR)/src, into $(DEB_DIR), with DEB_JOBS jobs; lintian checks it.
+DEB_DIR ?= build/deb
+DEB_JOBS ?= 2
+deb:
+	@scripts/deps.sh deb
+	@scripts/build_deb.sh $(DEB_DIR) $(DEB_JOBS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(TSAN_BUILD_DIR) $(FUZZ_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(TSAN_BUILD_DIR) $(FUZZ_BUILD_DIR) $(DEB_DIR)

@@ -4,7 +4,11 @@
 #   scripts/deps.sh        what `make run`, `make test`, `make bench`, `make test-asan`
 #                          and `make test-tsan` need
 #   scripts/deps.sh fuzz   that and clang with its libFuzzer runtime (`make fuzz`)
+#   scripts/deps.sh deb    only what `make deb` needs: the packaging tools and the
+#                          Build-Depends of debian/control
 set -euo pipefail
+mode=${1:-}
+cd "$(dirname "$0")/.."
 
 packages=(
   cmake ninja-build g++ make
@@ -34,8 +38,14 @@ packages=(
 )
 # libFuzzer comes with clang's runtime, which clang does not pull in without
 # recommends; only `make fuzz` needs either.
-if [ "${1:-}" = fuzz ]; then
+if [ "$mode" = fuzz ]; then
   packages+=(clang-14 libclang-rt-14-dev)
+fi
+# A package build needs the tools that build and check a package, and the
+# Build-Depends, which apt reads from debian/control itself: they are listed
+# once, there.
+if [ "$mode" = deb ]; then
+  packages=(build-essential debhelper dpkg-dev lintian)
 fi
 
 missing=()
@@ -48,11 +58,17 @@ done
 # The number-text tests compare output under a German locale, whose decimal
 # separator is a comma; the locale has to exist for that comparison to mean anything.
 need_locale=0
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+if [ "$mode" != deb ] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   need_locale=1
 fi
 
-if [ ${#missing[@]} -eq 0 ] && [ $need_locale -eq 0 ]; then
+# dpkg-checkbuilddeps (dpkg-dev) tells whether a Build-Depends is missing.
+need_build_deps=0
+if [ "$mode" = deb ] && { ! command -v dpkg-checkbuilddeps >/dev/null || ! dpkg-checkbuilddeps 2>/dev/null; }; then
+  need_build_deps=1
+fi
+
+if [ ${#missing[@]} -eq 0 ] && [ $need_locale -eq 0 ] && [ $need_build_deps -eq 0 ]; then
   exit 0
 fi
 
@@ -64,13 +80,24 @@ if [ "$(id -u)" -ne 0 ]; then
   if [ $need_locale -eq 1 ]; then
     echo "  sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen && locale-gen" >&2
   fi
+  if [ $need_build_deps -eq 1 ]; then
+    echo "  apt-get build-dep -y $PWD" >&2
+  fi
   exit 1
 fi
 
+updated=0
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   apt-get update
+  updated=1
   DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+if [ $need_build_deps -eq 1 ] && ! dpkg-checkbuilddeps 2>/dev/null; then
+  echo "Installing the Build-Depends of debian/control"
+  [ $updated -eq 1 ] || apt-get update
+  DEBIAN_FRONTEND=noninteractive apt-get build-dep -y --no-install-recommends ./
 fi
 
 if [ $need_locale -eq 1 ] || ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
