@@ -10,6 +10,11 @@ inline constexpr char ProductTitle[] = "Zorvell";
 // two decimals, which gives "1.01".
 inline constexpr float ProductVersion = 1.01f;
 
+// The program's reverse-DNS id: the name of its menu entry and its AppStream
+// entry, and the application id by which a Wayland desktop finds that menu
+// entry (its name and icon) for the window.
+inline constexpr char DesktopId[] = "io.github.zorvell.Zorvell";
+
 // The help file, named without a directory.
 inline constexpr char HelpFileName[] = "Vexo.hlp";
 

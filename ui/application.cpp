@@ -37,6 +37,7 @@ FilePath FileArgument(int argc, char* argv[]) {
 
 void SetUpApplication(QApplication& app) {
     QApplication::setApplicationName(QString::fromUtf8(ProductTitle));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopId));
     app.setProperty("helpFile", QString::fromLatin1(HelpFileName));
     // The interface is Japanese whatever the environment: the toolkit's
     // dates, sizes and file types too. Number texts never take their form

@@ -42,6 +42,7 @@ private slots:
     void missingTranslationIsNoError();
     void fileListIsJapaneseAndUncut();
     void figuresTakeNothingFromTheLocale();
+    void desktopFileNameIsTheMenuEntry();
 };
 
 void TstApplication::initTestCase() {
@@ -195,6 +196,17 @@ void TstApplication::figuresTakeNothingFromTheLocale() {
     figures << line->text();
     for (const QString& figure : figures)
         QVERIFY2(!figure.contains(QLatin1Char(',')) && !figure.contains(QChar(0x3001)), qPrintable(figure));
+}
+
+void TstApplication::desktopFileNameIsTheMenuEntry() {
+    // A Wayland desktop finds the window's name and icon in the menu entry
+    // whose file name the application gives; the AppStream entry has the
+    // same name.
+    const QString id = QGuiApplication::desktopFileName();
+    QCOMPARE(id, QStringLiteral("io.github.zorvell.Zorvell"));
+    const QString desktop = QStringLiteral(ZORVELL_TEST_DATA "/../../resources/desktop/");
+    QVERIFY2(QFileInfo::exists(desktop + id + QStringLiteral(".desktop")), qPrintable(id));
+    QVERIFY2(QFileInfo::exists(desktop + id + QStringLiteral(".metainfo.xml")), qPrintable(id));
 }
 
 int main(int argc, char** argv) {
