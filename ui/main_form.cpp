@@ -42,24 +42,16 @@ ViewState StartUpView() {
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     document_ = new Document(StartUpView(), this);
     BuildForm();
-    ShowChartAppearance();
     AssignHelpContexts();
-
-    // Flat view, with the 3D angle preset for when the user switches it on.
-    trb3D->setVisible(false);
-    ShowViewSwitches({.solver = true, .bands = true, .residuals = true, .view3D = true, .angle3D = true});
-
-    ShowMarginPositions();
-
-    // The parameter table's header row (not the chart's axis titles).
-    pointTable_->ShowColumnHeaders(state());
-
+    // The start-up state as a report of all of it shows it, the view flat
+    // with the 3D angle preset for when the user switches it on.
+    DocumentChange start;
+    start.wholeState = true;
+    ShowChange(start);
+    ShowViewSwitches({true, true, true, true, true, true});
     setWindowTitle(QString::fromUtf8(ProductTitle) + QStringLiteral(" Version") + ProductVersionText());
     setOuterSize({kNarrowWindowWidth, kLaidOutWindowHeight});
     CentreOnScreen(this);
-
-    pointTable_->Fill(state());
-    RebuildDegreeList();
     // From here on the window learns every change from the document's report.
     connect(document_, &Document::changed, this, &TMainForm::ShowChange);
     document_->SetReportSource([this] {

@@ -26,14 +26,7 @@ void TMainForm::ShowRecentFiles() { commands_->ShowRecentFiles(RecentFilesSettin
 
 void TMainForm::RememberRecentFile(const FilePath& fileName) {
     const std::optional<QString> name = fileName.ToQString();
-    if (!name) return;
-    const QStringList before = RecentFilesSetting();
-    const QStringList after = WithRecentFile(before, *name);
-    // Saving or opening the newest file again leaves the list, and the
-    // settings file, as they are.
-    if (after == before) return;
-    SetRecentFilesSetting(after);
-    ShowRecentFiles();
+    if (name && AddRecentFileSetting(*name)) ShowRecentFiles();
 }
 
 // Shared by the four items; the item's own name says which file it stands for.

@@ -137,4 +137,12 @@ QStringList RecentFilesSetting() {
 
 void SetRecentFilesSetting(const QStringList& files) { WriteSetting(kRecentFilesKey, files); }
 
+bool AddRecentFileSetting(const QString& file) {
+    const QStringList before = RecentFilesSetting();
+    const QStringList after = WithRecentFile(before, file);
+    if (after == before) return false;
+    SetRecentFilesSetting(after);
+    return true;
+}
+
 }  // namespace zorvell::ui

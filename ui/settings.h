@@ -48,6 +48,9 @@ void SetBandsSetting(bool on);
 // kRecentFilesKept entries as soon as it is read and written back so.
 QStringList RecentFilesSetting();
 void SetRecentFilesSetting(const QStringList& files);
+// `file` becomes the newest recent file. Saving or opening the newest file
+// again leaves the list, and the settings file, as they are: false then.
+bool AddRecentFileSetting(const QString& file);
 
 // The entries of the stored recent list the program looks at: those the
 // menu shows and as many again, to fill in for files that have gone.
