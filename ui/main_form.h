@@ -131,14 +131,17 @@ public slots:
     void mnuMinClick();
     void mnuSizeDefaultClick();
     // 3D view
-    void chk3DClick();
+    void chk3DClick(bool on);
     void mnu3DClick();
-    void trb3DChange();
+    void trb3DChange(int angle);
+    // An arrow of an up-down moved: the four margin positions as they are now.
+    void udXMinClick(const MarginPositions& margins);
     // Bands and residual view
     void mnuBandsClick();
     void mnuResidualsClick();
     // Degree
-    void cmbDimChange();
+    // The degree list's item `index` was picked: degree index + 1.
+    void cmbDimChange(int index);
     void mnuDim1Click();
     void mnuAccurateClick();
     void mnuCompareDegreesClick();
@@ -169,8 +172,6 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    using Handler = void (TMainForm::*)();
-
     // The document's report of a change: the window shows what changed, and
     // learns the state from nothing else (main_form_commands.cpp).
     void ShowChange(const DocumentChange& change);
@@ -208,8 +209,10 @@ private:
     void MoveFocus(bool next);
 
     // Connects `signal` of `sender` to `handler` behind the error boundary.
-    template <typename Sender, typename Signal>
-    void Wire(Sender* sender, Signal signal, const char* name, Handler handler, bool keepsEditor = false);
+    // The handler takes the signal's values.
+    template <typename Sender, typename Signal, typename... Values>
+    void Wire(Sender* sender, Signal signal, const char* name, void (TMainForm::*handler)(Values...),
+              bool keepsEditor = false);
 
     // The recent files (main_form_recent.cpp).
     void ShowRecentFiles();

@@ -35,7 +35,7 @@ void TMainForm::RebuildDegreeList() {
     commands_->ShowDegrees(limit, coefCount());
 }
 
-void TMainForm::cmbDimChange() { document_->ChooseDegree(cmbDim->currentText().toInt()); }
+void TMainForm::cmbDimChange(int index) { document_->ChooseDegree(index + 1); }
 
 void TMainForm::mnuDim1Click() {
     if (const auto* item = qobject_cast<const QAction*>(sender()))

@@ -151,11 +151,12 @@ void TMainForm::SetTabOrder() {
     lblFitQuality->setFocusPolicy(linePolicy);
 }
 
-template <typename Sender, typename Signal>
-void TMainForm::Wire(Sender* sender, Signal signal, const char* name, Handler handler, bool keepsEditor) {
-    connect(sender, signal, this, [this, name, handler, keepsEditor] {
+template <typename Sender, typename Signal, typename... Values>
+void TMainForm::Wire(Sender* sender, Signal signal, const char* name, void (TMainForm::*handler)(Values...),
+                     bool keepsEditor) {
+    connect(sender, signal, this, [this, name, handler, keepsEditor](Values... values) {
         RunControlHandler(
-            name, [this, handler] { (this->*handler)(); }, keepsEditor);
+            name, [&] { (this->*handler)(values...); }, keepsEditor);
     });
 }
 
@@ -176,19 +177,13 @@ void TMainForm::WireCommands() {
     for (QAction* item : commands_->mnuRecent)
         Wire(item, &QAction::triggered, ZORVELL_HANDLER(mnuRecent1Click));
 
-    connect(margins_, &MarginControls::moved, this, [this](const MarginPositions& margins) {
-        RunControlHandler(
-            "udXMinClick", [&] { document_->SetMargins(margins); }, true);
-    });
+    Wire(margins_, &MarginControls::moved, ZORVELL_HANDLER(udXMinClick), true);
     // The check box's handler runs on every change of its state, the program's too.
     Wire(chk3D, &QCheckBox::toggled, ZORVELL_HANDLER(chk3DClick), true);
     Wire(trb3D, &QSlider::valueChanged, ZORVELL_HANDLER(trb3DChange), true);
     // Only the user's pick: a selection made by the program raises nothing.
     Wire(cmbDim, &QComboBox::activated, ZORVELL_HANDLER(cmbDimChange));
-    connect(pointTable_, &PointTableView::cellEdited, this, [this](int col, int row, const QString& text) {
-        RunControlHandler(
-            "stgActualSetEditText", [&] { stgActualSetEditText(col, row, text); }, true);
-    });
+    Wire(pointTable_, &PointTableView::cellEdited, ZORVELL_HANDLER(stgActualSetEditText), true);
     // An edit ends with its editor, however it closes; Ctrl+Z in an editor
     // with nothing of its own left to undo takes back the last step.
     connect(pointTable_, &PointTableView::editorClosed, document_, &Document::EndCellEdit);
@@ -196,9 +191,8 @@ void TMainForm::WireCommands() {
     connect(DegreeComparisonForm, &TDegreeComparisonForm::degreeChosen, this, [this](int degree) {
         RunControlHandler("DegreeComparisonChoose", [&] { document_->ChooseDegree(degree); });
     });
-    connect(fitQuality_, &FitQualityView::accurateSolverRequested, this, [this] {
-        RunControlHandler("SwitchToAccurateLinkActivated", [this] { SwitchToAccurateLinkActivated(); });
-    });
+    Wire(fitQuality_, &FitQualityView::accurateSolverRequested,
+         ZORVELL_HANDLER(SwitchToAccurateLinkActivated));
 }
 
 #undef ZORVELL_HANDLER

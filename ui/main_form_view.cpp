@@ -27,10 +27,12 @@ void TMainForm::mnuSizeDefaultClick() { SetRangePosition(kStartUpMarginPercent);
 
 // The check box, the menu item and its pop-up twin switch the view; the
 // document's report sets all three, and the window's width.
-void TMainForm::chk3DClick() { document_->Set3D(chk3D->isChecked()); }
+void TMainForm::chk3DClick(bool on) { document_->Set3D(on); }
 
 void TMainForm::mnu3DClick() { document_->Set3D(!document_->view().view3D); }
 
-void TMainForm::trb3DChange() { document_->SetAngle3D(trb3D->value()); }
+void TMainForm::trb3DChange(int angle) { document_->SetAngle3D(angle); }
+
+void TMainForm::udXMinClick(const MarginPositions& margins) { document_->SetMargins(margins); }
 
 }  // namespace zorvell::ui
