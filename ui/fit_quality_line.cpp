@@ -78,6 +78,9 @@ QString FitQualityRichText(const FitReport& report, const QFont& font, int width
     }
     QString solverPart = Rich(solver);
     if (SolverTextWarns(report)) solverPart = Red(solverPart);
+    // A red digit count leads to the solver that gives every digit.
+    if (SolverTextOffersAccurate(report))
+        solverPart = QStringLiteral("<a href=\"%1\">%2</a>").arg(kSwitchToAccurateLink, solverPart);
     QString line = Rich(figures + gap) + solverPart;
     if (!reproduction.isEmpty()) line += Rich(gap) + Red(Rich(reproduction));
     if (!link.isEmpty())

@@ -96,7 +96,7 @@ void FitQualityView::ShowFitReport(const FitReport& report) {
     lblFitQuality->setText(FitQualityRichText(report, lblFitQuality->font(), lblFitQuality->width()));
     lblFitQuality->setToolTip(FitQualityToolTip(report));
     // Only a line with its link takes the focus, so Tab reaches the link.
-    const bool link = !SwitchToAccurateText(report).empty();
+    const bool link = LineOffersAccurate(report);
     lblFitQuality->setTextInteractionFlags(link ? Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard
                                                 : Qt::NoTextInteraction);
     if (hadFocus && !link) focusWithoutLink_->setFocus(Qt::OtherFocusReason);

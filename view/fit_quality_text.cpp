@@ -187,6 +187,10 @@ bool SolverTextWarns(const FitReport& report) {
         report.sharedDigits < kFewestTrustedDigits;
 }
 
+bool SolverTextOffersAccurate(const FitReport& report) {
+    return SolverTextWarns(report) && report.sharedDigits >= 0 && report.accurateFitted;
+}
+
 namespace {
 
 // A confidence interval's end, to the second significant digit of its
@@ -221,6 +225,10 @@ std::string ReproductionToolTip(const FitReport& report) {
 std::string SwitchToAccurateText(const FitReport& report) {
     if (!report.measured || report.solver != FitSolver::Standard || !report.accurateFitsBetter) return {};
     return "高精度計算に切り替え";
+}
+
+bool LineOffersAccurate(const FitReport& report) {
+    return SolverTextOffersAccurate(report) || !SwitchToAccurateText(report).empty();
 }
 
 std::string CoefficientToolTip(const FitReport& report, int k) {

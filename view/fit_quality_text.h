@@ -83,6 +83,12 @@ std::string SolverText(const FitReport& report);
 // Whether SolverText is a warning: fewer than kFewestTrustedDigits digits,
 // or none that could be measured.
 bool SolverTextWarns(const FitReport& report);
+// Whether the warning leads to the accurate solver: a digit count that warns,
+// where the accurate fit succeeded (it gives every digit the data determine).
+bool SolverTextOffersAccurate(const FitReport& report);
+// Whether the line offers the accurate solver at all: the warning or the
+// link of SwitchToAccurateText.
+bool LineOffersAccurate(const FitReport& report);
 
 // The figures as (name, value) pairs, values as number text with 15
 // significant digits: n, r2, rms, max_residual, max_residual_point and,

@@ -288,9 +288,11 @@ void TstMainFormKeyboard::ctrlTabMovesFocusBetweenControls_data() {
     QTest::newRow("table back to degree box") << "stgActual" << true << "cmbDim";
     QTest::newRow("check box to degree box") << "chk3D" << false << "cmbDim";
     QTest::newRow("degree box to table") << "cmbDim" << false << "stgActual";
-    // The margin up-downs follow the chart, in their own order.
-    QTest::newRow("result table to the first up-down") << "stgResolved" << false << "udYMax";
-    QTest::newRow("first up-down back to result table") << "udYMax" << true << "stgResolved";
+    // The sample's red digit count is a link: the fit-quality line comes
+    // next. The margin up-downs follow the chart, in their own order.
+    QTest::newRow("result table to the line's link") << "stgResolved" << false << "lblFitQuality";
+    QTest::newRow("line's link to the first up-down") << "lblFitQuality" << false << "udYMax";
+    QTest::newRow("first up-down back to the line's link") << "udYMax" << true << "lblFitQuality";
     QTest::newRow("last up-down round to check box") << "udXMin" << false << "chk3D";
 }
 
@@ -347,8 +349,11 @@ void TstMainFormKeyboard::tabReachesTheUpDownsWhoseArrowKeysMoveTheMargins() {
     QFETCH(QString, margin);
     QFETCH(int, expected);
 
-    // Out of the result table with Ctrl+Tab, then on with Tab.
-    QCOMPARE(focusAfter(ResultGrid(form_.get()), Qt::ControlModifier), Child<QWidget>(form_.get(), "udYMax"));
+    // Out of the result table with Ctrl+Tab, past the line's link, then on with Tab.
+    QCOMPARE(focusAfter(ResultGrid(form_.get()), Qt::ControlModifier),
+             Child<QWidget>(form_.get(), "lblFitQuality"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), Child<QWidget>(form_.get(), "udYMax"));
     for (int i = 0; i < tabs; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QWidget* focused = QApplication::focusWidget();
     QCOMPARE(focused, Child<QWidget>(form_.get(), upDown.toLatin1().constData()));

@@ -86,7 +86,7 @@ private slots:
     void digitsWarnUnderTheProgramsArithmetic();
     void newEmptiesTheLine();
     void linkSwitchesToTheAccurateSolverForYears();
-    void noLinkForTheSample();
+    void theSamplesRedDigitCountLeadsToTheAccurateSolver();
     void coefficientCellsTellTheirUncertainty();
     void centredCopyUnderTheAccurateSolver();
     void refusalForPowersOfXIsAFailureWithACentredForm();
@@ -149,7 +149,6 @@ void TstMainFormQuality::lineSitsInTheBandBelowTheTables() {
     QCOMPARE(place.right(), 288 + 241 - 1);
     QVERIFY2(place.bottom() < label->parentWidget()->height(), "inside the client area");
     QCOMPARE(form_->frameGeometry().size().height(), kLaidOutWindowHeight);
-    QVERIFY(label->focusPolicy() == Qt::NoFocus);
 
     // Long figures still fit on the line: the blanks between them narrow.
     FitReport longest;
@@ -371,11 +370,36 @@ void TstMainFormQuality::linkSwitchesToTheAccurateSolverForYears() {
 }
 
 // The sample shares 3 digits with the accurate fit and leaves the same
-// residual sum to eight digits: the red digit count warns, no link.
-void TstMainFormQuality::noLinkForTheSample() {
+// residual sum to eight digits: no offer to switch, but the red digit count
+// is itself a link the keyboard reaches, drawn red, and Enter on it switches.
+void TstMainFormQuality::theSamplesRedDigitCountLeadsToTheAccurateSolver() {
     QVERIFY(lineText().endsWith(QStringLiteral("一致桁数 3")));
+    QVERIFY(!lineText().contains(QStringLiteral("切り替え")));
+    QCOMPARE(line()->text().count(QStringLiteral("<a href=")), 1);
+    QVERIFY(line()->focusPolicy() & Qt::TabFocus);
+    QVERIFY(line()->textInteractionFlags() & Qt::LinksAccessibleByKeyboard);
+    // The count is drawn red, not in the link colour.
+    const QImage drawn = line()->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor c = drawn.pixelColor(x, y);
+            if (c.red() > 180 && c.green() < 90 && c.blue() < 90) ++red;
+        }
+    QVERIFY(red > 10);
+
+    ResultGrid(form_.get())->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(ResultGrid(form_.get()), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(line()));
+    QTest::keyClick(line(), Qt::Key_Return);
+    QCOMPARE(form_->solver(), FitSolver::Accurate);
+    QVERIFY(!form_->modified());
+    settle();
     QVERIFY(!line()->text().contains(QStringLiteral("<a")));
-    QCOMPARE(line()->focusPolicy(), Qt::NoFocus);
+    QVERIFY(!(line()->focusPolicy() & Qt::TabFocus));
+    Action(form_.get(), "mnuAccurate")->trigger();
+    settle();
+    QVERIFY(errors_.messages.isEmpty());
 }
 
 // Each coefficient's tooltip gives its standard error and 95 % interval,

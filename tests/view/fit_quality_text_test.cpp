@@ -23,6 +23,7 @@ FitReport Report(FitQuality q, FitSolver solver, int digits, int coefCount = 6) 
     r.solver = solver;
     r.sharedDigits = digits;
     r.coefCount = coefCount;
+    r.accurateFitted = digits >= 0;  // the digits are those shared with it
     return r;
 }
 
@@ -64,6 +65,9 @@ TEST(FitQualityText, LineAndSolverPart) {
         EXPECT_EQ(FitQualityText(c.report), c.line) << c.name;
         EXPECT_EQ(SolverText(c.report), c.solver) << c.name;
         EXPECT_EQ(SolverTextWarns(c.report), c.warns) << c.name;
+        // A warning leads to the accurate solver where that has a fit to give.
+        EXPECT_EQ(SolverTextOffersAccurate(c.report), c.warns && c.report.sharedDigits >= 0) << c.name;
+        EXPECT_EQ(LineOffersAccurate(c.report), SolverTextOffersAccurate(c.report)) << c.name;
     }
 }
 
