@@ -69,8 +69,9 @@ double LayoutLegend(const ChartModel& model, const QRectF& chart, const QFontMet
     std::vector<double> rowWidths(1, 0.0);
     for (int i = 0; i < model.seriesCount(); ++i) {
         const Series& s = model.series(i);
-        // The box draws no bands, so its legend names none.
-        if (model.view3D() && s.kind() == Series::Kind::Band) continue;
+        // The box draws no bands, so its legend names none; nor does the
+        // flat chart name a band it has no sample of.
+        if (s.kind() == Series::Kind::Band && (model.view3D() || s.count() == 0)) continue;
         const double w = kLegendSymbol + kLabelGap * 2 + fm.horizontalAdvance(s.title());
         double& rowWidth = rowWidths.back();
         const double needed = rowWidth == 0 ? w : rowWidth + kLegendEntryGap + w;

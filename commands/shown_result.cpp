@@ -14,6 +14,7 @@ bool ShownView::operator==(const ShownView& other) const {
 ShownResult::ShownResult(const Recalculation& r)
     : range_(r.range),
       bandsDefined_(r.bandsDefined),
+      bandsAbsence_(r.bandsAbsence),
       basisValid_(r.accurate.basisValid),
       completed_(r.completed),
       failure_(r.failure),
@@ -42,6 +43,7 @@ void ShownResult::PutInto(Recalculation& out) const {
     out.curveCount = static_cast<int>(curve_.size());
     std::copy(curve_.begin(), curve_.end(), out.curve);
     out.bandsDefined = bandsDefined_ && bands_.size() == curve_.size();
+    out.bandsAbsence = bandsAbsence_;
     std::copy(bands_.begin(), bands_.end(), out.bands);
     out.bandFitValid = false;
     out.accurate.basisValid = basisValid_;

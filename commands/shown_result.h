@@ -49,6 +49,7 @@ private:
     std::vector<PlotPoint> points_, curve_;
     std::vector<BandLimits> bands_;
     bool bandsDefined_ = false;
+    BandsAbsence bandsAbsence_ = BandsAbsence::None;
     bool basisValid_ = false;
     std::array<long double, kMaxCoefs> accurateCoef_{};
     FittingBasis basis_;

@@ -60,7 +60,7 @@ QString ShrunkToFit(const QString& line, const QString& plain, const QFont& font
 
 }  // namespace
 
-QString FitQualityRichText(const FitReport& report, const QFont& font, int width) {
+QString FitQualityRichText(const FitReport& report, const QFont& font, int width, const QString& note) {
     if (!report.measured) return {};
     const QFontMetricsF metrics(font);
     QString figures = QString::fromStdString(FitQualityText(report));
@@ -68,7 +68,7 @@ QString FitQualityRichText(const FitReport& report, const QFont& font, int width
     const QString reproduction = QString::fromStdString(ReproductionText(report));
     const QString link = QString::fromStdString(SwitchToAccurateText(report));
     QString plain = figures + kWideGap + solver;
-    for (const QString& part : {reproduction, link})
+    for (const QString& part : {reproduction, link, note})
         if (!part.isEmpty()) plain += kWideGap + part;
     QString gap = kWideGap;
     if (metrics.horizontalAdvance(plain) > width) {
@@ -85,6 +85,7 @@ QString FitQualityRichText(const FitReport& report, const QFont& font, int width
     if (!reproduction.isEmpty()) line += Rich(gap) + Red(Rich(reproduction));
     if (!link.isEmpty())
         line += Rich(gap) + QStringLiteral("<a href=\"%1\">%2</a>").arg(kSwitchToAccurateLink, Rich(link));
+    if (!note.isEmpty()) line += Rich(gap + note);
     return ShrunkToFit(line, plain, font, width);
 }
 

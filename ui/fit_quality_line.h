@@ -18,7 +18,7 @@ inline constexpr char kSwitchToAccurateLink[] = "accurate";
 // smaller where even that does not fit (the longest figures beside the
 // link): the line stays one line, all of it in view. Empty when nothing was
 // measured.
-QString FitQualityRichText(const FitReport& report, const QFont& font, int width);
+QString FitQualityRichText(const FitReport& report, const QFont& font, int width, const QString& note = {});
 
 // The line after a failed fit: its heading in red, the message and the
 // advice, in a smaller size where that makes them fit; a message too long

@@ -32,6 +32,7 @@ FitQualityView::FitQualityView(QWidget* client, QWidget* focusWithoutLink, QObje
 FitQualityView::~FitQualityView() = default;
 
 void FitQualityView::Take(const Recalculation& r, const PointTable& points, FitSolver solver) {
+    bandsNote_ = QString::fromStdString(BandsAbsenceText(r.bandsAbsence));
     showsFailure_ = FitFailed(r);
     measurePending_ = !showsFailure_;
     if (showsFailure_) {
@@ -54,6 +55,7 @@ void FitQualityView::Take(const Recalculation& r, const PointTable& points, FitS
 }
 
 void FitQualityView::Restore(const Recalculation& r, const FitReport& report) {
+    bandsNote_ = QString::fromStdString(BandsAbsenceText(r.bandsAbsence));
     showsFailure_ = FitFailed(r);
     measurePending_ = false;
     measuredFitShown_ = false;
@@ -93,7 +95,8 @@ void FitQualityView::ShowFailure(const Recalculation& r) {
 void FitQualityView::ShowFitReport(const FitReport& report) {
     fitReport_ = report;
     const bool hadFocus = lblFitQuality->hasFocus();
-    lblFitQuality->setText(FitQualityRichText(report, lblFitQuality->font(), lblFitQuality->width()));
+    lblFitQuality->setText(
+        FitQualityRichText(report, lblFitQuality->font(), lblFitQuality->width(), bandsNote_));
     lblFitQuality->setToolTip(FitQualityToolTip(report));
     // Only a line with its link takes the focus, so Tab reaches the link.
     const bool link = LineOffersAccurate(report);

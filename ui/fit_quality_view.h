@@ -65,6 +65,7 @@ private:
     AccurateFit measuredAccurate_;  // the accurate fit the pipeline made of those points, if any
     bool measuredAccurateValid_ = false;
     FitReport fitReport_;
+    QString bandsNote_;  // why the bands asked for are not drawn
     bool showsFailure_ = false;
     bool measurePending_ = false;  // taken, not yet measured
 };

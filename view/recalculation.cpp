@@ -46,6 +46,8 @@ double Limit(long double v) {
 void MeasureBands(const PointTable& t, const long double* coef, FitSolver solver,
                   Recalculation& out) noexcept {
     const KeptFloatingPointFlags kept;
+    out.bandsAbsence = t.ParamCount <= t.CoefCount ? BandsAbsence::NoFreedom : BandsAbsence::NoAccurateFit;
+    if (out.bandsAbsence == BandsAbsence::NoFreedom) return;
     try {
         const AccurateFit* fit = &out.accurate;
         if (solver != FitSolver::Accurate) {
@@ -54,6 +56,7 @@ void MeasureBands(const PointTable& t, const long double* coef, FitSolver solver
             fit = &out.bandFit;
         }
         if (!fit->basisValid) return;
+        out.bandsAbsence = BandsAbsence::Undefined;
         FitQuality accurate;
         if (!MeasureFitQuality(t, fit->basis, accurate)) return;
         if (solver != FitSolver::Accurate) {
@@ -62,8 +65,10 @@ void MeasureBands(const PointTable& t, const long double* coef, FitSolver solver
             const int m = std::clamp(static_cast<int>(t.CoefCount), 1, kMaxCoefs);
             const int shared = SharedSignificantDigits(coef, fit->coef, m);
             if (AccurateFitsPlainlyBetter(t, program.residualSumOfSquares, accurate.residualSumOfSquares,
-                                          shared))
+                                          shared)) {
+                out.bandsAbsence = BandsAbsence::OtherCurve;
                 return;
+            }
         }
         long double x[kMaxCurveSamples];
         const int count = CurveAbscissae(out.range.xMin, out.range.xMax, x);
@@ -76,8 +81,10 @@ void MeasureBands(const PointTable& t, const long double* coef, FitSolver solver
                             Limit(b.centre - b.prediction), Limit(b.centre + b.prediction)};
         }
         out.bandsDefined = true;
+        out.bandsAbsence = BandsAbsence::None;
     } catch (...) {
         // The accurate fit failed or refused the points: no bands.
+        out.bandsAbsence = BandsAbsence::NoAccurateFit;
     }
 }
 
@@ -124,11 +131,23 @@ void NoFitResult(Recalculation& out) noexcept {
     out.fitted = false;
     out.accurate.basisValid = false;
     out.bandsDefined = false;
+    out.bandsAbsence = BandsAbsence::None;
     out.bandFitValid = false;
     for (auto& text : out.coefText) FormatNumber(0.0L, text);
     out.pointCount = 0;
     out.curveCount = 0;
     out.completed = RecalcStage::Coefficients;
+}
+
+std::string BandsAbsenceText(BandsAbsence absence) {
+    switch (absence) {
+    case BandsAbsence::None: return {};
+    case BandsAbsence::NoFreedom: return "信頼帯なし: 点の数が係数の数と同じ";
+    case BandsAbsence::NoAccurateFit: return "信頼帯なし: 高精度計算ができない点";
+    case BandsAbsence::OtherCurve: return "信頼帯なし: 曲線が高精度計算と大きく違う";
+    case BandsAbsence::Undefined: return "信頼帯なし: 求められない";
+    }
+    return {};
 }
 
 std::vector<std::string> CoefficientTexts(const Recalculation& r) {
@@ -151,6 +170,7 @@ void Recalculate(WorkingState& state, Recalculation& out, FitSolver solver,
     out.pointCount = 0;
     out.curveCount = 0;
     out.bandsDefined = false;
+    out.bandsAbsence = BandsAbsence::None;
     // FitAccurately starts the record afresh; the other solver leaves no basis.
     out.accurate.basisValid = false;
     try {

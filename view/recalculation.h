@@ -58,6 +58,15 @@ struct BandLimits {
     double predictionLow = 0, predictionHigh = 0;
 };
 
+// Why bands asked for are not drawn.
+enum class BandsAbsence {
+    None,  // drawn, or not asked for
+    NoFreedom,  // no more points than coefficients: no spread to measure
+    NoAccurateFit,  // the accurate fit failed or refused the points
+    OtherCurve,  // the program's own coefficients fit plainly worse than the accurate ones
+    Undefined,  // a limit could not be measured
+};
+
 struct Recalculation {
     char coefText[kMaxCoefs][kNumberTextCapacity];  // A0 ... A20 as the result table shows them
     ViewRange range;
@@ -75,6 +84,7 @@ struct Recalculation {
     // program's own arithmetic when the accurate fit is plainly better
     // (AccurateFitsPlainlyBetter: the bands would surround another curve).
     bool bandsDefined = false;
+    BandsAbsence bandsAbsence = BandsAbsence::None;  // with the bands asked for and not defined
     BandLimits bands[kMaxCurveSamples];
     // Under the program's own arithmetic with the bands asked for: the
     // accurate fit the bands were measured from, when it succeeded, which
@@ -122,6 +132,10 @@ struct Recalculation {
 // computed. The view range has the margins of options.margins.
 void Recalculate(WorkingState& state, Recalculation& out, FitSolver solver = FitSolver::Standard,
                  const ViewOptions& options = {}) noexcept;
+
+// A few words for the fit-quality line on why the bands asked for are not
+// drawn; empty where they are, or where nothing was asked.
+std::string BandsAbsenceText(BandsAbsence absence);
 
 // What the window shows after New, which does not fit: every coefficient
 // "0", neither measured points nor a curve, and no view range, so the axes

@@ -10,6 +10,7 @@
 #include "ui/settings.h"
 
 #include <QCheckBox>
+#include <QTextDocumentFragment>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
@@ -35,6 +36,7 @@ private slots:
     void residualViewShowsExactlyTheResiduals();
     void residualViewLeavesTheFitQualityLine();
     void theBoxLeavesTheBandsOut();
+    void bandsThatCannotBeDrawnAreNotNamedAndTheLineSaysWhy();
 
 private:
     QImage chartImage() const { return Child<QWidget>(form_.get(), "Chart1")->grab().toImage(); }
@@ -244,4 +246,39 @@ void TstMainFormBands::theBoxLeavesTheBandsOut() {
 }
 
 QTEST_MAIN(TstMainFormBands)
+// As many points as coefficients leave no spread to measure: the bands are
+// not drawn, the legend names neither, and the fit-quality line says why.
+// One point more and both come back.
+void TstMainFormBands::bandsThatCannotBeDrawnAreNotNamedAndTheLineSaysWhy() {
+    auto* line = Child<QLabel>(form_.get(), "lblFitQuality");
+    const auto said = [line](const QString& words) {
+        return QTextDocumentFragment::fromHtml(line->text()).toPlainText().contains(words);
+    };
+    const QString why = QStringLiteral("信頼帯なし: 点の数が係数の数と同じ");
+    Action(form_.get(), "mnuBands")->trigger();
+    QTRY_VERIFY(!line->text().isEmpty());
+    QVERIFY(!said(QStringLiteral("信頼帯なし")));
+    QCOMPARE(legend().size(), std::size_t{4});
+
+    SetPoints(*form_, {0, 1, 2}, {1, 3, 2});
+    Action(form_.get(), "mnuDim2")->trigger();
+    QCOMPARE(form_->coefCount(), 3);
+    QTRY_VERIFY(said(why));
+    const std::vector<chart::LegendEntry> named = legend();
+    QCOMPARE(named.size(), std::size_t{2});
+    for (const chart::LegendEntry& entry : named) QVERIFY(entry.series->kind() != chart::Series::Kind::Band);
+
+    SetPoints(*form_, {0, 1, 2, 3}, {1, 3, 2, 5});
+    Action(form_.get(), "mnuDim2")->trigger();
+    QTRY_VERIFY(!said(QStringLiteral("信頼帯なし")));
+    QCOMPARE(legend().size(), std::size_t{4});
+    // Without the bands asked for, nothing is said of them.
+    Action(form_.get(), "mnuBands")->trigger();
+    SetPoints(*form_, {0, 1, 2}, {1, 3, 2});
+    Action(form_.get(), "mnuDim2")->trigger();
+    QTRY_VERIFY(!line->text().isEmpty());
+    QVERIFY(!said(QStringLiteral("信頼帯なし")));
+    QVERIFY(errors_.messages.isEmpty());
+}
+
 #include "tst_main_form_bands.moc"
