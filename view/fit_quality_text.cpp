@@ -128,6 +128,7 @@ FitReport Measure(const PointTable& t, FitSolver solver, const AccurateFit* accu
     if (accurate && accurate->basisValid && MeasureFitQuality(t, accurate->basis, accurateQuality)) {
         report.accurateFitted = true;
         report.accurateResidualSumOfSquares = accurateQuality.residualSumOfSquares;
+        std::copy_n(accurate->coef, kMaxCoefs, report.accurateCoef.begin());
         report.uncertainty =
             MeasureCoefficientUncertainty(*accurate, t, accurateQuality.residualSumOfSquares);
     }
@@ -235,8 +236,15 @@ std::string CoefficientToolTip(const FitReport& report, int k) {
     const CoefficientUncertainty& u = report.uncertainty;
     if (!report.measured || k < 0 || k >= u.count) return {};
     if (u.Defined()) {
-        std::string text = "標準誤差 " + ResidualText(u.standardError[k]) + ", 95% 信頼区間 " +
-            IntervalEnd(u.low[k], u.standardError[k]) + " ～ " + IntervalEnd(u.high[k], u.standardError[k]);
+        const std::string se = ResidualText(u.standardError[k]);
+        const std::string low = IntervalEnd(u.low[k], u.standardError[k]);
+        const std::string high = IntervalEnd(u.high[k], u.standardError[k]);
+        // Under the program's own arithmetic the interval surrounds another
+        // coefficient than the one shown: the tooltip says whose it is.
+        std::string text = report.solver == FitSolver::Accurate
+            ? "標準誤差 " + se + ", 95% 信頼区間 " + low + " ～ " + high
+            : "高精度計算の係数 A" + std::to_string(k) + " = " + FormatNumber(report.accurateCoef[k]) +
+                "、標準誤差 " + se + "、95% 信頼区間 " + low + " ～ " + high;
         if (u.digits[k] < kFewestPlainStandardErrorDigits) {
             text += "\n標準誤差の確かな桁は " + std::to_string(u.digits[k]) +
                 " 桁です (x のべきの列の条件が悪いため)。";

@@ -8,6 +8,7 @@
 #include "core/fit_solver.h"
 #include "core/point_table.h"
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,8 @@ struct FitReport {
     bool accurateFitted = false;
     std::string accurateFailure;  // its message when it failed or refused
     long double accurateResidualSumOfSquares = 0;  // in its own basis
+    // Its coefficients of the powers of x, A0 … A(coefCount - 1).
+    std::array<long double, kMaxCoefs> accurateCoef{};
     CoefficientUncertainty uncertainty;
     // Under the accurate solver: whether the coefficients as the result
     // table shows them, evaluated at the points, give (within 1 %) the fit's
@@ -110,7 +113,9 @@ std::string SwitchToAccurateText(const FitReport& report);
 constexpr int kFewestPlainStandardErrorDigits = 10;
 
 // The tooltip of coefficient k's cell: "標準誤差 …, 95% 信頼区間 … ～ …"
-// (and a line with the digits that hold, where fewer than
+// under the accurate solver, "高精度計算の係数 Ak = …、標準誤差 …、95% 信頼区間
+// … ～ …" under the program's own arithmetic, whose coefficient the interval
+// need not surround (and a line with the digits that hold, where fewer than
 // kFewestPlainStandardErrorDigits), or
 // "—" with the reason; empty for k beyond the degree or when nothing was
 // measured.

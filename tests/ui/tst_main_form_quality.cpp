@@ -408,11 +408,13 @@ void TstMainFormQuality::coefficientCellsTellTheirUncertainty() {
     StringGrid* grid = ResultGrid(form_.get());
     auto tip = [&](int row) { return grid->model()->index(row - 1, 0).data(Qt::ToolTipRole).toString(); };
     for (int row = 1; row <= 6; ++row)
-        QVERIFY2(
-            QRegularExpression(QStringLiteral("^標準誤差 [0-9.E-]+, 95% 信頼区間 [0-9.E-]+ ～ [0-9.E-]+$"))
-                .match(tip(row))
-                .hasMatch(),
-            qPrintable(tip(row)));
+        QVERIFY2(QRegularExpression(
+                     QStringLiteral("^高精度計算の係数 A%1 = [0-9.E-]+、標準誤差 [0-9.E-]+、95% 信頼区間 "
+                                    "[0-9.E-]+ ～ [0-9.E-]+$")
+                         .arg(row - 1))
+                     .match(tip(row))
+                     .hasMatch(),
+                 qPrintable(tip(row)));
     QVERIFY(tip(7).isEmpty() || tip(7) == grid->toolTip());
     // Three points at degree 2: nothing left to estimate the scatter from.
     SetPoints(*form_, {0, 1, 2}, {1, 3, 2});

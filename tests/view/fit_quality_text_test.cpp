@@ -181,9 +181,39 @@ TEST(FitQualityText, OffersTheAccurateSolverWhereItFitsPlainlyBetter) {
     }
 }
 
+// The parts of a coefficient tooltip's first line: the accurate
+// coefficient it names (NaN where it names none), the standard error and the
+// interval's ends.
+struct ToolTipFigures {
+    long double coef = NAN, se = 0, low = 0, high = 0;
+};
+
+ToolTipFigures ReadToolTip(const std::string& tip, FitSolver solver, int k) {
+    ToolTipFigures f;
+    const std::string named = "高精度計算の係数 A" + std::to_string(k) + " = ";
+    const std::string seMark = solver == FitSolver::Accurate ? "標準誤差 " : "、標準誤差 ";
+    const std::string ciMark = solver == FitSolver::Accurate ? ", 95% 信頼区間 " : "、95% 信頼区間 ";
+    const size_t se = tip.find(seMark), ci = tip.find(ciMark), to = tip.find(" ～ ");
+    EXPECT_TRUE(se != std::string::npos && ci != std::string::npos && to != std::string::npos) << tip;
+    if (se == std::string::npos || ci == std::string::npos || to == std::string::npos) return f;
+    if (solver == FitSolver::Standard) {
+        EXPECT_EQ(tip.rfind(named, 0), 0u) << tip;
+        f.coef = ParseNumber(tip.substr(named.size(), se - named.size()));
+    } else {
+        EXPECT_EQ(se, 0u) << tip;
+    }
+    f.se = ParseNumber(tip.substr(se + seMark.size(), ci - se - seMark.size()));
+    f.low = ParseNumber(tip.substr(ci + ciMark.size(), to - ci - ciMark.size()));
+    const size_t high = to + std::string(" ～ ").size();
+    const size_t end = tip.find('\n', high);
+    f.high = ParseNumber(tip.substr(high, end == std::string::npos ? std::string::npos : end - high));
+    return f;
+}
+
 // Each coefficient cell's tooltip: the standard error with 5 digits and the
-// interval's ends to the second digit of that error; a dash and the reason
-// where there are none; nothing past the degree.
+// interval's ends to the second digit of that error, under the program's own
+// arithmetic after the accurate coefficient they belong to; a dash and the
+// reason where there are none; nothing past the degree.
 TEST(FitQualityText, CoefficientToolTips) {
     SetupFloatingPointEnvironment();
     auto t = std::make_unique<PointTable>();
@@ -193,26 +223,40 @@ TEST(FitQualityText, CoefficientToolTips) {
     ASSERT_TRUE(sample.uncertainty.Defined());
     for (int k = 0; k < 6; ++k) {
         const std::string tip = CoefficientToolTip(sample, k);
-        EXPECT_EQ(tip.rfind("標準誤差 ", 0), 0u) << tip;
-        const size_t interval = tip.find(", 95% 信頼区間 ");
-        const size_t to = tip.find(" ～ ");
-        ASSERT_NE(interval, std::string::npos) << tip;
-        ASSERT_NE(to, std::string::npos) << tip;
-        const long double se = ParseNumber(
-            tip.substr(std::string("標準誤差 ").size(), interval - std::string("標準誤差 ").size()));
-        const long double low =
-            ParseNumber(tip.substr(interval + std::string(", 95% 信頼区間 ").size(),
-                                   to - interval - std::string(", 95% 信頼区間 ").size()));
-        const long double high = ParseNumber(tip.substr(to + std::string(" ～ ").size()));
+        const ToolTipFigures f = ReadToolTip(tip, FitSolver::Standard, k);
         const CoefficientUncertainty& u = sample.uncertainty;
-        EXPECT_NEAR(static_cast<double>(se), static_cast<double>(u.standardError[k]),
-                    1e-4 * static_cast<double>(se));
+        EXPECT_EQ(f.coef, ParseNumber(FormatNumber(sample.accurateCoef[static_cast<std::size_t>(k)]))) << tip;
+        EXPECT_NEAR(static_cast<double>(f.se), static_cast<double>(u.standardError[k]),
+                    1e-4 * static_cast<double>(f.se));
         // Rounded at the second digit of the error, and no further.
-        EXPECT_LE(fabsl(low - u.low[k]), 0.051L * u.standardError[k]) << tip;
-        EXPECT_LE(fabsl(high - u.high[k]), 0.051L * u.standardError[k]) << tip;
-        EXPECT_LT(low, high);
+        EXPECT_LE(fabsl(f.low - u.low[k]), 0.051L * u.standardError[k]) << tip;
+        EXPECT_LE(fabsl(f.high - u.high[k]), 0.051L * u.standardError[k]) << tip;
+        EXPECT_LT(f.low, f.high);
+        EXPECT_TRUE(f.low <= f.coef && f.coef <= f.high) << tip;
     }
     EXPECT_EQ(CoefficientToolTip(sample, 6), "");
+
+    // Years as x at degree 3: the program's own A0 lies far outside the
+    // interval, which surrounds the accurate A0 the tooltip names.
+    const long double ys[] = {100.09, 104.7,  106.67, 113.14, 116.54, 120.99,
+                              127.1,  128.51, 130.36, 131.78, 131.13};
+    auto years = std::make_unique<PointTable>();
+    years->ParamCount = 11;
+    years->CoefCount = 4;
+    for (int i = 1; i <= 11; ++i) {
+        years->SetX(i, 1999 + i);
+        years->SetY(i, ys[i - 1]);
+    }
+    FitPolynomial(*years, FitSolver::Standard);
+    const FitReport own = MeasureFit(*years, FitSolver::Standard);
+    ASSERT_TRUE(own.uncertainty.Defined());
+    const ToolTipFigures a0 = ReadToolTip(CoefficientToolTip(own, 0), FitSolver::Standard, 0);
+    EXPECT_TRUE(years->Coef[0] < a0.low || years->Coef[0] > a0.high);
+    EXPECT_TRUE(a0.low <= a0.coef && a0.coef <= a0.high);
+    FitPolynomial(*years, FitSolver::Accurate);
+    const FitReport accurate = MeasureFit(*years, FitSolver::Accurate);
+    const ToolTipFigures a0Accurate = ReadToolTip(CoefficientToolTip(accurate, 0), FitSolver::Accurate, 0);
+    EXPECT_TRUE(a0Accurate.low <= years->Coef[0] && years->Coef[0] <= a0Accurate.high);
     EXPECT_EQ(CoefficientToolTip(FitReport{}, 0), "");
 
     t->ParamCount = 3;  // as many points as coefficients
