@@ -13,6 +13,8 @@ namespace {
 // The series' titles in the residual view and the bands'.
 const QString kZeroLineTitle = QStringLiteral("ゼロ線");
 const QString kResidualsTitle = QStringLiteral("残差");
+// The y axis's title in the residual view.
+constexpr char kResidualAxisTitle[] = "残差 (y − 近似式)";
 const QString kConfidenceTitle = QStringLiteral("95% 信頼帯");
 const QString kPredictionTitle = QStringLiteral("95% 予測帯");
 // After the two series' titles while they show an earlier fit.
@@ -56,9 +58,16 @@ MainChartView::MainChartView(QWidget* client, QObject* parent) : QObject(parent)
 }
 
 void MainChartView::ShowAppearance(const ChartAppearance& appearance) {
-    const ChartColours& c = appearance.Colours;
+    appearance_ = appearance;
+    ApplyAppearance();
+}
+
+void MainChartView::ApplyAppearance() {
+    const ChartColours& c = appearance_.Colours;
     chart::ChartModel::UpdateBatch batch(*model_);
-    model_->setAppearance(appearance);
+    ChartAppearance shown = appearance_;
+    if (residuals_) shown.Titles.LeftAxis = kResidualAxisTitle;
+    model_->setAppearance(shown);
     measured_->setColour(c.ActualSeries);
     calculated_->setColour(c.CalculatedSeries);
     for (chart::Series* band : {prediction_, confidence_})
@@ -96,6 +105,10 @@ void MainChartView::ShowSeriesOf(const ViewOptions& options, bool staleFit, Colo
     using chart::Series;
     chart::ChartModel::UpdateBatch batch(*model_);
     const bool residuals = options.residuals;
+    if (residuals != residuals_) {
+        residuals_ = residuals;
+        ApplyAppearance();
+    }
     // An earlier fit, kept over a failed one, is of other data.
     const QString stale = staleFit ? kStaleSeriesMark : QString();
     calculated_->setTitle((residuals ? kZeroLineTitle : kCurveTitle) + stale);

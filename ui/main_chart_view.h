@@ -39,6 +39,8 @@ public:
     chart::Series& calculated() { return *calculated_; }
     chart::Series& measured() { return *measured_; }
 
+    // The titles and colours; in the residual view the y axis says it shows
+    // residuals, whatever title the data keep for it.
     void ShowAppearance(const ChartAppearance& appearance);
     // A result that reached its coefficients: both series emptied, then the
     // axes, the measured points, the curve and the bands as far as it came.
@@ -54,6 +56,7 @@ public:
 
 private:
     void ShowBands(const Recalculation& r);
+    void ApplyAppearance();
 
     chart::ChartModel* model_ = nullptr;
     chart::ChartWidget* widget_ = nullptr;
@@ -61,6 +64,8 @@ private:
     chart::Series* measured_ = nullptr;  // selActData
     chart::Series* prediction_ = nullptr;  // the bands' series while they are shown
     chart::Series* confidence_ = nullptr;
+    ChartAppearance appearance_;  // as the data have it
+    bool residuals_ = false;
 };
 
 }  // namespace zorvell::ui

@@ -37,6 +37,7 @@ private slots:
     void residualViewLeavesTheFitQualityLine();
     void theBoxLeavesTheBandsOut();
     void bandsThatCannotBeDrawnAreNotNamedAndTheLineSaysWhy();
+    void residualViewTitlesItsYAxisAndKeepsTheUsersTitle();
 
 private:
     QImage chartImage() const { return Child<QWidget>(form_.get(), "Chart1")->grab().toImage(); }
@@ -278,6 +279,24 @@ void TstMainFormBands::bandsThatCannotBeDrawnAreNotNamedAndTheLineSaysWhy() {
     Action(form_.get(), "mnuDim2")->trigger();
     QTRY_VERIFY(!line->text().isEmpty());
     QVERIFY(!said(QStringLiteral("信頼帯なし")));
+    QVERIFY(errors_.messages.isEmpty());
+}
+
+// The residual view's y axis says it shows residuals, drawn so; the title
+// the data keep (and Save As writes) stays the user's, and comes back.
+void TstMainFormBands::residualViewTitlesItsYAxisAndKeepsTheUsersTitle() {
+    const chart::Axis& left = form_->chartModel().leftAxis();
+    const QString own = left.title();
+    QCOMPARE(own, QStringLiteral("出力 y"));
+    const QImage flat = chartImage();
+    Action(form_.get(), "mnuResiduals")->trigger();
+    QCOMPARE(left.title(), QStringLiteral("残差 (y − 近似式)"));
+    QCOMPARE(QString::fromStdString(form_->state().Appearance.Titles.LeftAxis), own);
+    QVERIFY(!form_->modified());
+    QVERIFY(chartImage() != flat);
+    Action(form_.get(), "mnuResiduals")->trigger();
+    QCOMPARE(left.title(), own);
+    QCOMPARE(chartImage(), flat);
     QVERIFY(errors_.messages.isEmpty());
 }
 
