@@ -78,9 +78,11 @@ void TMainForm::ShowTableNotice(const PointColumns& block, std::size_t rowsTaken
     if (text.isEmpty()) return;
     // Shown once the command has finished: the pop-up menu that ran it is
     // gone and the table has its focus back, which would hide it at once.
+    // It drops from the table's top, inside the window and clear of the
+    // fit-quality line below the table.
     QTimer::singleShot(0, this, [this, text] {
         StringGrid* table = pointTable_->grid();
-        const QPoint at = table->mapToGlobal(QPoint(0, table->height()));
+        const QPoint at = table->mapToGlobal(QPoint(0, 0));
         QToolTip::showText(at, text, table, QRect(), kTableNoticeMilliseconds);
     });
 }

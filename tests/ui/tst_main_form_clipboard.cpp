@@ -269,6 +269,14 @@ void TstMainFormClipboard::oneColumnBlockFillsTheCurrentColumn() {
     QVERIFY(form_->modified());
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), notice);
+    // The note stays inside the window, clear of the fit-quality line.
+    QWidget* tip = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel") && w->isVisible()) tip = w;
+    QVERIFY(tip);
+    const auto* line = Child<QWidget>(form_.get(), "lblFitQuality");
+    QVERIFY2(form_->frameGeometry().contains(tip->frameGeometry()), "inside the window");
+    QVERIFY(!tip->frameGeometry().intersects(QRect(line->mapToGlobal(QPoint(0, 0)), line->size())));
 }
 
 void TstMainFormClipboard::cellThatIsNoNumberStopsThePasteNamingItsLine_data() {
