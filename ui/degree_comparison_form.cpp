@@ -2,11 +2,13 @@
 
 #include "core/degree_comparison.h"
 #include "core/fit_quality.h"
+#include "ui/comparison_placement.h"
 #include "ui/form_font.h"
 #include "ui/help_topics.h"
 #include "view/degree_comparison_text.h"
 
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QStyledItemDelegate>
@@ -30,6 +32,28 @@ const QStringList& ColumnTitles() {
 }
 
 constexpr int kColumnWidths[] = {56, 96, 128, 80, 96, 96, 88};
+// Space left and right of a cell's text.
+constexpr int kCellMargin = 4;
+
+// The row of the degree in use: its mark before the degree, its tint, and
+// what a screen reader says of it.
+const QString kInUseMark = QStringLiteral("▶ ");
+const QColor kInUseBackground(0xDD, 0xEE, 0xFF);
+const QString kInUseWords = QStringLiteral("使用中");
+const QString kInUseDescription = QStringLiteral("使用中の次数");
+
+QString DegreeText(const ComparisonRowText& row, bool inUse) {
+    return (inUse ? kInUseMark : QString()) + (row.recommended ? QStringLiteral("★ ") : QString()) +
+        QString::number(row.degree);
+}
+
+// A screen reader says the words, not the marks' names.
+QString DegreeWords(const ComparisonRowText& row, bool inUse) {
+    QString words = QString::number(row.degree);
+    if (row.recommended) words += QStringLiteral(" 推奨");
+    if (inUse) words += QLatin1Char(' ') + kInUseWords;
+    return words;
+}
 
 // Cells drawn as plain text: the style's item drawing lays every text out
 // anew, several times the cost, and the table is repainted after every
@@ -43,18 +67,21 @@ public:
         const bool selected = option.state & QStyle::State_Selected;
         const QPalette::ColorGroup group =
             option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
-        if (selected) painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+        if (selected)
+            painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+        else if (const QVariant tint = index.data(Qt::BackgroundRole); tint.isValid())
+            painter->fillRect(option.rect, tint.value<QBrush>());
         const QVariant font = index.data(Qt::FontRole);
         painter->save();
         if (font.isValid()) painter->setFont(font.value<QFont>());
         painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-        const int margin =
-            option.widget ? option.widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1 : 3;
-        const QRect text = option.rect.adjusted(margin, 0, -margin, 0);
+        const QRect text = option.rect.adjusted(kCellMargin, 0, -kCellMargin, 0);
         const auto alignment = static_cast<Qt::Alignment>(index.data(Qt::TextAlignmentRole).toInt());
         const QString value = index.data(Qt::DisplayRole).toString();
+        // Measured in the font it is drawn in: a bold figure measured in the
+        // plain font would lose its last digits at the edge without a mark.
         painter->drawText(text, static_cast<int>(alignment) | Qt::TextSingleLine,
-                          option.fontMetrics.elidedText(value, Qt::ElideRight, text.width()));
+                          painter->fontMetrics().elidedText(value, Qt::ElideRight, text.width()));
         painter->restore();
     }
 };
@@ -128,21 +155,60 @@ void TDegreeComparisonForm::Take(const PointTable& points, int maxDegree, int de
     degree_ = degree;
 }
 
-void TDegreeComparisonForm::ShowBeside(const QWidget& window) {
-    if (!isVisible() && !placed_) {
-        placed_ = true;
-        QPoint at = window.frameGeometry().topRight() + QPoint(8, 0);
-        if (const QScreen* screen = window.screen()) {
-            const QRect room = screen->availableGeometry();
-            at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - width())));
-            at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - height())));
-        }
-        move(at);
+void TDegreeComparisonForm::ShowBeside(const QWidget& window, const QRect& pointTable) {
+    if (!isVisible()) {
+        ShowRows();
+        FitColumnsToTexts();
+        // The frame the window manager adds, as far as it is known yet.
+        if (!windowHandle()) create();
+        const QSize frame = frameGeometry().size() - geometry().size();
+        QSize size = this->size() + frame;
+        QRect room = window.geometry();
+        if (const QScreen* screen = window.screen()) room = screen->availableGeometry();
+        size.setHeight(std::min(size.height(), room.height()));
+        const QRect placed =
+            PlaceComparisonWindow(room, window.frameGeometry(), pointTable, size, lastPlace_);
+        resize(placed.size() - frame);
+        move(placed.topLeft());
     }
     show();
     raise();
     activateWindow();
     Update();
+}
+
+void TDegreeComparisonForm::hideEvent(QHideEvent* event) {
+    lastPlace_ = frameGeometry().topLeft();
+    QDialog::hideEvent(event);
+}
+
+void TDegreeComparisonForm::FitColumnsToTexts() {
+    QFont bold = grdDegrees->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    QHeaderView* header = grdDegrees->horizontalHeader();
+    int width = 0;
+    for (int col = 0; col < grdDegrees->columnCount(); ++col) {
+        int widest = std::max(kColumnWidths[col], header->sectionSizeHint(col));
+        for (int row = 0; row < grdDegrees->rowCount(); ++row) {
+            const QTableWidgetItem* item = grdDegrees->item(row, col);
+            // A refusal spans the figures and has its tooltip.
+            if (item && grdDegrees->columnSpan(row, col) == 1)
+                widest = std::max(widest, metrics.horizontalAdvance(item->text()) + 2 * kCellMargin + 2);
+        }
+        grdDegrees->setColumnWidth(col, widest);
+        width += widest;
+    }
+    const QMargins margins = layout()->contentsMargins();
+    width += 2 * grdDegrees->frameWidth() + grdDegrees->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+        margins.left() + margins.right();
+    const int rows = grdDegrees->verticalHeader()->defaultSectionSize() * std::max(grdDegrees->rowCount(), 1);
+    const int tableHeight = header->sizeHint().height() + rows + 2 * grdDegrees->frameWidth() +
+        grdDegrees->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int ruleWidth = width - margins.left() - margins.right();
+    const int height = margins.top() + tableHeight + layout()->spacing() +
+        lblRule->heightForWidth(ruleWidth) + margins.bottom();
+    resize(width, std::max(height, minimumSizeHint().height()));
 }
 
 void TDegreeComparisonForm::Update() {
@@ -177,6 +243,7 @@ void TDegreeComparisonForm::ShowRows() {
                         ->setText(QString::fromStdString(row.figures[k]));
         }
         shown_ = std::move(rows);
+        MarkDegreeInUse();
         return;
     }
 
@@ -191,13 +258,8 @@ void TDegreeComparisonForm::ShowRows() {
     int selectRow = -1;
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const ComparisonRowText& row = rows[static_cast<std::size_t>(r)];
-        const QString degreeText =
-            (row.recommended ? QStringLiteral("★ ") : QString()) + QString::number(row.degree);
-        QTableWidgetItem* degreeItem = Cell(degreeText, Qt::AlignRight);
+        QTableWidgetItem* degreeItem = Cell(QString(), Qt::AlignRight);
         degreeItem->setData(Qt::UserRole, row.degree);
-        // A screen reader says the word, not the star's name.
-        if (row.recommended)
-            degreeItem->setData(Qt::AccessibleTextRole, QStringLiteral("%1 推奨").arg(row.degree));
         QFont font = grdDegrees->font();
         font.setBold(row.recommended);
         degreeItem->setFont(font);
@@ -217,6 +279,7 @@ void TDegreeComparisonForm::ShowRows() {
             for (int k = 2; k <= 6; ++k) grdDegrees->setItem(r, k, Cell(QString(), Qt::AlignLeft));
             grdDegrees->setSpan(r, 1, 1, 6);
         }
+        MarkRow(r, row, row.degree == degree_);
         if (row.degree == chosenDegree) selectRow = r;
     }
     if (selectRow < 0 && !rows.empty())
@@ -224,6 +287,28 @@ void TDegreeComparisonForm::ShowRows() {
     if (selectRow >= 0) grdDegrees->setCurrentCell(selectRow, 0);
     grdDegrees->setUpdatesEnabled(true);
     shown_ = std::move(rows);
+    markedDegree_ = degree_;
+}
+
+void TDegreeComparisonForm::MarkDegreeInUse() {
+    if (markedDegree_ == degree_) return;
+    for (int r = 0; r < static_cast<int>(shown_.size()); ++r) {
+        const ComparisonRowText& row = shown_[static_cast<std::size_t>(r)];
+        if (row.degree == markedDegree_ || row.degree == degree_) MarkRow(r, row, row.degree == degree_);
+    }
+    markedDegree_ = degree_;
+}
+
+void TDegreeComparisonForm::MarkRow(int r, const ComparisonRowText& row, bool inUse) {
+    QTableWidgetItem* degreeItem = grdDegrees->item(r, 0);
+    degreeItem->setText(DegreeText(row, inUse));
+    degreeItem->setData(Qt::AccessibleTextRole, DegreeWords(row, inUse));
+    for (int col = 0; col < grdDegrees->columnCount(); ++col) {
+        if (QTableWidgetItem* item = grdDegrees->item(r, col)) {
+            item->setData(Qt::BackgroundRole, inUse ? QVariant(QBrush(kInUseBackground)) : QVariant());
+            item->setData(Qt::AccessibleDescriptionRole, inUse ? QVariant(kInUseDescription) : QVariant());
+        }
+    }
 }
 
 }  // namespace zorvell::ui
