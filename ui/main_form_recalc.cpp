@@ -7,7 +7,6 @@
 #include "ui/fit_quality_view.h"
 #include "ui/point_table_view.h"
 #include "ui/result_view.h"
-#include "ui/string_grid.h"
 #include "core/degree_rules.h"
 #include "ui/deferred_call.h"
 #include "ui/degree_comparison_form.h"
@@ -54,8 +53,7 @@ void TMainForm::ShowAfterRepaintWork() {
 
 void TMainForm::mnuCompareDegreesClick() {
     TakePointsForComparison();
-    const QWidget* table = pointTable_->grid();
-    DegreeComparisonForm->ShowBeside(*this, QRect(table->mapToGlobal(QPoint()), table->size()));
+    DegreeComparisonForm->ShowBeside(*this, pointTable_->ScreenRect());
 }
 
 }  // namespace zorvell::ui

@@ -40,6 +40,8 @@ PointTableView::PointTableView(QWidget* client, QObject* parent) : QObject(paren
     connect(grid_, &StringGrid::pasteCellsRequested, this, &PointTableView::pasteRequested);
 }
 
+QRect PointTableView::ScreenRect() const { return QRect(grid_->mapToGlobal(QPoint()), grid_->size()); }
+
 void PointTableView::Fill(const WorkingState& state) {
     const ParamGridMarks shown = marks_;
     marks_.clear();

@@ -8,6 +8,7 @@
 #include "ui/param_grid_marks.h"
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 class QMenu;
@@ -28,6 +29,8 @@ public:
     PointTableView(QWidget* client, QObject* parent);
 
     StringGrid* grid() const { return grid_; }
+    // Where the table is on the screen.
+    QRect ScreenRect() const;
 
     // The state's texts, a numbered row each; the marks follow the texts:
     // the first that does not read is marked again, a failed fit's cell is
