@@ -4,12 +4,10 @@
 #include "ui/main_form.h"
 
 #include "chart/chart_model.h"
-#include "ui/margin_controls.h"
 #include "ui/named_combo_box.h"
 #include "ui/point_table_view.h"
 #include "ui/result_view.h"
 #include "ui/string_grid.h"
-#include "ui/up_down.h"
 #include "view/chart_description.h"
 #include "view/fit_failure.h"
 #include "view/recalculation.h"
@@ -27,7 +25,6 @@ void TMainForm::BuildAccessibility() {
     for (QWidget* control :
          std::initializer_list<QWidget*>{cmbDim, trb3D, pointTable_->grid(), resultView_->grid()})
         control->setAccessibleName(control->toolTip());
-    for (UpDown* control : margins_->inTabOrder()) control->setAccessibleName(control->toolTip());
     chk3D->setAccessibleDescription(chk3D->toolTip());
     connect(&chartModel(), &chart::ChartModel::changed, this, &TMainForm::ShowChartDescription);
     ShowChartDescription();

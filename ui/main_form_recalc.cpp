@@ -5,6 +5,7 @@
 
 #include "chart/chart_model.h"
 #include "ui/fit_quality_view.h"
+#include "ui/margin_controls.h"
 #include "ui/point_table_view.h"
 #include "ui/result_view.h"
 #include "core/degree_rules.h"
@@ -32,6 +33,7 @@ void TMainForm::ShowResult(const DocumentChange& change) {
             // A failed fit leaves the table and the chart showing the previous one.
             resultView_->ShowCoefficients(*change.paint);
             chart_->ShowFit(*change.paint);
+            margins_->ShowRange(change.paint->range);
         }
         // The legend says whose points and curve the chart shows.
         ShowViewSeries();

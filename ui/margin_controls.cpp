@@ -1,6 +1,7 @@
 #include "ui/margin_controls.h"
 
 #include "ui/up_down.h"
+#include "view/chart_description.h"
 
 #include <QRect>
 #include <QString>
@@ -31,6 +32,7 @@ MarginControls::MarginControls(QWidget* client, QObject* parent) : QObject(paren
         upDown->setMinimum(0);
         upDown->setMaximum(kMarginPositionMax);
         upDown->setToolTip(QString::fromUtf8(place.hint));
+        upDown->setAccessibleName(upDown->toolTip());
         // Raised only when an arrow really moved the position.
         const auto position = place.position;
         connect(upDown, &UpDown::click, this, [this, upDown, position] {
@@ -41,6 +43,16 @@ MarginControls::MarginControls(QWidget* client, QObject* parent) : QObject(paren
         *place.control = upDown;
     }
     Show(shown_);
+}
+
+void MarginControls::ShowRange(const ViewRange& range) {
+    const auto text = [](long double value) {
+        return QString::fromStdString(SpokenRangeLimit(static_cast<double>(value)));
+    };
+    xMin_->setValueText(text(range.xMin));
+    xMax_->setValueText(text(range.xMax));
+    yMin_->setValueText(text(range.yMin));
+    yMax_->setValueText(text(range.yMax));
 }
 
 void MarginControls::Show(const MarginPositions& positions) {

@@ -4,6 +4,7 @@
 // it. Each arrow that really moves a position reports all four.
 
 #include "core/margin_positions.h"
+#include "view/view_range.h"
 
 #include <QObject>
 
@@ -22,6 +23,9 @@ public:
     MarginControls(QWidget* client, QObject* parent);
 
     void Show(const MarginPositions& positions);
+    // The axis ends the chart shows now: what each up-down tells a screen
+    // reader it sets ("X軸の最小値" −7).
+    void ShowRange(const ViewRange& range);
     // In the order the tab key reaches them: udYMax, udYMin, udXMax, udXMin.
     std::array<UpDown*, 4> inTabOrder() const { return {yMax_, yMin_, xMax_, xMin_}; }
 

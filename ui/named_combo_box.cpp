@@ -10,8 +10,11 @@ namespace {
 
 // On Linux the toolkit names a drop-down list by its current item and leaves
 // its name to a label whose buddy it is. The degree box's label has no focus
-// target, so the box is named here: its own name, and the item as its value.
-class NamedComboBoxAccessible : public QAccessibleWidget {
+// target, so the box is named here: its own name, and the chosen item's own
+// text as its text and its value (a number where the item reads as one).
+class NamedComboBoxAccessible : public QAccessibleWidget,
+                                public QAccessibleTextInterface,
+                                public QAccessibleValueInterface {
 public:
     explicit NamedComboBoxAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
@@ -20,6 +23,12 @@ public:
         if (box && !box->isEditable() && !box->accessibleName().isEmpty())
             return new NamedComboBoxAccessible(box);
         return nullptr;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
     }
 
     QString text(QAccessible::Text t) const override {
@@ -31,8 +40,46 @@ public:
         if (name == showMenuAction() || name == pressAction()) box()->showPopup();
     }
 
+    // The chosen item's text, read-only, the caret at its start.
+    QString text(int startOffset, int endOffset) const override {
+        return box()->currentText().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(box()->currentText().size()); }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+    QVariant currentValue() const override { return ItemNumber(box()->currentIndex()); }
+    QVariant minimumValue() const override { return ItemNumber(0); }
+    QVariant maximumValue() const override { return ItemNumber(box()->count() - 1); }
+    QVariant minimumStepSize() const override { return 1; }
+    // As the user's pick of the item with that number.
+    void setCurrentValue(const QVariant& value) override {
+        const int index = box()->findText(QString::number(value.toDouble()));
+        if (index < 0 || index == box()->currentIndex()) return;
+        box()->setCurrentIndex(index);
+        emit box()->activated(index);
+    }
+
 private:
     QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
+    QVariant ItemNumber(int index) const {
+        bool number = false;
+        const double value = box()->itemText(index).toDouble(&number);
+        return number ? QVariant(value) : QVariant();
+    }
 };
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMessageBox>
+
+#include <algorithm>
 
 #include <cstddef>
 
@@ -71,6 +74,12 @@ ResultView::ResultView(QWidget* client, QWidget* window) : QObject(window) {
     pumCopyCentred->setObjectName(QStringLiteral("pumCopyCentred"));
     pumCopyCentred->setEnabled(false);
     pumResolved->addAction(pumCopyCentred);
+    // What the cell's tooltip tells, for the keyboard too.
+    pumUncertainty = new QAction(QStringLiteral("標準誤差と信頼区間(&E)..."), pumResolved);
+    pumUncertainty->setObjectName(QStringLiteral("pumUncertainty"));
+    pumResolved->addSeparator();
+    pumResolved->addAction(pumUncertainty);
+    connect(pumUncertainty, &QAction::triggered, this, &ResultView::ShowUncertainty);
     // Ctrl+C on the table copies the coefficients.
     pumCopyCoef->setShortcuts(QKeySequence::Copy);
     pumCopyCoef->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -117,6 +126,17 @@ void ResultView::CopyCentred(const FittingBasis& basis) const {
     for (const std::string& line : CentredFormLines(basis))
         text += QString::fromStdString(line) + QLatin1Char('\n');
     QGuiApplication::clipboard()->setText(text);
+}
+
+void ResultView::ShowUncertainty() {
+    const int row = std::max(grid_->currentRow(), 1);
+    QString text = grid_->cellMark(1, row).toolTip;
+    if (text.isEmpty()) text = QStringLiteral("この係数には標準誤差と信頼区間がありません");
+    QMessageBox box(QMessageBox::Information, grid_->cell(0, row).trimmed() + QStringLiteral("の係数"), text,
+                    QMessageBox::Ok, grid_->window());
+    box.setObjectName(QStringLiteral("UncertaintyBox"));
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 void ResultView::AllowCentredCopy(bool allowed) { pumCopyCentred->setEnabled(allowed); }

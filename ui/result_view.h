@@ -55,12 +55,15 @@ public:
     // The accurate fit in its own basis on the clipboard.
     void CopyCentred(const FittingBasis& basis) const;
     void AllowCentredCopy(bool allowed);
+    // The current coefficient's standard error and interval in a small box.
+    void ShowUncertainty();
 
 private:
     StringGrid* grid_ = nullptr;
     QMenu* pumResolved = nullptr;
     QAction* pumCopyCoef = nullptr;
     QAction* pumCopyCentred = nullptr;
+    QAction* pumUncertainty = nullptr;
     std::array<std::string, kMaxCoefs> shownCoefTexts_;
     FitReport fitReport_;
     QString staleToolTip_;  // empty while the coefficients are the current fit's

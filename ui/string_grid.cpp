@@ -58,8 +58,9 @@ public:
 
     void marksChanged() {
         if (rows_ > 1 && cols_ > 1)
-            emit dataChanged(index(0, 0), index(rows_ - 2, cols_ - 2),
-                             {Qt::ForegroundRole, Qt::BackgroundRole, Qt::ToolTipRole});
+            emit dataChanged(
+                index(0, 0), index(rows_ - 2, cols_ - 2),
+                {Qt::ForegroundRole, Qt::BackgroundRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
     }
 
     QString text(int col, int row) const {
@@ -153,7 +154,11 @@ public:
             const QColor c = mark(col, row).background;
             return c.isValid() ? QVariant(QBrush(c)) : QVariant();
         }
-        case Qt::ToolTipRole: {
+        // A screen reader hears a cell's text without the blanks that lay it
+        // out, and its mark's hint as the description.
+        case Qt::AccessibleTextRole: return text(col, row).trimmed();
+        case Qt::ToolTipRole:
+        case Qt::AccessibleDescriptionRole: {
             const QString tip = mark(col, row).toolTip;
             return tip.isEmpty() ? QVariant() : QVariant(tip);
         }
@@ -162,8 +167,9 @@ public:
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (role != Qt::DisplayRole) return {};
-        return orientation == Qt::Horizontal ? text(section + 1, 0) : text(0, section + 1);
+        if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
+        const QString shown = orientation == Qt::Horizontal ? text(section + 1, 0) : text(0, section + 1);
+        return role == Qt::AccessibleTextRole ? shown.trimmed() : shown;
     }
 
     Qt::ItemFlags flags(const QModelIndex& index) const override {

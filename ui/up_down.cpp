@@ -22,9 +22,12 @@ constexpr int kRepeatIntervalMs = 60;
 }  // namespace
 
 // What a screen reader learns of an up-down: a spin button with its name
-// (the control's hint), its position as the value, and the two arrows as
-// the increase and decrease actions.
-class UpDownAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+// (the control's hint), what its position stands for as its text, its
+// position as the value the arrows step, and the two arrows as the increase
+// and decrease actions.
+class UpDownAccessible : public QAccessibleWidget,
+                         public QAccessibleTextInterface,
+                         public QAccessibleValueInterface {
 public:
     explicit UpDownAccessible(UpDown* control) : QAccessibleWidget(control, QAccessible::SpinBox) {}
 
@@ -35,12 +38,34 @@ public:
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
         return QAccessibleWidget::interface_cast(type);
     }
 
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) return QString::number(control()->position());
+        if (t == QAccessible::Value) return control()->valueText();
         return QAccessibleWidget::text(t);
+    }
+
+    // The value text, read-only, the caret at its start.
+    QString text(int startOffset, int endOffset) const override {
+        return control()->valueText().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(control()->valueText().size()); }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
     }
 
     QVariant currentValue() const override { return control()->position(); }
@@ -111,6 +136,16 @@ void UpDown::setPosition(int value) {
 }
 
 void UpDown::setIncrement(int value) { increment_ = value; }
+
+void UpDown::setValueText(const QString& text) {
+    if (text == valueText_) return;
+    const QString before = valueText();
+    valueText_ = text;
+    QAccessibleTextUpdateEvent event(this, 0, before, valueText());
+    QAccessible::updateAccessibility(&event);
+}
+
+QString UpDown::valueText() const { return valueText_.isEmpty() ? QString::number(position_) : valueText_; }
 
 QSize UpDown::sizeHint() const { return orientation_ == Qt::Vertical ? QSize(17, 33) : QSize(33, 17); }
 

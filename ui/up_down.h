@@ -29,6 +29,11 @@ public:
     int increment() const { return increment_; }
     void setIncrement(int value);
 
+    // What the position stands for, in words a screen reader reads as the
+    // control's text and value (empty: the position itself).
+    void setValueText(const QString& text);
+    QString valueText() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -64,6 +69,7 @@ private:
     int maximum_ = 100;
     int position_ = 0;
     int increment_ = 5;
+    QString valueText_;
     Part pressed_ = Part::None;
     Part hovered_ = Part::None;
     QTimer* repeat_;

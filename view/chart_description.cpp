@@ -4,9 +4,7 @@
 
 namespace zorvell {
 
-namespace {
-
-std::string Spoken(double value) {
+std::string SpokenRangeLimit(double value) {
     std::string text = FormatSignificant(value, kDescribedRangeDigits);
     std::string spoken;
     for (char c : text) {
@@ -17,8 +15,6 @@ std::string Spoken(double value) {
     }
     return spoken;
 }
-
-}  // namespace
 
 std::string ChartDescription(const ChartContent& c) {
     std::string text;
@@ -36,8 +32,8 @@ std::string ChartDescription(const ChartContent& c) {
                                    : std::string("近似曲線なし、");
         if (c.bands) text += "95% 信頼帯と予測帯、";
     }
-    text += "x " + Spoken(c.xMin) + " ～ " + Spoken(c.xMax) + "、";
-    text += "y " + Spoken(c.yMin) + " ～ " + Spoken(c.yMax) + "、";
+    text += "x " + SpokenRangeLimit(c.xMin) + " ～ " + SpokenRangeLimit(c.xMax) + "、";
+    text += "y " + SpokenRangeLimit(c.yMin) + " ～ " + SpokenRangeLimit(c.yMax) + "、";
     text += c.view3D ? "3次元表示" : "2次元表示";
     return text;
 }

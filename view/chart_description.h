@@ -22,6 +22,10 @@ struct ChartContent {
 // Significant digits of the range limits: enough to read, short to hear.
 constexpr int kDescribedRangeDigits = 4;
 
+// A limit of the visible range as it is read: kDescribedRangeDigits
+// significant digits, a negative one after the minus sign U+2212.
+std::string SpokenRangeLimit(double value);
+
 // "実測値 8 点、5 次の近似曲線、x −7 ～ 13、y −96 ～ 248、2次元表示"; without a
 // curve "近似曲線なし" in its place. The residual view says
 // "5 次の近似の残差 8 点、ゼロ線、…", drawn bands add "95% 信頼帯と予測帯、"

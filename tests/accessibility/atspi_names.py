@@ -30,8 +30,11 @@ EXPECTED = {
     "メイン画面": pyatspi.ROLE_CHART,
     "次数(D)：": pyatspi.ROLE_LABEL,
 }
+# The axis value an up-down sets, as the chart shows it, read as its text.
+START_UP_TEXTS = {"Y軸の最大値": "248", "Y軸の最小値": "\u221296", "X軸の最大値": "13",
+                  "X軸の最小値": "\u22127", "次数選択リスト": "5"}
 START_UP_VALUES = {"Y軸の最大値": 50, "Y軸の最小値": 4900, "X軸の最大値": 50, "X軸の最小値": 4900,
-                   "3次元表示の俯瞰角度": 345}
+                   "3次元表示の俯瞰角度": 345, "次数選択リスト": 5}
 
 
 def find_application(name, process, deadline):
@@ -89,11 +92,33 @@ def check(window):
             value = node.queryValue().currentValue
             if round(value) != START_UP_VALUES[name]:
                 problems.append("%r has the value %s" % (name, value))
+        if name in START_UP_TEXTS:
+            text = node.queryText().getText(0, -1)
+            if text != START_UP_TEXTS[name]:
+                problems.append("%r reads %r" % (name, text))
+        if name.strip() != name:
+            problems.append("blanks around the name %r" % name)
+    problems += check_coefficient(found.get("計算結果テーブル", [None])[0])
     chart = found.get("メイン画面", [None])[0]
     if chart is not None and chart.description != SAMPLE_DESCRIPTION:
         problems.append("the chart says %r" % chart.description)
     if not problems:
         print("read %d accessible objects; the chart says %s" % (walked, chart.description))
+    return problems
+
+
+def check_coefficient(table):
+    """The constant's cell tells its standard error; the header reads unpadded."""
+    if table is None:
+        return []
+    table_iface = table.queryTable()
+    cell = table_iface.getAccessibleAt(0, 0)
+    header = table_iface.getColumnHeader(0)
+    problems = []
+    if cell is None or "標準誤差" not in cell.description:
+        problems.append("the constant's cell says %r" % (cell.description if cell else None))
+    if header is None or header.name != "最小二乗法による解An":
+        problems.append("the result header reads %r" % (header.name if header else None))
     return problems
 
 

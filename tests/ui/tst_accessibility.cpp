@@ -7,10 +7,14 @@
 
 #include "ui/recent_files.h"
 #include "ui/settings.h"
+#include "ui/string_grid.h"
+#include "view/chart_description.h"
 
 #include <QAccessible>
 #include <QCheckBox>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
 #include <QMenuBar>
 #include <QSet>
 #include <QSlider>
@@ -54,6 +58,9 @@ private slots:
     void controlsAreNamedByTheirHints();
     void upDownsAreSpinButtonsWithTheirPosition();
     void sliderHasItsAngle();
+    void degreeListReadsItsChosenDegree();
+    void coefficientCellsDescribeTheirUncertainty();
+    void invalidCellIsDescribed();
     void hiddenRecentFileItemsStayOutOfTheTree();
     void chartDescribesWhatItShows();
 };
@@ -153,7 +160,10 @@ void TstAccessibility::upDownsAreSpinButtonsWithTheirPosition() {
     QCOMPARE(value->minimumValue().toInt(), 0);
     QCOMPARE(value->maximumValue().toInt(), 4950);
     QCOMPARE(value->minimumStepSize().toInt(), 5);
-    QCOMPARE(node->text(QAccessible::Value), QStringLiteral("50"));
+    // What a screen reader reads is the axis end it sets, as the chart shows it.
+    QCOMPARE(node->text(QAccessible::Value), QStringLiteral("248"));
+    QCOMPARE(node->textInterface()->text(0, -1), QStringLiteral("248"));
+    QCOMPARE(Of(Child<QWidget>(form_.get(), "udXMin"))->text(QAccessible::Value), QStringLiteral("\u22127"));
 
     // Its actions are its arrows: the margin moves and the view follows.
     QAccessibleActionInterface* actions = node->actionInterface();
@@ -164,6 +174,9 @@ void TstAccessibility::upDownsAreSpinButtonsWithTheirPosition() {
     QCOMPARE(form_->viewOptions().margins.yMax, 55);
     QCOMPARE(value->currentValue().toInt(), 55);
     QVERIFY(form_->viewRange().yMax != before.yMax);
+    QCOMPARE(node->text(QAccessible::Value),
+             QString::fromStdString(SpokenRangeLimit(static_cast<double>(form_->viewRange().yMax))));
+    QVERIFY(node->text(QAccessible::Value) != QStringLiteral("248"));
 
     // A value set by the screen reader counts as the arrows' move.
     value->setCurrentValue(100);
@@ -177,6 +190,71 @@ void TstAccessibility::sliderHasItsAngle() {
     QVERIFY(node->valueInterface());
     QCOMPARE(node->valueInterface()->currentValue().toInt(), 345);
     QVERIFY(!node->state().invisible);
+}
+
+void TstAccessibility::degreeListReadsItsChosenDegree() {
+    QAccessibleInterface* node = Of(Child<QWidget>(form_.get(), "cmbDim"));
+    QVERIFY(node->textInterface());
+    QCOMPARE(node->textInterface()->text(0, node->textInterface()->characterCount()), QStringLiteral("5"));
+    QCOMPARE(node->text(QAccessible::Value), QStringLiteral("5"));
+    QVERIFY(node->valueInterface());
+    QCOMPARE(node->valueInterface()->currentValue().toInt(), 5);
+    Action(form_.get(), "mnuDim3")->trigger();
+    QCOMPARE(node->textInterface()->text(0, -1), QStringLiteral("3"));
+    QCOMPARE(node->valueInterface()->currentValue().toInt(), 3);
+    // A value set by the screen reader is the user's pick, an undo step.
+    node->valueInterface()->setCurrentValue(4);
+    QCOMPARE(form_->coefCount(), 5);
+    QVERIFY(Action(form_.get(), "mnuUndo")->isEnabled());
+}
+
+// Each coefficient cell has its standard error and interval as its
+// description, its name unpadded; the pop-up menu shows them from the keyboard.
+void TstAccessibility::coefficientCellsDescribeTheirUncertainty() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    auto* grid = Child<StringGrid>(form_.get(), "stgResolved");
+    QAccessibleInterface* table = Of(grid);
+    QAccessibleInterface* cell = table->tableInterface()->cellAt(0, 0);
+    QVERIFY(cell);
+    QVERIFY2(cell->text(QAccessible::Description).startsWith(QStringLiteral("標準誤差 ")),
+             qPrintable(cell->text(QAccessible::Description)));
+    QCOMPARE(cell->text(QAccessible::Description), grid->cellMark(1, 1).toolTip);
+    QCOMPARE(cell->text(QAccessible::Name), grid->cell(1, 1).trimmed());
+    const QList<QAccessibleInterface*> headers = cell->tableCellInterface()->columnHeaderCells();
+    QCOMPARE(headers.size(), 1);
+    QCOMPARE(headers[0]->text(QAccessible::Name), QStringLiteral("最小二乗法による解An"));
+    QVERIFY(grid->cell(1, 0).startsWith(QLatin1Char(' ')));  // drawn as laid out
+
+    // Tab to the table, the menu key, the item: a box with the figures.
+    grid->setFocus();
+    grid->setCurrentCell(1, 2);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* menu = Child<QMenu>(form_.get(), "pumResolved");
+        QTRY_VERIFY(menu->isVisible());
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                box->accept();
+            }
+        });
+        menu->setActiveAction(Child<QAction>(form_.get(), "pumUncertainty"));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QContextMenuEvent event(QContextMenuEvent::Keyboard,
+                            grid->visualRect(grid->model()->index(1, 0)).center());
+    QApplication::sendEvent(grid->viewport(), &event);
+    QTRY_VERIFY(!shown.isEmpty());
+    QCOMPARE(shown, grid->cellMark(1, 2).toolTip);
+}
+
+// A text that is no number: the cell says why.
+void TstAccessibility::invalidCellIsDescribed() {
+    StringGrid* table = ParamGrid(form_.get());
+    TypeIntoCell(table, 2, 3, QStringLiteral("x"));
+    QAccessibleInterface* cell = Of(table)->tableInterface()->cellAt(2, 1);
+    QVERIFY(cell);
+    QCOMPARE(cell->text(QAccessible::Description), QStringLiteral("数値ではありません"));
 }
 
 // The four recent-file items that have no file are not listed as empty items.

@@ -252,7 +252,7 @@ void TstMainForm::menusHoldTheirItemsInOrder_data() {
                                   << "" << Entries{"pumAddRow", "pumInsertRow", "pumDeleteRow",
                                                    "-",         "pumCopyTable", "pumPaste"};
     QTest::newRow("result pop-up") << "pumResolved"
-                                   << "" << Entries{"pumCopyCoef", "pumCopyCentred"};
+                                   << "" << Entries{"pumCopyCoef", "pumCopyCentred", "-", "pumUncertainty"};
 }
 
 void TstMainForm::menusHoldTheirItemsInOrder() {

@@ -192,8 +192,9 @@ void TstMainFormClipboard::popupMenusHoldTheClipboardItems() {
     QCOMPARE(items.at(5)->shortcut(), QKeySequence(QKeySequence::Paste));
 
     auto* pumResolved = Child<QMenu>(form_.get(), "pumResolved");
-    QCOMPARE(pumResolved->actions(),
+    QCOMPARE(pumResolved->actions().mid(0, 2),
              (QList<QAction*>{Action(form_.get(), "pumCopyCoef"), Action(form_.get(), "pumCopyCentred")}));
+    QCOMPARE(pumResolved->actions().last(), Action(form_.get(), "pumUncertainty"));
     QCOMPARE(Action(form_.get(), "pumCopyCoef")->text(), QStringLiteral("係数をコピー(&C)"));
 
     // A right click on the result table opens its menu.
