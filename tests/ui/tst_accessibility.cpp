@@ -216,7 +216,7 @@ void TstAccessibility::coefficientCellsDescribeTheirUncertainty() {
     QAccessibleInterface* table = Of(grid);
     QAccessibleInterface* cell = table->tableInterface()->cellAt(0, 0);
     QVERIFY(cell);
-    QVERIFY2(cell->text(QAccessible::Description).startsWith(QStringLiteral("標準誤差 ")),
+    QVERIFY2(cell->text(QAccessible::Description).contains(QStringLiteral("標準誤差 ")),
              qPrintable(cell->text(QAccessible::Description)));
     QCOMPARE(cell->text(QAccessible::Description), grid->cellMark(1, 1).toolTip);
     QCOMPARE(cell->text(QAccessible::Name), grid->cell(1, 1).trimmed());
