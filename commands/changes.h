@@ -32,4 +32,13 @@ struct TableCell {
     bool operator==(const TableCell&) const = default;
 };
 
+// A block of cells of the parameter table: the columns and rows from
+// `first` to `last`, both included.
+struct CellBlock {
+    TableCell first;
+    TableCell last;
+
+    bool operator==(const CellBlock&) const = default;
+};
+
 }  // namespace zorvell

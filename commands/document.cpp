@@ -147,13 +147,24 @@ void Document::EndCellEdit() {
     Report(change);
 }
 
-void Document::ShowHere() {
+void Document::CancelCellEdit() {
+    if (!history_->CellEditOpen()) return;
+    const int coefCount = state_->Points.CoefCount;
+    const bool modified = state_->Modified;
+    const std::shared_ptr<const ShownPicture> picture = history_->CancelCellEdit();
     DocumentChange change;
-    change.wholeState = true;
-    // The fit shown there may belong to other data (after a row command, New
-    // or a failed fit): it comes back as it was, unless the view has changed
-    // since, and then the state is fitted as the view is now.
-    const std::shared_ptr<const ShownPicture>& picture = history_->ShownHere();
+    change.state.points = change.state.rows = true;
+    change.state.degree = state_->Points.CoefCount != coefCount;
+    change.state.modified = state_->Modified != modified;
+    // What was shown before the first keystroke, also where that was an
+    // earlier fit (after a row command or a failed fit), so that nothing of
+    // the edit is left on the screen.
+    ShowPictureOrRefit(picture, change);
+    Report(change);
+}
+
+void Document::ShowPictureOrRefit(const std::shared_ptr<const ShownPicture>& picture,
+                                  DocumentChange& change) {
     if (picture && picture->result && picture->view == view_.Shown()) {
         picture->result->PutInto(*result_);
         change.restored = picture;
@@ -161,6 +172,15 @@ void Document::ShowHere() {
     } else {
         Refit(change);
     }
+}
+
+void Document::ShowHere() {
+    DocumentChange change;
+    change.wholeState = true;
+    // The fit shown there may belong to other data (after a row command, New
+    // or a failed fit): it comes back as it was, unless the view has changed
+    // since, and then the state is fitted as the view is now.
+    ShowPictureOrRefit(history_->ShownHere(), change);
     Report(change);
 }
 

@@ -121,9 +121,15 @@ public:
     void ChooseDegree(int degree);
     // A keystroke: the cell now holds `text`. A fit it breaks is reported at
     // the cell, never thrown; the edit is one step from its first keystroke
-    // to EndCellEdit.
+    // to EndCellEdit, none when CancelCellEdit takes it back.
     void TypeInCell(TableCell cell, const std::string& text);
     void EndCellEdit();
+    // Escape in the cell editor: the open cell edit is taken back. The state
+    // before its first keystroke returns, Modified and the degree included,
+    // no step is kept, and the fit shown then is shown again (fitted anew
+    // where the view has changed since). A failed fit is reported, never
+    // thrown. Without an open edit nothing happens.
+    void CancelCellEdit();
     // Each puts the whole state of the position before or after back, with
     // the picture shown there where the view is still the one it was drawn
     // in; elsewhere it is fitted in the view as it is. A failed fit is
@@ -177,6 +183,9 @@ private:
     void Report(DocumentChange& change);
     // After an undo or redo.
     void ShowHere();
+    // `picture` again where it was drawn in the view as it is now;
+    // otherwise the state fitted in the view as it is.
+    void ShowPictureOrRefit(const std::shared_ptr<const ShownPicture>& picture, DocumentChange& change);
     void ChangeView(const ViewChanges& which, bool refit);
     std::shared_ptr<const ShownPicture> CurrentPicture();
 

@@ -149,6 +149,18 @@ void EditHistory::EndCellEdit() {
     Add(CellEditName(), before, changes, std::move(picture));
 }
 
+std::shared_ptr<const ShownPicture> EditHistory::CancelCellEdit() {
+    if (!cellEditBefore_) return nullptr;
+    // The record holds the exact values too, so the position is left as the
+    // steps on either side of it expect it.
+    StateChange::Between(*cellEditBefore_, RecordOf(state_)).Undo(state_);
+    cellEditBefore_.reset();
+    std::shared_ptr<const ShownPicture> picture = std::move(cellEditPicture_);
+    cellEditPicture_.reset();
+    emit changed();
+    return picture;
+}
+
 void EditHistory::Undo() {
     EndCellEdit();
     if (!CanUndo()) return;

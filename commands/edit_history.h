@@ -73,6 +73,10 @@ public:
     // Modified differs from the state before its first keystroke.
     bool CellEditIsStep() const;
     void EndCellEdit();
+    // Takes the open cell edit back: the state before its first keystroke
+    // returns whole, Modified included, and no step is kept. Returns the
+    // picture shown before that keystroke; none where no edit is open.
+    std::shared_ptr<const ShownPicture> CancelCellEdit();
 
     bool CanUndo() const { return index_ > 0; }
     bool CanRedo() const { return index_ < Count(); }

@@ -82,6 +82,25 @@ CellEdit EditCell(WorkingState& state, TableCell cell, std::string text) {
     return edit;
 }
 
+Changes EmptyCells(WorkingState& state, const CellBlock& block) {
+    const int rows = state.Points.ParamCount;
+    const auto [firstCol, lastCol] = std::minmax(block.first.col, block.last.col);
+    const auto [firstRow, lastRow] = std::minmax(block.first.row, block.last.row);
+    Changes c;
+    for (int row = std::max(firstRow, 1); row <= std::min(lastRow, rows); ++row)
+        for (int col = std::max(firstCol, 1); col <= std::min(lastCol, 2); ++col) {
+            std::string& text = CellText(state, {col, row});
+            if (text.empty()) continue;
+            text.clear();
+            c.rows = true;
+        }
+    if (!c.rows) return c;
+    c.modified = !state.Modified;
+    c.countsAsChange = true;
+    state.Modified = true;
+    return c;
+}
+
 Changes AddRow(WorkingState& state) {
     const bool wasModified = state.Modified;
     if (state.Points.ParamCount >= kMaxPoints) return {};

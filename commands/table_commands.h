@@ -28,6 +28,13 @@ CellEdit EditCell(WorkingState& state, TableCell cell, std::string text);
 // when every text is a number.
 TableCell FirstUnreadCell(const WorkingState& state);
 
+// The Delete key: every cell of `block` within the points is emptied, as a
+// cell emptied by typing is. An empty text is no number, so the reading
+// stops at the first of them, and the points keep the values the fit goes
+// on using until the cells read again. Sets Modified; nothing refits. Cells
+// that are empty already change nothing.
+Changes EmptyCells(WorkingState& state, const CellBlock& block);
+
 // A zero point at the end, or at `row` (1 … ParamCount) with the rows from
 // there moving down; the removal of point `row`. Each sets Modified, writes
 // every cell text anew from its point and lowers CoefCount to what the points

@@ -151,6 +151,10 @@ public slots:
     void mnuDeleteRowClick();
     // A keystroke in the cell (col, row), whose text is now `text`.
     void stgActualSetEditText(int col, int row, const QString& text);
+    // Escape in the cell editor: the edit is taken back.
+    void stgActualCancelEdit();
+    // The Delete key on the table: the selected cells are emptied.
+    void stgActualDeleteCells();
     // Clipboard (main_form_clipboard.cpp)
     void pumPasteClick();
     void pumCopyTableClick();

@@ -1,6 +1,6 @@
 // The parameter table's commands and the degree choice: the row commands,
-// a keystroke in a cell, the solver switch, and the degree list and menu
-// showing what the points allow.
+// a keystroke in a cell, a cancelled edit and emptied cells, the solver
+// switch, and the degree list and menu showing what the points allow.
 
 #include "ui/main_form.h"
 
@@ -72,6 +72,17 @@ void TMainForm::mnuDeleteRowClick() {
 
 void TMainForm::stgActualSetEditText(int col, int row, const QString& text) {
     document_->TypeInCell({col, row}, text.toStdString());
+}
+
+// Raised while the editor is still open: the document puts the text back
+// before the editor's closing would end the edit as a step.
+void TMainForm::stgActualCancelEdit() { document_->CancelCellEdit(); }
+
+// The whole selected block is emptied, while the row commands go on acting
+// on the current cell's row.
+void TMainForm::stgActualDeleteCells() {
+    const CellBlock block = pointTable_->SelectedCells(points().ParamCount);
+    document_->Run(QStringLiteral("削除"), [block](WorkingState& s) { return EmptyCells(s, block); });
 }
 
 }  // namespace zorvell::ui

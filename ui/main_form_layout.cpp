@@ -187,6 +187,10 @@ void TMainForm::WireCommands() {
     // An edit ends with its editor, however it closes; Ctrl+Z in an editor
     // with nothing of its own left to undo takes back the last step.
     connect(pointTable_, &PointTableView::editorClosed, document_, &Document::EndCellEdit);
+    // Escape comes while the editor is open, which must stay so until the
+    // edit is taken back; Delete comes with no editor open.
+    Wire(pointTable_, &PointTableView::editCancelled, ZORVELL_HANDLER(stgActualCancelEdit), true);
+    Wire(pointTable_, &PointTableView::deleteRequested, ZORVELL_HANDLER(stgActualDeleteCells));
     // A row chosen in the comparison is the degree command, an undo step.
     connect(DegreeComparisonForm, &TDegreeComparisonForm::degreeChosen, this, [this](int degree) {
         RunControlHandler("DegreeComparisonChoose", [&] { document_->ChooseDegree(degree); });

@@ -5,6 +5,7 @@
 #include "ui/string_grid.h"
 
 #include <QMenu>
+#include <QRect>
 
 #include <algorithm>
 #include <cstddef>
@@ -26,6 +27,7 @@ PointTableView::PointTableView(QWidget* client, QObject* parent) : QObject(paren
     grid_->setDefaultColWidth(80);
     grid_->setRowHeight(15);
     grid_->setEditable(true);
+    grid_->setBlockSelection(true);  // the Delete key empties a block
     grid_->setToolTip(QStringLiteral("パラメータテーブル"));
     grid_->setCellMarker([this](int col, int row) { return marks_.markAt(col, row); });
 
@@ -37,6 +39,8 @@ PointTableView::PointTableView(QWidget* client, QObject* parent) : QObject(paren
 
     connect(grid_, &StringGrid::setEditText, this, &PointTableView::cellEdited);
     connect(grid_, &StringGrid::editorClosed, this, &PointTableView::editorClosed);
+    connect(grid_, &StringGrid::editCancelled, this, &PointTableView::editCancelled);
+    connect(grid_, &StringGrid::deleteRequested, this, &PointTableView::deleteRequested);
     connect(grid_, &StringGrid::pasteCellsRequested, this, &PointTableView::pasteRequested);
 }
 
@@ -74,6 +78,18 @@ TableCell PointTableView::CurrentCell(int pointCount) const {
 }
 
 void PointTableView::SetCurrentCell(const TableCell& cell) { grid_->setCurrentCell(cell.col, cell.row); }
+
+CellBlock PointTableView::SelectedCells(int pointCount) const {
+    const QRect block = grid_->selectedBlock();
+    if (block.isEmpty()) {
+        const TableCell current = CurrentCell(pointCount);
+        return {current, current};
+    }
+    const auto within = [pointCount](int col, int row) {
+        return TableCell{std::clamp(col, 1, 2), std::clamp(row, 1, pointCount)};
+    };
+    return {within(block.left(), block.top()), within(block.right(), block.bottom())};
+}
 
 void PointTableView::SetPopupMenu(QMenu* menu) {
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -46,6 +46,9 @@ public:
     TableCell CurrentCell(int pointCount) const;
     int CurrentRow(int pointCount) const { return CurrentCell(pointCount).row; }
     void SetCurrentCell(const TableCell& cell);
+    // The selected block within the points, the current cell in it; the
+    // current cell alone when no other is selected.
+    CellBlock SelectedCells(int pointCount) const;
 
     // The pop-up menu the table opens at the mouse or from the keyboard.
     void SetPopupMenu(QMenu* menu);
@@ -64,6 +67,10 @@ signals:
     void cellEdited(int col, int row, const QString& text);
     // The in-place editor closed, by the user or by the program.
     void editorClosed();
+    // Escape in the open editor, before it closes.
+    void editCancelled();
+    // The Delete key on the table, no editor open.
+    void deleteRequested();
     // The paste key in the editor while the clipboard holds more than one cell.
     void pasteRequested();
 

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
@@ -216,6 +217,16 @@ public:
         editor->setGeometry(option.rect);
     }
 
+    // The delegate's filter sees the editor's keys first (it is installed
+    // after the grid's): the keys that end an edit the grid's way are taken
+    // here, before the delegate's own ending.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && watched == grid_->editor_ &&
+            grid_->editorKeyPressed(static_cast<QKeyEvent*>(event)))
+            return true;
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
@@ -348,6 +359,177 @@ int StringGrid::currentCol() const {
 void StringGrid::setCurrentCell(int col, int row) {
     const QModelIndex i = model_->index(row - 1, col - 1);
     if (i.isValid()) setCurrentIndex(i);
+}
+
+void StringGrid::setBlockSelection(bool on) {
+    blockSelection_ = on;
+    // A block of cells from the current one (selectTo); the toolkit's own
+    // selecting selects single cells (selectionCommand).
+    setSelectionMode(on ? QAbstractItemView::ContiguousSelection : QAbstractItemView::SingleSelection);
+    if (const QModelIndex current = currentIndex(); current.isValid())
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+}
+
+QRect StringGrid::selectedBlock() const {
+    QRect block;
+    if (const QModelIndex current = currentIndex(); current.isValid())
+        block = QRect(current.column() + 1, current.row() + 1, 1, 1);
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        block |=
+            QRect(QPoint(range.left() + 1, range.top() + 1), QPoint(range.right() + 1, range.bottom() + 1));
+    return block;
+}
+
+void StringGrid::selectTo(const QModelIndex& corner) {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !corner.isValid()) return;
+    const QModelIndex topLeft =
+        model_->index(std::min(current.row(), corner.row()), std::min(current.column(), corner.column()));
+    const QModelIndex bottomRight =
+        model_->index(std::max(current.row(), corner.row()), std::max(current.column(), corner.column()));
+    selectionModel()->select(QItemSelection(topLeft, bottomRight), QItemSelectionModel::ClearAndSelect);
+    selectionCorner_ = corner;
+    scrollTo(corner);
+}
+
+QModelIndex StringGrid::cellNear(const QPoint& pos) const {
+    int row = rowAt(pos.y());
+    if (row < 0) row = pos.y() < 0 ? 0 : model_->rowCount() - 1;
+    int col = columnAt(pos.x());
+    if (col < 0) col = pos.x() < 0 ? 0 : model_->columnCount() - 1;
+    return model_->index(row, col);
+}
+
+QItemSelectionModel::SelectionFlags StringGrid::selectionCommand(const QModelIndex& index,
+                                                                 const QEvent* event) const {
+    if (!blockSelection_) return QTableView::selectionCommand(index, event);
+    // A drag selects through mouseMoveEvent, a release changes nothing, and
+    // Ctrl with a click does not take the cell out of the selection.
+    if (!index.isValid()) return QItemSelectionModel::NoUpdate;
+    if (event && (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease))
+        return QItemSelectionModel::NoUpdate;
+    return QItemSelectionModel::ClearAndSelect;
+}
+
+void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    selectionCorner_ = current;
+}
+
+bool StringGrid::extendSelection(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (!blockSelection_ || !(modifiers & Qt::ShiftModifier) ||
+        (modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier)))
+        return false;
+    const bool control = modifiers & Qt::ControlModifier;
+    const QModelIndex from = selectionCorner_.isValid() ? QModelIndex(selectionCorner_) : currentIndex();
+    if (!from.isValid()) return false;
+    const int lastRow = model_->rowCount() - 1;
+    const int lastCol = model_->columnCount() - 1;
+    // Whole rows that fit in the viewport, as the page keys move.
+    const int page =
+        std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) - 1);
+    int row = from.row();
+    int col = from.column();
+    switch (event->key()) {
+    case Qt::Key_Up: row = control ? 0 : row - 1; break;
+    case Qt::Key_Down: row = control ? lastRow : row + 1; break;
+    case Qt::Key_Left: col = control ? 0 : col - 1; break;
+    case Qt::Key_Right: col = control ? lastCol : col + 1; break;
+    case Qt::Key_PageUp: row -= page; break;
+    case Qt::Key_PageDown: row += page; break;
+    case Qt::Key_Home:
+        col = 0;
+        if (control) row = 0;
+        break;
+    case Qt::Key_End:
+        col = lastCol;
+        if (control) row = lastRow;
+        break;
+    default: return false;
+    }
+    selectTo(model_->index(std::clamp(row, 0, lastRow), std::clamp(col, 0, lastCol)));
+    event->accept();
+    return true;
+}
+
+void StringGrid::keyPressEvent(QKeyEvent* event) {
+    if (extendSelection(event)) return;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Delete && modifiers == Qt::NoModifier && editable_ && !inplaceEditor()) {
+        event->accept();
+        emit deleteRequested();
+        return;
+    }
+    const QModelIndex before = currentIndex();
+    QTableView::keyPressEvent(event);
+    // A moving key without Shift leaves the current cell selected alone, also
+    // where it cannot move on at the table's edge.
+    static constexpr int kMovingKeys[] = {Qt::Key_Up,     Qt::Key_Down,     Qt::Key_Left, Qt::Key_Right,
+                                          Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+    if (blockSelection_ && before.isValid() && currentIndex() == before && !(modifiers & Qt::ShiftModifier) &&
+        std::find(std::begin(kMovingKeys), std::end(kMovingKeys), event->key()) != std::end(kMovingKeys))
+        selectionModel()->select(before, QItemSelectionModel::ClearAndSelect);
+}
+
+void StringGrid::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex cell = indexAt(event->position().toPoint());
+    if (blockSelection_ && event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier) &&
+        cell.isValid() && currentIndex().isValid() && !inplaceEditor()) {
+        // The block reaches the clicked cell; the current cell stays.
+        selectTo(cell);
+        dragSelecting_ = true;
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+    dragSelecting_ = event->button() == Qt::LeftButton && cell.isValid() && cell == currentIndex();
+}
+
+void StringGrid::mouseMoveEvent(QMouseEvent* event) {
+    if (!blockSelection_ || !(event->buttons() & Qt::LeftButton)) {
+        QTableView::mouseMoveEvent(event);
+        return;
+    }
+    // The toolkit's drag would move the current cell with the mouse: here
+    // the cell pressed stays current and the block follows the mouse, the
+    // table scrolling where it leaves the cells shown.
+    if (dragSelecting_ && !inplaceEditor()) {
+        const QModelIndex corner = cellNear(event->position().toPoint());
+        if (corner.isValid() && corner != selectionCorner_) selectTo(corner);
+    }
+    event->accept();
+}
+
+void StringGrid::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) dragSelecting_ = false;
+    QTableView::mouseReleaseEvent(event);
+}
+
+bool StringGrid::editorKeyPressed(QKeyEvent* event) {
+    QLineEdit* editor = inplaceEditor();
+    if (!editor) return false;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Escape) {
+        // The owner puts the cell's text back while the editor is still open;
+        // then it closes without writing anything.
+        emit editCancelled();
+        if (inplaceEditor() == editor) closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        return true;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
+        // As in a spreadsheet: the edit ends and the cell below becomes
+        // current, so the next number goes there; the last row stays.
+        const QModelIndex cell = editorIndex_;
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+        if (cell.isValid()) {
+            const QModelIndex below = model_->index(cell.row() + 1, cell.column());
+            setCurrentIndex(below.isValid() ? below : cell);
+        }
+        return true;
+    }
+    return false;
 }
 
 QLineEdit* StringGrid::inplaceEditor() const {

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QTableView>
 
@@ -56,7 +57,17 @@ public:
 
     int currentRow() const;  // grid coordinates: >= 1 for a non-fixed cell, -1 when none
     int currentCol() const;
+    // Makes (col, row) the current cell, selected alone.
     void setCurrentCell(int col, int row);
+
+    // With block selection on, the selection is a block of cells whose
+    // anchor is the current cell: the arrow keys with Shift, a drag of the
+    // mouse and Shift with a click move its far corner, and the current cell
+    // stays where it is. Off (a new grid), one cell is selected at a time.
+    void setBlockSelection(bool on);
+    // The selected block in grid coordinates (x the column, y the row), the
+    // current cell alone when nothing else is selected.
+    QRect selectedBlock() const;
 
     QLineEdit* inplaceEditor() const;  // the open in-place editor, or nullptr
     // Commits the open in-place editor's text to its cell and closes the editor;
@@ -98,10 +109,26 @@ signals:
     void pasteCellsRequested();
     // The in-place editor closed, by the user or by the program.
     void editorClosed();
+    // Escape in the in-place editor, raised while it is still open, before
+    // it closes: the edit is cancelled. The cell keeps what was typed unless
+    // the grid's owner writes back what it held.
+    void editCancelled();
+    // The Delete key on the grid itself (not in the editor) of an editable
+    // grid: the owner empties the selected block.
+    void deleteRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    // With block selection, the toolkit's own moves and clicks select the
+    // one cell they make current; only selectTo() selects a block.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
     // The rows scroll by whole rows: the top row always starts right below the
     // header row, also at the end, and the row numbers move with their rows.
     void scrollContentsBy(int dx, int dy) override;
@@ -110,6 +137,17 @@ protected:
 private:
     friend class StringGridDelegate;
     void editorOpened(QLineEdit* editor, const QModelIndex& index);
+    // A key in the in-place editor that the grid takes before the editor
+    // and the delegate: Escape cancels the edit, Enter ends it and moves
+    // down. Returns whether it took the key.
+    bool editorKeyPressed(QKeyEvent* event);
+    // Shift with a moving key: the block's far corner moves.
+    bool extendSelection(QKeyEvent* event);
+    // Selects the block from the current cell to `corner`, which is shown.
+    void selectTo(const QModelIndex& corner);
+    // The cell at `pos` of the viewport, or the nearest cell where `pos`
+    // lies beyond the table's cells.
+    QModelIndex cellNear(const QPoint& pos) const;
     void ensureCurrentCell();
     void paintCorner(QWidget* corner);
     void alignRowsToTop(int offsetBefore);
@@ -120,6 +158,10 @@ private:
     StringGridModel* model_;
     QPointer<QLineEdit> editor_;
     QPersistentModelIndex editorIndex_;
+    // The selected block's corner away from the current cell.
+    QPersistentModelIndex selectionCorner_;
+    bool blockSelection_ = false;
+    bool dragSelecting_ = false;  // the left button went down on a cell
     QWidget* corner_ = nullptr;
     // Repaints on focus moves; cut in the destructor, since the application
     // reports the focus leaving while the widget's bases are torn down.

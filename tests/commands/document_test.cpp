@@ -154,6 +154,10 @@ INSTANTIATE_TEST_SUITE_P(
                    [](Document& d, const TempFolder&) { d.TypeInCell({2, 3}, "7"); },
                    [](Document& d, const TempFolder&) { d.EndCellEdit(); },
                    false, nullptr, false, false, false, false, false},
+        ReportCase{"CancelCellEdit",
+                   [](Document& d, const TempFolder&) { d.TypeInCell({2, 3}, "7"); },
+                   [](Document& d, const TempFolder&) { d.CancelCellEdit(); },
+                   true, nullptr, false, true, true, true, false},
         ReportCase{"Undo", EditY1, [](Document& d, const TempFolder&) { d.Undo(); }, false, nullptr, true, true,
                    true, true, false},
         ReportCase{"Redo",
@@ -404,6 +408,153 @@ TEST_F(DocumentTest, ANamedCommandWhoseFitFailsThrowsOnceReported) {
     doc.Undo();
     EXPECT_FALSE(doc.result().failure);
     EXPECT_EQ(CoefTexts(doc.result()), sample);
+}
+
+// What a position holds exactly: the values as well as the texts.
+void ExpectSameRecord(const StateRecord& a, const StateRecord& b) {
+    ASSERT_EQ(a.rows.size(), b.rows.size());
+    for (std::size_t i = 0; i < a.rows.size(); ++i) EXPECT_TRUE(a.rows[i] == b.rows[i]) << "row " << i + 1;
+    EXPECT_EQ(a.coefCount, b.coefCount);
+    EXPECT_TRUE(a.appearance == b.appearance);
+    EXPECT_EQ(a.modified, b.modified);
+}
+
+// Keystrokes of one edit before Escape: some fit, some do not read, some
+// break the fit.
+struct CancelCase {
+    const char* name;
+    const char* editBefore;  // the text of x1 in a step before it, which sets Modified; none
+    TableCell cell;
+    std::vector<std::string> keystrokes;
+};
+
+class CancelledEdit : public DocumentTest, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(CancelledEdit, LeavesNoStepAndPutsBackTheStateAndTheFitBeforeIt) {
+    const CancelCase& c = GetParam();
+    if (c.editBefore) Edit(kX1, c.editBefore);
+    const StateRecord before = RecordOf(s());
+    const std::array<std::string, kMaxCoefs> shown = doc.shownCoefTexts();
+    const std::array<std::string, kMaxCoefs> result = CoefTexts(doc.result());
+    const bool failed = static_cast<bool>(doc.result().failure);
+    const int steps = doc.history().Count();
+    const QString undoText = doc.history().UndoText();
+    for (const std::string& text : c.keystrokes) doc.TypeInCell(c.cell, text);
+    ASSERT_TRUE(doc.history().CellEditIsStep());
+
+    Reports reports(doc);
+    doc.CancelCellEdit();
+    ASSERT_EQ(reports.count, 1);
+    EXPECT_TRUE(reports.last.state.rows);
+    EXPECT_TRUE(reports.last.shown);
+    EXPECT_TRUE(reports.last.restored);
+    ExpectSameRecord(RecordOf(s()), before);
+    EXPECT_EQ(s().Modified, c.editBefore != nullptr);
+    EXPECT_FALSE(doc.history().CellEditOpen());
+    EXPECT_EQ(doc.history().Count(), steps);
+    EXPECT_EQ(doc.history().UndoText(), undoText);
+    EXPECT_FALSE(doc.history().CanRedo());
+    // The table shows what it showed: also the earlier fit kept over a
+    // failed one, never the fit of the edit taken back.
+    EXPECT_EQ(doc.shownCoefTexts(), shown);
+    EXPECT_EQ(CoefTexts(doc.result()), result);
+    EXPECT_EQ(static_cast<bool>(doc.result().failure), failed);
+    // The editor closing afterwards ends nothing.
+    doc.EndCellEdit();
+    EXPECT_EQ(doc.history().Count(), steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Document, CancelledEdit,
+                         ::testing::Values(CancelCase{"OneKeystroke", nullptr, {2, 3}, {"7"}},
+                                           CancelCase{"AfterAStep", "-3", {2, 3}, {"7"}},
+                                           CancelCase{"NoNumberYet", nullptr, {1, 4}, {"-"}},
+                                           CancelCase{"EmptiedCell", "-3", {1, 4}, {""}},
+                                           CancelCase{"ThroughAFailedFit", nullptr, kX1, {"1", "1E", kFar}},
+                                           CancelCase{"OutOfAFailedFit", kFar, kX1, {"1"}},
+                                           CancelCase{"AfterAnUnreadCell", "-", {2, 3}, {"7"}},
+                                           CancelCase{"ThroughItsText", "-3", {2, 3}, {"6", "62", "625"}}),
+                         [](const ::testing::TestParamInfo<CancelCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(DocumentTest, ACancelledEditBringsBackTheDegreeItLowered) {
+    auto four = std::make_unique<WorkingState>();
+    four->Points.ParamCount = 4;
+    for (int i = 1; i <= 4; ++i) four->Points.SetX(i, i - 1);
+    four->WritePointTexts();
+    four->Points.CoefCount = 4;
+    doc.Replace(*four);
+    doc.TypeInCell({1, 4}, "0");  // two points at x = 0: a quadratic at most
+    ASSERT_EQ(s().Points.CoefCount, 3);
+    Reports reports(doc);
+    doc.CancelCellEdit();
+    EXPECT_EQ(s().Points.CoefCount, 4);
+    EXPECT_TRUE(reports.last.state.degree);
+    EXPECT_EQ(s().XTexts[3], "3");
+    EXPECT_EQ(s().Points.X(4), 3.0L);
+}
+
+TEST_F(DocumentTest, ACancelledEditShowsTheFitShownBeforeItAndRefitsWhereTheViewChanged) {
+    // After a row command the start-up fit stays shown; the edit refits.
+    doc.Run(QStringLiteral("行追加"), AddRow);
+    doc.TypeInCell({2, 9}, "50");
+    ASSERT_NE(doc.shownCoefTexts(), sample);
+    doc.CancelCellEdit();
+    EXPECT_EQ(doc.shownCoefTexts(), sample);
+    EXPECT_EQ(s().YTexts[8], "0");
+
+    // The margins changed while the editor was open: the state is fitted
+    // in the view as it is now.
+    doc.TypeInCell({2, 9}, "50");
+    doc.SetMargins(OtherMargins());
+    Reports reports(doc);
+    doc.CancelCellEdit();
+    ASSERT_EQ(reports.count, 1);
+    EXPECT_FALSE(reports.last.restored);
+    EXPECT_EQ(reports.last.paint, &doc.result());
+    ViewOptions moved;
+    moved.margins = OtherMargins();
+    auto state = std::make_unique<WorkingState>(s());
+    auto expected = std::make_unique<Recalculation>();
+    zorvell::Recalculate(*state, *expected, FitSolver::Standard, moved);
+    EXPECT_EQ(CoefTexts(doc.result()), CoefTexts(*expected));
+    EXPECT_EQ(doc.result().range.xMin, expected->range.xMin);
+    EXPECT_EQ(doc.history().Count(), 1);
+}
+
+TEST_F(DocumentTest, CancelWithoutAnOpenEditDoesNothing) {
+    Edit({2, 1}, "70");
+    const StateRecord before = RecordOf(s());
+    Reports reports(doc);
+    doc.CancelCellEdit();
+    EXPECT_EQ(reports.count, 0);
+    ExpectSameRecord(RecordOf(s()), before);
+    EXPECT_EQ(doc.history().Count(), 1);
+}
+
+TEST_F(DocumentTest, EmptiedCellsAreOneStepThatUndoTakesBackWhole) {
+    const StateRecord before = RecordOf(s());
+    Reports reports(doc);
+    doc.Run(QStringLiteral("削除"), [](WorkingState& w) { return EmptyCells(w, {{1, 3}, {2, 5}}); });
+    ASSERT_EQ(reports.count, 1);
+    EXPECT_TRUE(reports.last.state.rows);
+    EXPECT_FALSE(reports.last.shown);  // the fit keeps the values in use
+    EXPECT_EQ(doc.history().Count(), 1);
+    EXPECT_EQ(doc.history().UndoText(), QStringLiteral("削除"));
+    EXPECT_TRUE(s().Modified);
+    EXPECT_EQ(FirstUnreadCell(s()), (TableCell{1, 3}));
+    EXPECT_EQ(doc.shownCoefTexts(), sample);
+    const StateRecord emptied = RecordOf(s());
+
+    doc.Undo();
+    ExpectSameRecord(RecordOf(s()), before);
+    EXPECT_EQ(doc.shownCoefTexts(), sample);
+    doc.Redo();
+    ExpectSameRecord(RecordOf(s()), emptied);
+    // Emptying them again changes nothing: no step.
+    doc.Run(QStringLiteral("削除"), [](WorkingState& w) { return EmptyCells(w, {{2, 4}, {1, 4}}); });
+    EXPECT_EQ(doc.history().Count(), 1);
+    EXPECT_TRUE(s().Modified);
 }
 
 // Files Open takes no data from, and what it makes of each.

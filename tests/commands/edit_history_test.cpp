@@ -124,7 +124,7 @@ TEST_F(DocumentHistory, ALongSessionUndoesToItsStartAndRedoesToItsEnd) {
         const int before = h().Count();
         const int rows = s().Points.ParamCount;
         Changes c;
-        switch (pick(12)) {
+        switch (pick(14)) {
         case 0:
         case 1: {  // a cell edit of a few keystrokes, sometimes back to its text
             const TableCell cell{1 + pick(2), 1 + pick(rows)};
@@ -190,11 +190,37 @@ TEST_F(DocumentHistory, ALongSessionUndoesToItsStartAndRedoesToItsEnd) {
             }
             break;
         case 11:  // a complete Save As
+            if (FirstUnreadCell(s()).isValid()) {
+                // An emptied cell is no number to save: nothing changes.
+                const bool modified = s().Modified;
+                EXPECT_ANY_THROW(SaveAs());
+                EXPECT_EQ(h().Count(), before);
+                EXPECT_EQ(s().Modified, modified);
+                continue;
+            }
             SaveAs();
             EXPECT_EQ(h().Count(), before);
             EXPECT_FALSE(s().Modified);
             rule.SavedHere();
             continue;
+        case 12: {  // a cell edit of a few keystrokes, cancelled: as if never typed
+            const TableCell cell{1 + pick(2), 1 + pick(rows)};
+            doc.EndCellEdit();
+            const StateRecord here = RecordOf(s());
+            doc.TypeInCell(cell, std::to_string(pick(100)));
+            if (pick(2)) doc.TypeInCell(cell, pick(2) ? "-" : "");
+            doc.CancelCellEdit();
+            EXPECT_EQ(h().Count(), before);
+            ExpectSameState(RecordOf(s()), here);
+            EXPECT_EQ(s().Modified, here.modified);
+            continue;
+        }
+        case 13: {  // a block of cells emptied
+            const TableCell first{1 + pick(2), 1 + pick(rows)};
+            const TableCell last{1 + pick(2), 1 + pick(rows)};
+            c = run([&](WorkingState& w) { return EmptyCells(w, {first, last}); });
+            break;
+        }
         }
         if (h().Count() == before) {
             // A step that changed nothing the user sees but Modified is no

@@ -68,6 +68,17 @@ const std::vector<CommandCase>& Cases() {
              return EditCell(s, {2, 3}, "-").changes;
          },
          true, true, false},
+        {"cells emptied",
+         [](WorkingState& s) {
+             return EmptyCells(s, {{1, 2}, {2, 4}});
+         },
+         true, true, false},
+        {"cells empty already",
+         [](WorkingState& s) {
+             s.YTexts[2].clear();
+             return EmptyCells(s, {{2, 3}, {2, 3}});
+         },
+         false, true, false},
         {"add row", AddRow, true, true, false},
         {"insert row", [](WorkingState& s) { return InsertRow(s, 3); }, true, true, false},
         {"delete row", [](WorkingState& s) { return DeleteRow(s, 3); }, true, true, false},
@@ -184,6 +195,46 @@ TEST(CommandRules, AKeystrokeReadsEveryRowUpToTheFirstTextThatIsNoNumber) {
     EXPECT_EQ(s->Points.Y(4), 10);
     EXPECT_TRUE(good.changes.refit);
     EXPECT_EQ(s->YTexts[3], "1e1");  // the text stays as typed
+}
+
+TEST(CommandRules, EmptiedCellsKeepTheirValuesUntilTheyReadAgain) {
+    auto s = StartUp(false);
+    const auto kept = std::make_unique<WorkingState>(*s);
+    const WorkingState& before = *kept;
+    // Corners in any order; the block's part beyond the table is left out.
+    const Changes c = EmptyCells(*s, {{2, 5}, {1, 3}});
+    EXPECT_TRUE(c.rows);
+    EXPECT_FALSE(c.points);
+    EXPECT_FALSE(c.degree);
+    EXPECT_FALSE(c.refit);
+    EXPECT_TRUE(c.countsAsChange);
+    for (int i = 1; i <= 8; ++i) {
+        SCOPED_TRACE(i);
+        const auto k = static_cast<std::size_t>(i - 1);
+        const bool inBlock = i >= 3 && i <= 5;
+        EXPECT_EQ(s->XTexts[k], inBlock ? "" : before.XTexts[k]);
+        EXPECT_EQ(s->YTexts[k], inBlock ? "" : before.YTexts[k]);
+        EXPECT_EQ(s->Points.X(i), before.Points.X(i));
+        EXPECT_EQ(s->Points.Y(i), before.Points.Y(i));
+    }
+    EXPECT_EQ(s->Points.CoefCount, before.Points.CoefCount);
+    // The reading stops at the first of them, as at any empty cell.
+    EXPECT_EQ(FirstUnreadCell(*s), (TableCell{1, 3}));
+    EXPECT_EQ(EmptyCells(*s, {{0, 7}, {5, 99}}).rows, true);
+    EXPECT_EQ(s->XTexts[6], "");
+    EXPECT_EQ(s->YTexts[7], "");
+    EXPECT_EQ(s->XTexts[5], before.XTexts[5]);
+    // Refilled one by one: no fit until every cell reads again.
+    const char* refill[][2] = {{"1", "62"}, {"2", "93"}, {"4", "-10"}, {"6", "122"}, {"8", "162"}};
+    const int rows[] = {3, 4, 5, 7, 8};
+    for (std::size_t r = 0; r < std::size(rows); ++r)
+        for (int col = 1; col <= 2; ++col) {
+            const CellEdit edit = EditCell(*s, {col, rows[r]}, refill[r][col - 1]);
+            const bool last = r + 1 == std::size(rows) && col == 2;
+            EXPECT_EQ(edit.changes.refit, last) << rows[r] << "," << col;
+        }
+    EXPECT_EQ(s->XTexts, before.XTexts);
+    EXPECT_EQ(s->YTexts, before.YTexts);
 }
 
 TEST(CommandRules, OpenReplacesPointsTitlesAndColoursAndKeepsTheHeaders) {

@@ -10,6 +10,8 @@
 #include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QToolTip>
 #include <QMenu>
 #include <QScrollBar>
@@ -59,6 +61,18 @@ private slots:
     void badCellAndTheCellsAfterItAreMarkedUntilMended();
     void failedFitMarksTheCellUntilItFitsAgain();
     void refillingTheTableClearsTheMarks();
+
+    // Keys as in a spreadsheet
+    void escapeBringsBackTheTextAndTheFitShownBefore_data();
+    void escapeBringsBackTheTextAndTheFitShownBefore();
+    void escapeBringsBackTheDegreeTheEditLowered();
+    void enterMovesToTheCellBelow();
+    void enterInTheLastRowStaysThere();
+    void deleteEmptiesTheSelectedBlockAsOneStep_data();
+    void deleteEmptiesTheSelectedBlockAsOneStep();
+    void deleteEmptiesTheCurrentCellAlone();
+    void deleteInTheEditorIsTheEditorsOwnKey();
+    void rowCommandsActOnTheCurrentCellOfABlock();
 };
 
 void TstMainFormEditing::sampleDataOffersDegreesOneToSeven() {
@@ -769,6 +783,292 @@ void TstMainFormEditing::refillingTheTableClearsTheMarks() {
     QCOMPARE(grid->cell(1, 2), QStringLiteral("0"));
     QVERIFY(IsUnmarked(grid));
     QVERIFY(DarkestLightness(Rendered(grid), CellRect(grid, 2, 4)) < 60);
+}
+
+namespace {
+
+// Keys as a user presses them, each to the widget with the keyboard focus
+// then: a line break is Enter.
+void PressKeys(const QString& keys) {
+    for (QChar key : keys) {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        if (key == QLatin1Char('\n'))
+            QTest::keyClick(focus, Qt::Key_Return);
+        else
+            QTest::keyClick(focus, key.toLatin1());
+    }
+}
+
+QStringList Column(StringGrid* grid, int col) {
+    QStringList texts;
+    for (int row = 1; row < grid->rowCount(); ++row) texts << grid->cell(col, row);
+    return texts;
+}
+
+const QStringList kSampleX = {"-2", "0", "1", "2", "4", "5", "6", "8"};
+const QStringList kSampleY = {"80", "3", "62", "93", "-10", "28", "122", "162"};
+
+}  // namespace
+
+void TstMainFormEditing::escapeBringsBackTheTextAndTheFitShownBefore_data() {
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("keys");  // empty: the cell emptied
+    QTest::newRow("a number") << 2 << 3 << "77";
+    QTest::newRow("no number yet") << 1 << 4 << "-";
+    QTest::newRow("emptied") << 1 << 4 << "";
+    QTest::newRow("a value the fit cannot take") << 2 << 3 << "1e999";
+}
+
+void TstMainFormEditing::escapeBringsBackTheTextAndTheFitShownBefore() {
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(QString, keys);
+    StringGrid* grid = ParamGrid(form_.get());
+    const QStringList results = ResultTexts(form_.get());
+    const QList<QPointF> curve = SeriesPoints(form_->calculatedSeries());
+    const QList<QPointF> measured = SeriesPoints(form_->measuredSeries());
+    const QString quality = Child<QLabel>(form_.get(), "lblFitQuality")->text();
+
+    if (keys.isEmpty())
+        EmptyCell(grid, col, row);
+    else
+        TypeIntoCell(grid, col, row, keys);
+    QVERIFY(grid->cell(col, row) != (col == 1 ? kSampleX : kSampleY)[row - 1]);
+    QVERIFY(form_->modified());
+    QVERIFY(!IsUnmarked(grid) || ResultTexts(form_.get()) != results);
+
+    QTest::keyClick(grid->inplaceEditor(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QVERIFY(!grid->inplaceEditor());
+    QCOMPARE(Column(grid, 1), kSampleX);
+    QCOMPARE(Column(grid, 2), kSampleY);
+    QCOMPARE(form_->points().X(4), 2.0L);
+    QCOMPARE(form_->points().Y(3), 62.0L);
+    // The result table, the chart and the line show the fit from before.
+    QCOMPARE(ResultTexts(form_.get()), results);
+    QCOMPARE(SeriesPoints(form_->calculatedSeries()), curve);
+    QCOMPARE(SeriesPoints(form_->measuredSeries()), measured);
+    QCoreApplication::processEvents();
+    QCOMPARE(Child<QLabel>(form_.get(), "lblFitQuality")->text(), quality);
+    QVERIFY(IsUnmarked(grid));
+    QVERIFY(DarkestLightness(Rendered(grid), CellRect(grid, 1, 5)) < 60);
+    // No step, and the data as they were.
+    QVERIFY(!form_->modified());
+    QVERIFY(!Action(form_.get(), "mnuUndo")->isEnabled());
+    QCOMPARE(grid->currentCol(), col);
+    QCOMPARE(grid->currentRow(), row);
+    QVERIFY(errors_.messages.isEmpty());
+}
+
+void TstMainFormEditing::escapeBringsBackTheDegreeTheEditLowered() {
+    SetPoints(*form_, {0, 1, 2, 3}, {1, 3, 2, 5});
+    Action(form_.get(), "mnuDim3")->trigger();
+    QComboBox* combo = DegreeCombo(form_.get());
+    QCOMPARE(ComboItems(combo), Range(1, 3));
+    StringGrid* grid = ParamGrid(form_.get());
+
+    TypeIntoCell(grid, 1, 4, QStringLiteral("0"));  // x = 0 twice: a quadratic at most
+    QCOMPARE(ComboItems(combo), Range(1, 2));
+    QCOMPARE(form_->coefCount(), 3);
+    QTest::keyClick(grid->inplaceEditor(), Qt::Key_Escape);
+    QCOMPARE(grid->cell(1, 4), QStringLiteral("3"));
+    QCOMPARE(form_->coefCount(), 4);
+    QCOMPARE(ComboItems(combo), Range(1, 3));
+    QCOMPARE(combo->currentText(), QStringLiteral("3"));
+    QCOMPARE(CheckedDegreeItems(form_.get()), QList<int>{3});
+    QVERIFY(ResultTexts(form_.get())[3] != QLatin1String("0"));
+}
+
+void TstMainFormEditing::enterMovesToTheCellBelow() {
+    StringGrid* grid = ParamGrid(form_.get());
+    grid->setFocus();
+    grid->setCurrentCell(2, 3);
+    PressKeys(QStringLiteral("5\n6\n"));
+    QVERIFY(!grid->inplaceEditor());
+    QCOMPARE(grid->cell(2, 3), QStringLiteral("5"));
+    QCOMPARE(grid->cell(2, 4), QStringLiteral("6"));
+    QCOMPARE(form_->points().Y(3), 5.0L);
+    QCOMPARE(form_->points().Y(4), 6.0L);
+    QCOMPARE(grid->currentCol(), 2);
+    QCOMPARE(grid->currentRow(), 5);
+    // Two edits, two steps.
+    QCOMPARE(Action(form_.get(), "mnuUndo")->text(), QStringLiteral("元に戻す: セルの編集(&U)"));
+    Action(form_.get(), "mnuUndo")->trigger();
+    QCOMPARE(grid->cell(2, 4), QStringLiteral("93"));
+    QCOMPARE(grid->cell(2, 3), QStringLiteral("5"));
+    Action(form_.get(), "mnuUndo")->trigger();
+    QCOMPARE(grid->cell(2, 3), QStringLiteral("62"));
+    QVERIFY(!Action(form_.get(), "mnuUndo")->isEnabled());
+    QVERIFY(errors_.messages.isEmpty());
+}
+
+void TstMainFormEditing::enterInTheLastRowStaysThere() {
+    StringGrid* grid = ParamGrid(form_.get());
+    grid->setFocus();
+    grid->setCurrentCell(1, 8);
+    PressKeys(QStringLiteral("7\n"));
+    QCOMPARE(grid->currentRow(), 8);
+    QCOMPARE(grid->cell(1, 8), QStringLiteral("7"));
+    PressKeys(QStringLiteral("9\n"));
+    QCOMPARE(grid->currentRow(), 8);
+    QCOMPARE(grid->rowCount(), 9);  // no row is added
+    QCOMPARE(grid->cell(1, 8), QStringLiteral("9"));
+    QCOMPARE(form_->points().X(8), 9.0L);
+}
+
+void TstMainFormEditing::deleteEmptiesTheSelectedBlockAsOneStep_data() {
+    QTest::addColumn<bool>("drag");
+    QTest::newRow("Shift and the arrows") << false;
+    QTest::newRow("a drag of the mouse") << true;
+}
+
+void TstMainFormEditing::deleteEmptiesTheSelectedBlockAsOneStep() {
+    QFETCH(bool, drag);
+    StringGrid* grid = ParamGrid(form_.get());
+    const QStringList results = ResultTexts(form_.get());
+    const QList<QPointF> curve = SeriesPoints(form_->calculatedSeries());
+    const QList<QPointF> measured = SeriesPoints(form_->measuredSeries());
+    QAction* undo = Action(form_.get(), "mnuUndo");
+
+    // x and y of rows 3 to 5: two columns, three rows, from the current cell.
+    grid->setFocus();
+    if (drag) {
+        QWidget* viewport = grid->viewport();
+        const QPoint from = grid->visualRect(grid->model()->index(2, 0)).center();
+        const QPoint to = grid->visualRect(grid->model()->index(4, 1)).center();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    } else {
+        grid->setCurrentCell(1, 3);
+        QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+    }
+    QCOMPARE(grid->currentCol(), 1);
+    QCOMPARE(grid->currentRow(), 3);
+    QCOMPARE(grid->selectedBlock(), QRect(1, 3, 2, 3));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QVERIFY(!grid->inplaceEditor());
+    QStringList xs = kSampleX, ys = kSampleY;
+    for (int k = 2; k <= 4; ++k) {
+        xs[k].clear();
+        ys[k].clear();
+    }
+    QCOMPARE(Column(grid, 1), xs);
+    QCOMPARE(Column(grid, 2), ys);
+    // Marked as emptied cells are: the first one does not read, the cells
+    // after it wait for it; the fit keeps the values in use.
+    QCOMPARE(grid->cellMark(1, 3).toolTip, kNotANumber);
+    for (const auto& [col, row] : {std::pair{2, 3}, {1, 4}, {2, 4}, {1, 5}, {2, 5}, {1, 6}})
+        QVERIFY(grid->cellMark(col, row).toolTip.contains(QStringLiteral("読み込まれません")));
+    // As seen: the current cell light red under its focus frame, the
+    // cells after it in grey.
+    const QImage marked = Rendered(grid);
+    const QColor first = CellBackground(marked, CellRect(grid, 1, 3));
+    QVERIFY2(first.red() > first.green() + 15 && first.red() > first.blue() + 10, qPrintable(first.name()));
+    QVERIFY(DarkestLightness(marked, CellRect(grid, 1, 6)) > 100);
+    QCOMPARE(form_->points().X(3), 1.0L);
+    QCOMPARE(form_->points().Y(5), -10.0L);
+    QCOMPARE(ResultTexts(form_.get()), results);
+    QCOMPARE(SeriesPoints(form_->calculatedSeries()), curve);
+    QCOMPARE(SeriesPoints(form_->measuredSeries()), measured);
+    QVERIFY(form_->modified());
+    QCOMPARE(undo->text(), QStringLiteral("元に戻す: 削除(&U)"));
+
+    // One step: Ctrl+Z takes back all six cells and the marks.
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Column(grid, 1), kSampleX);
+    QCOMPARE(Column(grid, 2), kSampleY);
+    QVERIFY(IsUnmarked(grid));
+    QVERIFY(!form_->modified());
+    QVERIFY(!undo->isEnabled());
+    QCOMPARE(ResultTexts(form_.get()), results);
+
+    // Emptied again, then filled cell by cell: the fit waits for the last.
+    QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(Column(grid, 1), xs);
+    grid->setCurrentCell(1, 3);
+    PressKeys(QStringLiteral("1\n2\n4\n"));
+    grid->setCurrentCell(2, 3);
+    PressKeys(QStringLiteral("60\n93\n"));
+    QCOMPARE(ResultTexts(form_.get()), results);
+    QCOMPARE(grid->cellMark(2, 5).toolTip, kNotANumber);
+    PressKeys(QStringLiteral("-10\n"));
+    QVERIFY(IsUnmarked(grid));
+    QCOMPARE(form_->points().Y(3), 60.0L);
+    QVERIFY(ResultTexts(form_.get()) != results);
+    QVERIFY(SeriesPoints(form_->measuredSeries()).contains(QPointF(1, 60)));
+    QVERIFY(errors_.messages.isEmpty());
+}
+
+void TstMainFormEditing::deleteEmptiesTheCurrentCellAlone() {
+    StringGrid* grid = ParamGrid(form_.get());
+    QAction* undo = Action(form_.get(), "mnuUndo");
+    grid->setFocus();
+    grid->setCurrentCell(2, 2);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QCOMPARE(grid->cell(2, 2), QString());
+    QCOMPARE(grid->cell(1, 2), QStringLiteral("0"));
+    QCOMPARE(grid->cellMark(2, 2).toolTip, kNotANumber);
+    QVERIFY(!grid->inplaceEditor());
+    QCOMPARE(undo->text(), QStringLiteral("元に戻す: 削除(&U)"));
+    // Empty already: no second step.
+    QTest::keyClick(grid, Qt::Key_Delete);
+    undo->trigger();
+    QCOMPARE(grid->cell(2, 2), QStringLiteral("3"));
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(!form_->modified());
+}
+
+void TstMainFormEditing::deleteInTheEditorIsTheEditorsOwnKey() {
+    StringGrid* grid = ParamGrid(form_.get());
+    grid->setFocus();
+    grid->setCurrentCell(2, 3);
+    QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);  // a block, which the editor ignores
+    grid->setCurrentCell(2, 3);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QLineEdit* editor = grid->inplaceEditor();
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QCOMPARE(grid->inplaceEditor(), editor);
+    QCOMPARE(editor->text(), QStringLiteral("2"));
+    QCOMPARE(form_->points().Y(3), 2.0L);
+    QCOMPARE(grid->cell(2, 4), QStringLiteral("93"));
+    QCOMPARE(Action(form_.get(), "mnuUndo")->text(), QStringLiteral("元に戻す: セルの編集(&U)"));
+}
+
+void TstMainFormEditing::rowCommandsActOnTheCurrentCellOfABlock() {
+    StringGrid* grid = ParamGrid(form_.get());
+    grid->setFocus();
+    grid->setCurrentCell(1, 3);
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+    Action(form_.get(), "mnuDeleteRow")->trigger();
+    QStringList xs = kSampleX;
+    xs.removeAt(2);
+    QCOMPARE(Column(grid, 1), xs);
+
+    // Dragged upwards: the cell pressed is current, and the insert goes there.
+    QWidget* viewport = grid->viewport();
+    const QPoint from = grid->visualRect(grid->model()->index(4, 1)).center();
+    const QPoint to = grid->visualRect(grid->model()->index(1, 1)).center();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    QCOMPARE(grid->selectedBlock(), QRect(2, 2, 1, 4));
+    Action(form_.get(), "tbtnInsert")->trigger();
+    xs.insert(4, QStringLiteral("0"));
+    QCOMPARE(Column(grid, 1), xs);
+    QVERIFY(errors_.messages.isEmpty());
 }
 
 QTEST_MAIN(TstMainFormEditing)

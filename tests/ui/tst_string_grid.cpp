@@ -1,6 +1,9 @@
 #include "ui/string_grid.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -222,7 +225,6 @@ private slots:
     void closingTheEditorKeepsTheTypedText_data() {
         QTest::addColumn<int>("closeKey");
         QTest::newRow("enter") << int(Qt::Key_Return);
-        QTest::newRow("escape") << int(Qt::Key_Escape);
         QTest::newRow("arrow down") << int(Qt::Key_Down);
         QTest::newRow("closed by the program") << 0;
     }
@@ -236,7 +238,7 @@ private slots:
             QTest::keyClick(grid_->inplaceEditor(), Qt::Key(closeKey));
         else
             grid_->closeInplaceEditor();
-        QCoreApplication::processEvents();  // Enter closes the editor through a queued call
+        QCoreApplication::processEvents();  // the editor goes once it is hidden
         QVERIFY(!grid_->inplaceEditor());
         grid_->closeInplaceEditor();  // none open: nothing happens
         QCOMPARE(grid_->cell(1, 4), QStringLiteral("8"));
@@ -348,15 +350,203 @@ private slots:
         QCOMPARE(events_.size(), editing ? 1 : 0);
     }
 
+    // Escape reports the cancel while the editor is still open, so the owner
+    // can write back the text before the close ends the edit.
+    void escapeReportsTheCancelBeforeTheEditorCloses() {
+        QStringList order;
+        connect(grid_.get(), &StringGrid::editCancelled, grid_.get(), [&] {
+            order << QStringLiteral("cancelled");
+            QVERIFY(grid_->inplaceEditor());
+            QCOMPARE(grid_->cell(1, 4), QStringLiteral("8"));
+            grid_->setCell(1, 4, QStringLiteral("1,4"));  // the owner's text
+        });
+        connect(grid_.get(), &StringGrid::editorClosed, grid_.get(),
+                [&] { order << QStringLiteral("closed"); });
+        grid_->setFocus();
+        grid_->setCurrentCell(1, 4);
+        QTest::keyClick(grid_.get(), '8');
+        QTest::keyClick(grid_->inplaceEditor(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QVERIFY(!grid_->inplaceEditor());
+        QCOMPARE(order, (QStringList{"cancelled", "closed"}));
+        QCOMPARE(grid_->cell(1, 4), QStringLiteral("1,4"));
+        QCOMPARE(events_.size(), 1);  // the keystroke; writing back raises nothing
+        QCOMPARE(grid_->currentRow(), 4);
+        QVERIFY(grid_->hasFocus());
+    }
+
+    void enterEndsTheEditAndMovesDown_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("rowAfter");
+        QTest::newRow("return") << int(Qt::Key_Return) << 2 << 3;
+        QTest::newRow("enter of the keypad") << int(Qt::Key_Enter) << 4 << 5;
+        QTest::newRow("last row stays") << int(Qt::Key_Return) << 5 << 5;
+    }
+    void enterEndsTheEditAndMovesDown() {
+        QFETCH(int, key);
+        QFETCH(int, row);
+        QFETCH(int, rowAfter);
+        QSignalSpy closed(grid_.get(), &StringGrid::editorClosed);
+        grid_->setFocus();
+        grid_->setCurrentCell(2, row);
+        QTest::keyClick(grid_.get(), '5');
+        const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        QTest::keyClick(grid_->inplaceEditor(), Qt::Key(key), modifiers);
+        QVERIFY(!grid_->inplaceEditor());
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(grid_->cell(2, row), QStringLiteral("5"));
+        QCOMPARE(grid_->currentCol(), 2);
+        QCOMPARE(grid_->currentRow(), rowAfter);
+        QCOMPARE(grid_->selectedBlock(), QRect(2, rowAfter, 1, 1));
+        // The next number starts an edit there.
+        QTest::keyClick(QApplication::focusWidget(), '6');
+        QVERIFY(grid_->inplaceEditor());
+        QCOMPARE(grid_->cell(2, rowAfter), QStringLiteral("6"));
+        if (rowAfter != row) QCOMPARE(grid_->cell(2, row), QStringLiteral("5"));
+    }
+
+    // The current cell is the block's anchor: Shift with the moving keys
+    // moves the far corner, a plain key moves the current cell alone.
+    void shiftAndTheMovingKeysSelectABlockFromTheCurrentCell_data() {
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QRect>("block");
+        using K = QList<int>;
+        QTest::newRow("down") << QPoint(1, 2) << K{Qt::Key_Down} << QRect(1, 2, 1, 2);
+        QTest::newRow("right, down, down")
+            << QPoint(1, 2) << K{Qt::Key_Right, Qt::Key_Down, Qt::Key_Down} << QRect(1, 2, 2, 3);
+        QTest::newRow("up and back") << QPoint(2, 4) << K{Qt::Key_Up, Qt::Key_Up, Qt::Key_Down}
+                                     << QRect(2, 3, 1, 2);
+        QTest::newRow("left past the edge")
+            << QPoint(2, 3) << K{Qt::Key_Left, Qt::Key_Left} << QRect(1, 3, 2, 1);
+        QTest::newRow("down past the end")
+            << QPoint(1, 4) << K{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << QRect(1, 4, 1, 2);
+        QTest::newRow("page down") << QPoint(1, 1) << K{Qt::Key_PageDown} << QRect(1, 1, 1, 5);
+    }
+    void shiftAndTheMovingKeysSelectABlockFromTheCurrentCell() {
+        QFETCH(QPoint, from);
+        QFETCH(QList<int>, keys);
+        QFETCH(QRect, block);
+        grid_->setBlockSelection(true);
+        grid_->setFocus();
+        grid_->setCurrentCell(from.x(), from.y());
+        for (int key : keys) QTest::keyClick(grid_.get(), Qt::Key(key), Qt::ShiftModifier);
+        QCOMPARE(grid_->selectedBlock(), block);
+        QCOMPARE(grid_->selectionModel()->selectedIndexes().size(), block.width() * block.height());
+        QCOMPARE(grid_->currentCol(), from.x());
+        QCOMPARE(grid_->currentRow(), from.y());
+        QVERIFY(!grid_->inplaceEditor());
+        // Drawn as selected: every cell of the block, and only those, off
+        // the plain background.
+        const QImage shown = grid_->grab().toImage();
+        const QColor plain = grid_->palette().color(QPalette::Base);
+        for (int row = 1; row < grid_->rowCount(); ++row)
+            for (int col = 1; col < grid_->colCount(); ++col) {
+                const QRect r = grid_->visualRect(grid_->model()->index(row - 1, col - 1));
+                const QPoint at =
+                    grid_->viewport()->mapTo(grid_.get(), QPoint(r.right() - 2, r.center().y()));
+                QVERIFY2((shown.pixelColor(at) != plain) == block.contains(col, row),
+                         qPrintable(QStringLiteral("cell %1,%2").arg(col).arg(row)));
+            }
+        // A plain key: the current cell moves and is selected alone.
+        QTest::keyClick(grid_.get(), Qt::Key_Right);
+        QCOMPARE(grid_->selectedBlock(), QRect(2, from.y(), 1, 1));
+        QCOMPARE(grid_->selectionModel()->selectedIndexes().size(), 1);
+        QVERIFY(events_.isEmpty());
+    }
+
+    void shiftWithALetterStillTypes() {
+        grid_->setBlockSelection(true);
+        grid_->setFocus();
+        grid_->setCurrentCell(1, 2);
+        QTest::keyClick(grid_.get(), 'E', Qt::ShiftModifier);
+        QVERIFY(grid_->inplaceEditor());
+        QCOMPARE(grid_->cell(1, 2), QStringLiteral("E"));
+    }
+
+    void aDragSelectsABlockFromThePressedCell() {
+        grid_->setBlockSelection(true);
+        QWidget* viewport = grid_->viewport();
+        const QPoint press = cellCentre(*grid_, 2, 4);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, press);
+        for (const QPoint to : {cellCentre(*grid_, 2, 3), cellCentre(*grid_, 1, 2)}) {
+            QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(viewport, &move);
+        }
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, cellCentre(*grid_, 1, 2));
+        QCOMPARE(grid_->selectedBlock(), QRect(1, 2, 2, 3));
+        QCOMPARE(grid_->currentCol(), 2);
+        QCOMPARE(grid_->currentRow(), 4);
+        // Beyond the last row the block reaches it and stops.
+        QTest::mousePress(viewport, Qt::LeftButton, {}, cellCentre(*grid_, 1, 3));
+        const QPoint below(cellCentre(*grid_, 1, 3).x(), viewport->height() + 40);
+        QMouseEvent move(QEvent::MouseMove, below, viewport->mapToGlobal(below), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, below);
+        QCOMPARE(grid_->selectedBlock(), QRect(1, 3, 1, 3));
+        QCOMPARE(grid_->currentRow(), 3);
+    }
+
+    // A new grid selects one cell at a time: Shift with a click moves there.
     void oneCellSelectedAtATime() {
         const QPoint a = cellCentre(*grid_, 1, 1);
         const QPoint b = cellCentre(*grid_, 2, 3);
         QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, a);
         QTest::mouseClick(grid_->viewport(), Qt::LeftButton, Qt::ShiftModifier, b);
-        const QModelIndexList selected = grid_->selectionModel()->selectedIndexes();
-        QCOMPARE(selected.size(), 1);
+        QCOMPARE(grid_->selectionModel()->selectedIndexes().size(), 1);
         QCOMPARE(grid_->currentCol(), 2);
         QCOMPARE(grid_->currentRow(), 3);
+        grid_->setFocus();
+        QTest::keyClick(grid_.get(), Qt::Key_Up, Qt::ShiftModifier);
+        QCOMPARE(grid_->selectedBlock(), QRect(2, 2, 1, 1));
+    }
+
+    void shiftWithAClickSelectsUpToTheClickedCell() {
+        grid_->setBlockSelection(true);
+        const QPoint a = cellCentre(*grid_, 1, 1);
+        const QPoint b = cellCentre(*grid_, 2, 3);
+        QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, a);
+        QTest::mouseClick(grid_->viewport(), Qt::LeftButton, Qt::ShiftModifier, b);
+        QCOMPARE(grid_->selectionModel()->selectedIndexes().size(), 6);
+        QCOMPARE(grid_->selectedBlock(), QRect(1, 1, 2, 3));
+        QCOMPARE(grid_->currentCol(), 1);
+        QCOMPARE(grid_->currentRow(), 1);
+        // A click without Shift, Ctrl too, selects its one cell.
+        QTest::mouseClick(grid_->viewport(), Qt::LeftButton, Qt::ControlModifier, b);
+        QCOMPARE(grid_->selectionModel()->selectedIndexes().size(), 1);
+        QCOMPARE(grid_->selectedBlock(), QRect(2, 3, 1, 1));
+    }
+
+    // Delete on the grid asks its owner to empty the block; in the editor
+    // it deletes a character, as the editor's own key.
+    void deleteAsksForTheBlockToBeEmptied() {
+        grid_->setBlockSelection(true);
+        QSignalSpy deletes(grid_.get(), &StringGrid::deleteRequested);
+        grid_->setFocus();
+        grid_->setCurrentCell(1, 2);
+        QTest::keyClick(grid_.get(), Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(grid_.get(), Qt::Key_Delete);
+        QCOMPARE(deletes.count(), 1);
+        QCOMPARE(grid_->cell(1, 2), QStringLiteral("1,2"));  // the owner's part
+        QVERIFY(!grid_->inplaceEditor());
+
+        QTest::keyClick(grid_.get(), Qt::Key_F2);
+        QLineEdit* editor = grid_->inplaceEditor();
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Home);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QCOMPARE(editor->text(), QStringLiteral(",2"));
+        QCOMPARE(grid_->cell(1, 2), QStringLiteral(",2"));
+        QCOMPARE(deletes.count(), 1);
+        QCOMPARE(events_.size(), 1);
+
+        grid_->closeInplaceEditor();
+        grid_->setEditable(false);
+        QTest::keyClick(grid_.get(), Qt::Key_Delete);
+        QCOMPARE(deletes.count(), 1);
     }
 };
 

@@ -44,6 +44,9 @@ private slots:
     void viewCommandsAreNoSteps();
     void theEditorUndoesItsOwnTypingFirst();
     void anEditBackToItsTextIsNoStep();
+    void escapeLeavesNoStepAndModifiedAsItWas_data();
+    void escapeLeavesNoStepAndModifiedAsItWas();
+    void redoOfEmptiedCellsEmptiesThemAgain();
     void theItemsNameTheStepsAroundAnEditBackAtItsText();
     void modifiedAtAndAwayFromTheSavedPosition();
     void undoBringsBackAnOpenedOverFile();
@@ -239,6 +242,78 @@ void TstUndo::anEditBackToItsTextIsNoStep() {
     // Each keystroke marked the data modified; ending where it started, the
     // edit changed nothing, Modified neither.
     QVERIFY(!form_->modified());
+}
+
+void TstUndo::escapeLeavesNoStepAndModifiedAsItWas_data() {
+    QTest::addColumn<QString>("before");  // what came before the edit
+    QTest::addColumn<bool>("modified");
+    QTest::newRow("nothing") << "" << false;
+    QTest::newRow("an edit") << "edit" << true;
+    QTest::newRow("an edit, saved") << "save" << false;
+    QTest::newRow("an undone row command") << "undone" << false;
+}
+
+void TstUndo::escapeLeavesNoStepAndModifiedAsItWas() {
+    QFETCH(QString, before);
+    QFETCH(bool, modified);
+    if (before == QLatin1String("edit") || before == QLatin1String("save")) Edit(2, 1, QStringLiteral("81"));
+    if (before == QLatin1String("save")) form_->SaveDataFile(TempPath(QStringLiteral("saved.csv")));
+    if (before == QLatin1String("undone")) {
+        Action(form_.get(), "mnuAddRow")->trigger();
+        Undo()->trigger();
+    }
+    QCOMPARE(form_->modified(), modified);
+    const QString undoText = Undo()->text();
+    const bool canUndo = Undo()->isEnabled();
+    const QString redoText = Redo()->text();
+    const bool canRedo = Redo()->isEnabled();
+    const Shown shown = WhatIsShown();
+
+    StringGrid* grid = ParamGrid(form_.get());
+    TypeIntoCell(grid, 2, 2, QStringLiteral("45"));
+    QVERIFY(form_->modified());
+    QCOMPARE(Undo()->text(), QStringLiteral("元に戻す: セルの編集(&U)"));
+    QVERIFY(!Redo()->isEnabled());  // the edit would drop what redo offers
+    QTest::keyClick(grid->inplaceEditor(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(grid->cell(2, 2), QStringLiteral("3"));
+    QCOMPARE(form_->modified(), modified);
+    QCOMPARE(Undo()->text(), undoText);
+    QCOMPARE(Undo()->isEnabled(), canUndo);
+    QCOMPARE(Redo()->text(), redoText);
+    QCOMPARE(Redo()->isEnabled(), canRedo);
+    QVERIFY(WhatIsShown() == shown);
+    // Undo and redo go on from where the edit began.
+    if (canRedo) {
+        Redo()->trigger();
+        QCOMPARE(form_->points().ParamCount, 9);
+    } else if (canUndo) {
+        Undo()->trigger();
+        QCOMPARE(grid->cell(2, 1), QStringLiteral("80"));
+        QCOMPARE(form_->modified(), before == QLatin1String("save"));  // away from the saved edit
+    }
+    QVERIFY(errors_.messages.isEmpty());
+}
+
+void TstUndo::redoOfEmptiedCellsEmptiesThemAgain() {
+    StringGrid* grid = ParamGrid(form_.get());
+    grid->setFocus();
+    grid->setCurrentCell(1, 2);
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    const Shown shown = WhatIsShown();
+    QCOMPARE(grid->cell(1, 3), QString());
+    Undo()->trigger();
+    QCOMPARE(grid->cell(1, 2), QStringLiteral("0"));
+    QCOMPARE(grid->cell(1, 3), QStringLiteral("1"));
+    QCOMPARE(Redo()->text(), QStringLiteral("やり直し: 削除(&R)"));
+    Redo()->trigger();
+    QCOMPARE(grid->cell(1, 2), QString());
+    QCOMPARE(grid->cell(1, 3), QString());
+    QCOMPARE(grid->cell(2, 2), QStringLiteral("3"));
+    QVERIFY(WhatIsShown() == shown);
+    QVERIFY(form_->modified());
 }
 
 // While the open editor's cell is back at its text, closing it keeps no
