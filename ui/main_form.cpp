@@ -13,6 +13,7 @@
 #include "ui/product.h"
 #include "ui/result_view.h"
 #include "ui/settings.h"
+#include "ui/view_3d_controls.h"
 #include "ui/string_grid.h"
 #include "ui/up_down.h"
 
@@ -75,9 +76,7 @@ void TMainForm::ShowChartAppearance() { chart_->ShowAppearance(state().Appearanc
 void TMainForm::ShowMarginPositions() { margins_->Show(viewOptions().margins); }
 
 void TMainForm::AssignHelpContexts() {
-    chk3D->setProperty(kHelpContextProperty, kHelp3D);
     cmbDim->setProperty(kHelpContextProperty, kHelpDegreeList);
-    trb3D->setProperty(kHelpContextProperty, kHelp3D);
     pointTable_->grid()->setProperty(kHelpContextProperty, kHelpMainScreen);
     resultView_->grid()->setProperty(kHelpContextProperty, kHelpMainScreen);
     chart_->widget()->setProperty(kHelpContextProperty, kHelpMainScreen);

@@ -36,6 +36,7 @@ class TDegreeComparisonForm;
 class PointTableView;
 class ResultView;
 class MarginControls;
+class View3DControls;
 
 inline constexpr int kNarrowWindowWidth = 545;  // 2D: the track bar's column is cut off
 inline constexpr int kWideWindowWidth = 590;  // 3D: the track bar shows right of the chart
@@ -259,11 +260,10 @@ private:
 
     // Controls.
     QToolBar* ToolBar1 = nullptr;
-    QCheckBox* chk3D = nullptr;
+    View3DControls* view3D_ = nullptr;  // chk3D and trb3D
     QLabel* Label2 = nullptr;
     QComboBox* cmbDim = nullptr;
     MainChartView* chart_ = nullptr;  // Chart1
-    QSlider* trb3D = nullptr;
     MarginControls* margins_ = nullptr;  // udYMax, udYMin, udXMin, udXMax
     PointTableView* pointTable_ = nullptr;  // stgActual
     ResultView* resultView_ = nullptr;  // stgResolved and its pop-up menu pumResolved

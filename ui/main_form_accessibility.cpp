@@ -20,12 +20,9 @@ namespace zorvell::ui {
 
 void TMainForm::BuildAccessibility() {
     NameDropDownListsByTheirOwnName();
-    // Controls without a caption are named by their hint; the check box's
-    // caption names it, and its hint says more.
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{cmbDim, trb3D, pointTable_->grid(), resultView_->grid()})
+    // Controls without a caption are named by their hint.
+    for (QWidget* control : std::initializer_list<QWidget*>{cmbDim, pointTable_->grid(), resultView_->grid()})
         control->setAccessibleName(control->toolTip());
-    chk3D->setAccessibleDescription(chk3D->toolTip());
     connect(&chartModel(), &chart::ChartModel::changed, this, &TMainForm::ShowChartDescription);
     ShowChartDescription();
 }

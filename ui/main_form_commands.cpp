@@ -11,6 +11,7 @@
 #include "ui/point_table_view.h"
 #include "ui/result_view.h"
 #include "ui/settings.h"
+#include "ui/view_3d_controls.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -70,14 +71,12 @@ void TMainForm::ShowViewSwitches(const ViewChanges& which) {
     const ViewState& v = document_->view();
     if (which.margins) ShowMarginPositions();
     commands_->ShowViewTicks(v);
-    if (which.view3D) {
-        chk3D->setChecked(v.view3D);
-        trb3D->setVisible(v.view3D);
-        // The wide window shows the track bar's column right of the chart.
-        setOuterSize({v.view3D ? kWideWindowWidth : kNarrowWindowWidth, outerSize().height()});
+    if (which.view3D || which.angle3D) {
+        view3D_->Show(v.view3D, v.angle3D);
+        chart_->Show3D(v.view3D, v.angle3D);
     }
-    if (which.angle3D) trb3D->setValue(v.angle3D);
-    if (which.view3D || which.angle3D) chart_->Show3D(v.view3D, v.angle3D);
+    // The wide window shows the track bar's column right of the chart.
+    if (which.view3D) setOuterSize({v.view3D ? kWideWindowWidth : kNarrowWindowWidth, outerSize().height()});
 }
 
 void TMainForm::BuildEditMenu(QMenu* mnuEdit) {

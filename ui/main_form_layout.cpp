@@ -23,6 +23,7 @@
 #include "ui/result_view.h"
 #include "ui/string_grid.h"
 #include "ui/up_down.h"
+#include "ui/view_3d_controls.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -78,11 +79,7 @@ void TMainForm::BuildForm() {
 }
 
 void TMainForm::BuildControls(QWidget* client) {
-    chk3D = new QCheckBox(QStringLiteral("3次元表示(&A)"), client);
-    chk3D->setObjectName(QStringLiteral("chk3D"));
-    // Never narrower than its caption needs with the substitute font.
-    chk3D->setGeometry(280, 5, std::max(89, chk3D->sizeHint().width()), 17);
-    chk3D->setToolTip(QStringLiteral("3次元表示オプション"));
+    view3D_ = new View3DControls(client, this);
 
     // No buddy: the accelerator of this label moves no focus.
     Label2 = new AcceleratorLabel(QStringLiteral("次数(&D)："), client);
@@ -95,19 +92,6 @@ void TMainForm::BuildControls(QWidget* client) {
     cmbDim->setGeometry(440, 3, 84, 20);
     cmbDim->setEditable(false);
     cmbDim->setToolTip(QStringLiteral("次数選択リスト"));
-
-    trb3D = new QSlider(Qt::Vertical, client);
-    trb3D->setObjectName(QStringLiteral("trb3D"));
-    trb3D->setGeometry(544, 32, 33, 329);
-    trb3D->setInvertedAppearance(true);  // the minimum at the top
-    trb3D->setInvertedControls(true);
-    trb3D->setTickPosition(QSlider::TicksRight);
-    trb3D->setTickInterval(1);
-    trb3D->setSingleStep(1);
-    trb3D->setPageStep(2);
-    trb3D->setRange(kAngle3DMinimum, kAngle3DMaximum);
-    trb3D->setValue(kAngle3DStart);
-    trb3D->setToolTip(QStringLiteral("3次元表示の俯瞰角度"));
 
     margins_ = new MarginControls(client, this);
 
@@ -140,9 +124,9 @@ void TMainForm::SetTabOrder() {
     StringGrid* const stgResolved = resultView_->grid();
     QLabel* const lblFitQuality = fitQuality_->label();
     const auto [udYMax, udYMin, udXMax, udXMin] = margins_->inTabOrder();
-    QWidget* const order[] = {chk3D,         cmbDim,   stgActual,        stgResolved,
-                              lblFitQuality, ToolBar1, chart_->widget(), udYMax,
-                              udYMin,        udXMax,   udXMin,           trb3D};
+    QWidget* const order[] = {
+        view3D_->checkBox(), cmbDim, stgActual, stgResolved, lblFitQuality, ToolBar1,
+        chart_->widget(),    udYMax, udYMin,    udXMax,      udXMin,        view3D_->trackBar()};
     // Qt leaves a control without focus out of the order it is given, so
     // the line is placed while it could take the focus.
     const Qt::FocusPolicy linePolicy = lblFitQuality->focusPolicy();
@@ -179,8 +163,8 @@ void TMainForm::WireCommands() {
 
     Wire(margins_, &MarginControls::moved, ZORVELL_HANDLER(udXMinClick), true);
     // The check box's handler runs on every change of its state, the program's too.
-    Wire(chk3D, &QCheckBox::toggled, ZORVELL_HANDLER(chk3DClick), true);
-    Wire(trb3D, &QSlider::valueChanged, ZORVELL_HANDLER(trb3DChange), true);
+    Wire(view3D_, &View3DControls::toggled, ZORVELL_HANDLER(chk3DClick), true);
+    Wire(view3D_, &View3DControls::angleChanged, ZORVELL_HANDLER(trb3DChange), true);
     // Only the user's pick: a selection made by the program raises nothing.
     Wire(cmbDim, &QComboBox::activated, ZORVELL_HANDLER(cmbDimChange));
     Wire(pointTable_, &PointTableView::cellEdited, ZORVELL_HANDLER(stgActualSetEditText), true);
