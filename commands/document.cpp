@@ -174,9 +174,16 @@ void Document::ShowPictureOrRefit(const std::shared_ptr<const ShownPicture>& pic
     }
 }
 
-void Document::ShowHere() {
+void Document::NameFile(const FilePath& fileName, DocumentChange& change) {
+    if (history_->FileNameHere() == fileName) return;
+    history_->SetFileNameHere(fileName);
+    change.fileName = true;
+}
+
+void Document::ShowHere(const FilePath& fileNameBefore) {
     DocumentChange change;
     change.wholeState = true;
+    change.fileName = fileName() != fileNameBefore;
     // The fit shown there may belong to other data (after a row command, New
     // or a failed fit): it comes back as it was, unless the view has changed
     // since, and then the state is fitted as the view is now.
@@ -191,8 +198,9 @@ void Document::Undo() {
         Report(change);
         return;
     }
+    const FilePath fileNameBefore = fileName();
     history_->Undo();
-    ShowHere();
+    ShowHere(fileNameBefore);
 }
 
 void Document::Redo() {
@@ -202,8 +210,9 @@ void Document::Redo() {
         Report(change);
         return;
     }
+    const FilePath fileNameBefore = fileName();
     history_->Redo();
-    ShowHere();
+    ShowHere(fileNameBefore);
 }
 
 void Document::New() {
@@ -217,6 +226,7 @@ void Document::New() {
     NoFitResult(*result_);
     ShowResult(change);
     history_->Record(QStringLiteral("新規作成"), before, change.state, std::move(shownBefore));
+    NameFile({}, change);
     Report(change);
 }
 
@@ -244,6 +254,7 @@ OpenedFile Document::Open(const FilePath& fileName, bool takeColumns) {
     DocumentChange change;
     Step(
         QStringLiteral("開く"), [&content](WorkingState& s) { return OpenData(s, content); }, change);
+    NameFile(fileName, change);
     Report(change);
     opened.opened = true;
     opened.fitFailure = ResultFailure(*result_);
@@ -251,8 +262,14 @@ OpenedFile Document::Open(const FilePath& fileName, bool takeColumns) {
 }
 
 void Document::ImportColumns(const PointColumns& block) {
-    Run(QStringLiteral("数値の列の読み込み"),
-        [&block](WorkingState& s) { return zorvell::ImportColumns(s, block); });
+    DocumentChange change;
+    Step(
+        QStringLiteral("数値の列の読み込み"),
+        [&block](WorkingState& s) { return zorvell::ImportColumns(s, block); }, change);
+    // Another program's file: 上書き保存 must not write a data file over it.
+    NameFile({}, change);
+    Report(change);
+    if (change.state.refit) ThrowIfFailed(*result_);
 }
 
 void Document::SaveAs(const FilePath& fileName, bool storeTitles) {
@@ -270,6 +287,7 @@ void Document::SaveAs(const FilePath& fileName, bool storeTitles) {
         SaveWorkingState(fileName, *state_, shownCoefTexts_);
     }
     history_->MarkSaved();
+    NameFile(fileName, change);
     Report(change);
 }
 
@@ -334,6 +352,7 @@ void Document::Replace(const WorkingState& state, bool recalculate) {
     history_->Clear();  // its steps were made on another state
     DocumentChange change;
     change.wholeState = true;
+    NameFile({}, change);  // given data, from no file
     if (recalculate) Refit(change);
     Report(change);
     if (recalculate) ThrowIfFailed(*result_);

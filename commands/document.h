@@ -63,6 +63,8 @@ struct DocumentChange {
     bool wholeState = false;
     // What undo and redo offer may have changed.
     bool history = false;
+    // The name of the file the data belong to (fileName()) changed.
+    bool fileName = false;
     // A result is shown: result(). `paint` is the recalculation whose
     // coefficients, points and curve the table and the chart show now (the
     // result itself, or an earlier fit an undo brings back), none where they
@@ -101,6 +103,11 @@ public:
     const WorkingState& state() const { return *state_; }
     const ViewState& view() const { return view_; }
     const EditHistory& history() const { return *history_; }
+    // The file the data came from or went to last, which 上書き保存 writes:
+    // set by Open and a complete Save As, none after New, an import of
+    // number columns or a Replace; undo and redo bring back the name that
+    // went with the data they bring back.
+    const FilePath& fileName() const { return history_->FileNameHere(); }
     // The last recalculation, and the degree of the curve the chart draws
     // (-1 for none).
     const Recalculation& result() const { return *result_; }
@@ -181,11 +188,13 @@ private:
     // The result now shown, painted where it reached its coefficients.
     void ShowResult(DocumentChange& change);
     void Report(DocumentChange& change);
-    // After an undo or redo.
-    void ShowHere();
+    // After an undo or redo, from the file name `fileNameBefore`.
+    void ShowHere(const FilePath& fileNameBefore);
     // `picture` again where it was drawn in the view as it is now;
     // otherwise the state fitted in the view as it is.
     void ShowPictureOrRefit(const std::shared_ptr<const ShownPicture>& picture, DocumentChange& change);
+    // The data belong to `fileName` from here on.
+    void NameFile(const FilePath& fileName, DocumentChange& change);
     void ChangeView(const ViewChanges& which, bool refit);
     std::shared_ptr<const ShownPicture> CurrentPicture();
 

@@ -27,6 +27,23 @@ const std::shared_ptr<const ShownPicture>& EditHistory::PictureAt(int position) 
     return position == 0 ? startPicture_ : steps_[static_cast<std::size_t>(position - 1)].pictureAfter;
 }
 
+const FilePath& EditHistory::FileNameAt(int position) const {
+    return position == 0 ? startFileName_ : steps_[static_cast<std::size_t>(position - 1)].fileNameAfter;
+}
+
+void EditHistory::SetFileNameHere(FilePath fileName) {
+    if (index_ == 0) {
+        startFileName_ = std::move(fileName);
+        return;
+    }
+    Step& step = steps_[static_cast<std::size_t>(index_ - 1)];
+    bytes_ -= step.bytes;
+    step.fileNameAfter = std::move(fileName);
+    step.bytes = StepBytes(step);
+    bytes_ += step.bytes;
+    Trim();
+}
+
 std::size_t EditHistory::PictureBytesAt(int position) const {
     const std::shared_ptr<const ShownPicture>& picture = PictureAt(position);
     if (!picture || (position > 0 && PictureAt(position - 1) == picture)) return 0;
@@ -83,6 +100,7 @@ void EditHistory::Add(const QString& name, const StateRecord& before, const Chan
     step.change = std::move(change);
     step.changesData = changes.countsAsChange || changes.startsAfresh;
     step.freshAfter = changes.startsAfresh;
+    step.fileNameAfter = FileNameAt(index_);  // until the command names another
     step.bytes = StepBytes(step);
     bytes_ += step.bytes;
     steps_.push_back(std::move(step));
@@ -123,7 +141,8 @@ void EditHistory::KeepValuesReadAnew(const StateRecord& before) {
 
 std::size_t EditHistory::StepBytes(const Step& step) {
     return sizeof(Step) + step.change.Bytes() - sizeof(StateChange) +
-        static_cast<std::size_t>(step.name.capacity()) * sizeof(QChar);
+        static_cast<std::size_t>(step.name.capacity()) * sizeof(QChar) +
+        HeapBytes(step.fileNameAfter.bytes());
 }
 
 void EditHistory::BeginKeystroke(TableCell cell) {
@@ -201,6 +220,7 @@ void EditHistory::DropOldest() {
     else if (cleanIndex_ > 0)
         --cleanIndex_;
     startPicture_ = std::move(first.pictureAfter);
+    startFileName_ = std::move(first.fileNameAfter);
     steps_.pop_front();
     --index_;
     ++dropped_;
@@ -233,6 +253,8 @@ void EditHistory::MarkSaved() {
 }
 
 void EditHistory::Clear() {
+    // The data stay, and with them the file they belong to.
+    FilePath fileName = FileNameHere();
     cellEditBefore_.reset();
     cellEditPicture_.reset();
     steps_.clear();
@@ -242,6 +264,7 @@ void EditHistory::Clear() {
     cleanIndex_ = state_.Modified ? -1 : 0;
     freshAtStart_ = false;
     startPicture_.reset();
+    startFileName_ = std::move(fileName);
     emit changed();
 }
 

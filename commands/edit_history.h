@@ -3,7 +3,9 @@
 // changed it, named in the user's words, holding what it changed both ways.
 // A cell edit is one step from its first keystroke to the end of the edit.
 // Each position also keeps the picture the window showed there when it was
-// last left, so that undo and redo show that picture again.
+// last left, so that undo and redo show that picture again, and the name of
+// the file its data came from or went to last (none after New or an import
+// of number columns), so that undo and redo bring that name back with them.
 //
 // Modified after an undo or redo follows the data, not the way there: false
 // where the data count as unchanged (the start, until the first complete Save
@@ -22,6 +24,7 @@
 #include "commands/shown_result.h"
 #include "commands/state_record.h"
 #include "core/working_state.h"
+#include "io/file_path.h"
 
 #include <QObject>
 #include <QString>
@@ -98,6 +101,11 @@ public:
     // The picture shown at this position when the history last left it;
     // none where it never did.
     const std::shared_ptr<const ShownPicture>& ShownHere() const { return PictureAt(index_); }
+    // The file the data at this position belong to: a new step takes the
+    // name of the position it starts from, New, Open, an import and a
+    // complete Save As set it where they leave the history.
+    const FilePath& FileNameHere() const { return FileNameAt(index_); }
+    void SetFileNameHere(FilePath fileName);
 
     // A complete Save As at the current position.
     void MarkSaved();
@@ -125,6 +133,7 @@ private:
         // a New or Open that changed nothing came right after it.
         bool freshAfter = false;
         std::shared_ptr<const ShownPicture> pictureAfter;
+        FilePath fileNameAfter;
         std::size_t bytes = 0;  // of the step itself, the picture aside
     };
 
@@ -137,6 +146,7 @@ private:
     static std::size_t StepBytes(const Step& step);
     std::shared_ptr<const ShownPicture> PictureNow() const;
     const std::shared_ptr<const ShownPicture>& PictureAt(int position) const;
+    const FilePath& FileNameAt(int position) const;
     void SetPictureAt(int position, std::shared_ptr<const ShownPicture> picture);
     // The bytes a position's picture adds: none where the position before
     // shows the same one.
@@ -158,6 +168,7 @@ private:
     std::size_t bytes_ = 0;
     bool freshAtStart_ = false;  // a New or Open at position 0 that changed nothing
     std::shared_ptr<const ShownPicture> startPicture_;  // the picture at position 0
+    FilePath startFileName_;  // the file name at position 0
     PictureSource pictureSource_;
     std::optional<StateRecord> cellEditBefore_;
     std::shared_ptr<const ShownPicture> cellEditPicture_;  // shown before its first keystroke

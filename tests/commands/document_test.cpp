@@ -2,7 +2,8 @@
 // once; the view settings are never an undo step and never Modified; New shows
 // no fit; undo and redo bring back the picture of their position while the
 // view is the one it was drawn in; a fit a keystroke breaks is reported at the
-// cell; Open and Save As change the state only when they succeed.
+// cell; Open and Save As change the state only when they succeed; the name of
+// the file the data belong to follows them through the history.
 
 #include "commands/appearance_commands.h"
 #include "commands/degree_commands.h"
@@ -673,6 +674,89 @@ TEST_F(DocumentTest, AFailedSaveAsThrowsAndLeavesModifiedSet) {
         EXPECT_TRUE(s().Modified);
     }
     EXPECT_FALSE(QDir(QString::fromStdString(folder.Path("no such folder"))).exists());
+}
+
+// The file the data belong to, which 上書き保存 writes: each command names
+// the file or none, a refused or failed one leaves the name as it was, and
+// undo and redo bring back the name that went with the data they bring back.
+TEST_F(DocumentTest, TheFileNameFollowsTheDataThroughTheHistory) {
+    const FilePath a = FilePath::FromBytes(folder.Path("a.csv"));
+    const FilePath b = FilePath::FromBytes(folder.Path("b.csv"));
+    const FilePath columns = FilePath::FromBytes(folder.Path("columns.csv"));
+    const FilePath neither = FilePath::FromBytes(folder.Path("neither.csv"));
+    test::WriteBytes(columns.bytes(), "1,2\r\n3,5\r\n4,9\r\n");
+    test::WriteBytes(neither.bytes(), "hello\r\nworld\r\n");
+    {
+        Document other;
+        other.TypeInCell({2, 1}, "5");
+        other.EndCellEdit();
+        other.SaveAs(b);
+    }
+    const FilePath none;
+    const auto import = [&] {
+        const OpenedFile opened = doc.Open(columns);
+        ASSERT_FALSE(opened.opened);
+        EXPECT_EQ(doc.fileName(), b);  // not yet taken: nothing changed
+        ASSERT_TRUE(opened.columns);
+        doc.ImportColumns(*opened.columns);
+    };
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        FilePath name;
+        bool reported;  // the report says the name changed
+    } steps[] = {
+        {"an edit",
+         [&] {
+             Edit({2, 1}, "70");
+         },
+         none, false},
+        {"Save As", [&] { doc.SaveAs(a); }, a, true},
+        {"an edit after it",
+         [&] {
+             Edit({2, 1}, "71");
+         },
+         a, false},
+        {"Open", [&] { doc.Open(b); }, b, true},
+        {"New", [&] { doc.New(); }, none, true},
+        {"undo of New", [&] { doc.Undo(); }, b, true},
+        {"undo of Open", [&] { doc.Undo(); }, a, true},
+        {"undo of the edit", [&] { doc.Undo(); }, a, false},
+        {"redo of the edit", [&] { doc.Redo(); }, a, false},
+        {"redo of Open", [&] { doc.Redo(); }, b, true},
+        {"redo of New", [&] { doc.Redo(); }, none, true},
+        {"undo of New again", [&] { doc.Undo(); }, b, true},
+        {"number columns taken", import, none, true},
+        {"undo of the columns", [&] { doc.Undo(); }, b, true},
+        {"a degree", [&] { doc.ChooseDegree(2); }, b, false},
+        {"a failed Save As", [&] { EXPECT_ANY_THROW(doc.SaveAs(FilePath::FromBytes(folder.Root()))); }, b,
+         false},
+        {"a refused Open", [&] { EXPECT_ANY_THROW(doc.Open(neither)); }, b, false},
+        {"a history begun anew", [&] { doc.ForgetHistory(); }, b, false},
+        {"given data", [&] { doc.Replace(WorkingState()); }, none, true},
+    };
+    EXPECT_EQ(doc.fileName(), none);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        Reports reports(doc);
+        step.act();
+        EXPECT_EQ(doc.fileName().Shown(), step.name.Shown());
+        if (reports.count > 0) EXPECT_EQ(reports.last.fileName, step.reported);
+        EXPECT_TRUE(reports.count > 0 || !step.reported);
+    }
+}
+
+// Save As to the file the data belong to writes them there again, byte for
+// byte as a Save As to another file does.
+TEST_F(DocumentTest, ASaveToTheNamedFileWritesWhatSaveAsWrites) {
+    const FilePath a = FilePath::FromBytes(folder.Path("a.csv"));
+    const FilePath other = FilePath::FromBytes(folder.Path("other.csv"));
+    doc.SaveAs(a);
+    Edit({2, 1}, "70");
+    doc.SaveAs(doc.fileName());
+    doc.SaveAs(other);
+    EXPECT_EQ(test::ReadBytes(a.bytes()), test::ReadBytes(other.bytes()));
+    EXPECT_EQ(doc.fileName(), other);
 }
 
 }  // namespace
