@@ -10,7 +10,6 @@
 #include "ui/main_commands.h"
 #include "ui/margin_controls.h"
 #include "ui/point_table_view.h"
-#include "ui/product.h"
 #include "ui/result_view.h"
 #include "ui/settings.h"
 #include "ui/view_3d_controls.h"
@@ -50,7 +49,6 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     start.wholeState = true;
     ShowChange(start);
     ShowViewSwitches({true, true, true, true, true, true});
-    setWindowTitle(QString::fromUtf8(ProductTitle) + QStringLiteral(" Version") + ProductVersionText());
     setOuterSize({kNarrowWindowWidth, kLaidOutWindowHeight});
     CentreOnScreen(this);
     // From here on the window learns every change from the document's report.

@@ -120,6 +120,7 @@ public slots:
     // File
     void mnuNewClick();
     void mnuOpenClick();
+    void mnuSaveClick();
     void mnuSaveAsClick();
     void mnuExportClick();
     void mnuRecent1Click();
@@ -193,7 +194,7 @@ private:
     void CloseCellEditor();
     // Open and Save As once the editor is closed.
     void OpenFile(const FilePath& fileName);
-    void SaveFile(const QString& fileName);
+    void SaveFile(const FilePath& fileName);
     // Every margin becomes `value` percent, then the view is recalculated.
     void SetRangePosition(std::int16_t value);
     void BuildEditMenu(QMenu* mnuEdit);

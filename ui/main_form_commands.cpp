@@ -9,6 +9,7 @@
 #include "ui/error_boundary.h"
 #include "ui/main_commands.h"
 #include "ui/point_table_view.h"
+#include "ui/product.h"
 #include "ui/result_view.h"
 #include "ui/settings.h"
 #include "ui/view_3d_controls.h"
@@ -65,6 +66,7 @@ void TMainForm::ShowChange(const DocumentChange& change) {
     if (change.failedCell.isValid())
         pointTable_->MarkFitFailure(change.failedCell, QString::fromStdString(change.failure));
     if (change.history) UpdateUndoCommands();
+    setWindowTitle(MainWindowCaption(document_->fileName(), modified()));  // Modified may follow any change
 }
 
 void TMainForm::ShowViewSwitches(const ViewChanges& which) {

@@ -1,18 +1,13 @@
-// The file commands: New, Open, Save As and Exit, and the two data-file
+// The file commands: New, Open, 上書き保存, Save As and Exit, and the two data-file
 // dialogs; the questions they ask are in ui/file_questions.
 
 #include "ui/main_form.h"
 
-#include "chart/chart_model.h"
-#include "commands/file_commands.h"
 #include "commands/stored_titles.h"
 #include "io/data_file.h"
 #include "io/file_save.h"
-#include "io/regular_file.h"
-#include "io/state_file.h"
 #include "ui/file_chooser.h"
 #include "ui/file_questions.h"
-#include "ui/result_view.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -22,7 +17,6 @@
 #include <exception>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace zorvell::ui {
@@ -81,6 +75,14 @@ void TMainForm::OpenFile(const FilePath& fileName) {
     }
 }
 
+// 上書き保存: the data's own file, by Save As's route; Save As where they have none.
+void TMainForm::mnuSaveClick() {
+    if (const FilePath fileName = document_->fileName(); !fileName.empty())
+        SaveFile(fileName);
+    else
+        mnuSaveAsClick();
+}
+
 void TMainForm::mnuSaveAsClick() {
     if (const std::optional<QString> fileName = saveDialog_->Choose()) SaveFile(*fileName);
 }
@@ -89,7 +91,7 @@ void TMainForm::SaveDataFile(const QString& fileName) {
     WithCellEditorClosed([&] { SaveFile(fileName); });
 }
 
-void TMainForm::SaveFile(const QString& fileName) {
+void TMainForm::SaveFile(const FilePath& fileName) {
     // Titles the file cannot hold as they are are saved as it holds them
     // once the user agrees; otherwise nothing is written.
     const std::vector<UnsavableText> unsavable = UnsavableTitles(state());

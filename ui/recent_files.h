@@ -12,8 +12,9 @@ namespace zorvell::ui {
 inline constexpr int kRecentFileCount = 4;
 
 // Widest name a recent item shows, in average characters of the menu's
-// font: a longer name loses its middle, so the menu stays narrow.
-inline constexpr int kRecentItemWidthInCharacters = 48;
+// font: a longer name loses its middle, so the menu, whose shortcut column
+// holds Ctrl+Shift+S, stays narrow.
+inline constexpr int kRecentItemWidthInCharacters = 44;
 
 // `files` with `file` put first: named by its absolute path, an earlier
 // entry of the same file removed, the oldest dropped beyond the limit.

@@ -271,6 +271,7 @@ void TstAccessibility::hiddenRecentFileItemsStayOutOfTheTree() {
     };
     const QStringList withoutFiles{QStringLiteral("新規作成(N)"),
                                    QStringLiteral("開く(O)..."),
+                                   QStringLiteral("上書き保存(S)"),
                                    QStringLiteral("名前を付けて保存(A)..."),
                                    QStringLiteral("図をファイルに出力(E)..."),
                                    QStringLiteral("印刷(P)"),
@@ -284,10 +285,10 @@ void TstAccessibility::hiddenRecentFileItemsStayOutOfTheTree() {
     form_->OpenDataFile(second);
     const QStringList names = itemNames();
     QCOMPARE(names.size(), withoutFiles.size() + 2);
-    QCOMPARE(names.mid(0, 4), withoutFiles.mid(0, 4));
-    QVERIFY2(names.at(4).contains(QStringLiteral("other_titles.csv")), qPrintable(names.at(4)));
-    QVERIFY2(names.at(5).contains(QStringLiteral("eight_points.csv")), qPrintable(names.at(5)));
-    QCOMPARE(names.mid(6), withoutFiles.mid(4));
+    QCOMPARE(names.mid(0, 5), withoutFiles.mid(0, 5));
+    QVERIFY2(names.at(5).contains(QStringLiteral("other_titles.csv")), qPrintable(names.at(5)));
+    QVERIFY2(names.at(6).contains(QStringLiteral("eight_points.csv")), qPrintable(names.at(6)));
+    QCOMPARE(names.mid(7), withoutFiles.mid(5));
     SetRecentFilesSetting({});
 }
 

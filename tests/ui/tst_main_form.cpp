@@ -213,8 +213,8 @@ void TstMainForm::menusHoldTheirItemsInOrder_data() {
     // No file opened yet: the recent-file items and their separator are not
     // in the menu (tst_main_form_recent and tst_accessibility fill them).
     QTest::newRow("file") << "mnuFile"
-                          << "ﾌｧｲﾙ(&F)" << Entries{"mnuNew", "mnuOpen",  "mnuSaveAs", "mnuExport",
-                                                   "-",      "mnuPrint", "-",         "mnuExit"};
+                          << "ﾌｧｲﾙ(&F)" << Entries{"mnuNew", "mnuOpen",  "mnuSave", "mnuSaveAs", "mnuExport",
+                                                   "-",      "mnuPrint", "-",       "mnuExit"};
     QTest::newRow("edit") << "mnuEdit"
                           << "編集(&E)"
                           << Entries{"mnuUndo",     "mnuRedo",       "-", "pumPaste", "pumCopyTable",
@@ -278,6 +278,7 @@ void TstMainForm::menuItemsHaveCaptionsAndPictures_data() {
     } items[] = {
         {"mnuNew", "新規作成(N)", 0},
         {"mnuOpen", "開く(&O)...", 1},
+        {"mnuSave", "上書き保存(&S)", -1},
         {"mnuSaveAs", "名前を付けて保存(&A)...", 2},
         {"mnuExport", "図をファイルに出力(&E)...", -1},
         {"mnuPrint", "印刷(&P)", 3},
@@ -355,6 +356,7 @@ void TstMainForm::everyCommandReachesItsHandler_data() {
     } commands[] = {
         {"mnuNewClick", {"mnuNew", "tbtnNew"}},
         {"mnuOpenClick", {"mnuOpen", "tbtnOpen"}},
+        {"mnuSaveClick", {"mnuSave"}},
         {"mnuSaveAsClick", {"mnuSaveAs", "tbtnSave"}},
         {"mnuExportClick", {"mnuExport"}},
         {"mnuPrintClick", {"mnuPrint", "tbtnPrint"}},

@@ -1,6 +1,7 @@
 // The file commands of the main window: the question before changed data is
 // thrown away, New, Open, Save As and Exit through Qt's own file dialogs, the
-// question of the close box, and what each does to Modified.
+// question of the close box, and what each does to Modified; 上書き保存 and
+// the caption that names the file the data belong to.
 
 #include "modal_answers.h"
 #include "tst_main_form_support.h"
@@ -14,8 +15,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QListView>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -172,11 +175,20 @@ private slots:
     void saveDialogAsksBeforeReplacingAFile();
     void allFilesFilterShowsNamesWithoutADot();
     void completionListClosesWithTheDialog();
+    void ctrlSWritesTheNamedFileAsSaveAsWould();
+    void ctrlSAfterUndoingAnOpenWritesTheFileTheDataCameFrom_data();
+    void ctrlSAfterUndoingAnOpenWritesTheFileTheDataCameFrom();
+    void ctrlSAfterNumberColumnsIsSaveAs();
+    void captionNamesTheFile_data();
+    void captionNamesTheFile();
 
 private:
     void MarkModified();
     QString TempPath(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }
     QString CopyOfFixture(const char* name, const char* as);
+    // A key pressed where the user works: the parameter table, or its open
+    // cell editor.
+    void PressOnTheTable(Qt::Key key, Qt::KeyboardModifiers modifiers);
 
     std::unique_ptr<QTemporaryDir> dir_;
 };
@@ -967,6 +979,209 @@ void TstMainFormFile::completionListClosesWithTheDialog() {
     QCOMPARE(form_->chartModel().bottomAxis().title(), QStringLiteral("時間 t"));
     QVERIFY(popup);
     QVERIFY(!popup->isVisible());
+}
+
+void TstMainFormFile::PressOnTheTable(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    StringGrid* grid = ParamGrid(form_.get());
+    QWidget* target = grid->inplaceEditor() ? static_cast<QWidget*>(grid->inplaceEditor()) : grid;
+    // A file dialog that closed leaves no window active; the user clicks back.
+    form_->activateWindow();
+    QApplication::setActiveWindow(form_.get());
+    target->setFocus();
+    QTest::keyClick(target, key, modifiers);
+}
+
+namespace {
+
+QString Caption(const QString& name, bool modified) {
+    const QString program = QStringLiteral("Zorvell Version 1.01");
+    if (name.isEmpty()) return program;
+    return name + (modified ? QStringLiteral("*") : QString()) + QStringLiteral(" - ") + program;
+}
+
+constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
+constexpr Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+
+}  // namespace
+
+// Ctrl+S writes the file the data belong to, without a dialog, byte for byte
+// what Save As would write there; the caption loses its "*".
+void TstMainFormFile::ctrlSWritesTheNamedFileAsSaveAsWould() {
+    const QString named = TempPath("named.csv"), other = TempPath("other.csv");
+    ModalAnswers modal;
+    QCOMPARE(form_->windowTitle(), Caption({}, false));
+    // No file yet: Ctrl+S is Save As, with its dialog.
+    MarkModified();
+    QCOMPARE(form_->windowTitle(), Caption({}, false));
+    modal.add(ModalAnswers::TypeFileName(named));
+    PressOnTheTable(Qt::Key_S, kCtrl);
+    QCOMPARE(modal.seen(), QStringList{QStringLiteral("SaveDialog1")});
+    QCOMPARE(form_->windowTitle(), Caption(QStringLiteral("named.csv"), false));
+    const std::string first = test::ReadBytes(named.toStdString());
+
+    // Typed, its editor still open: the caption says the data changed.
+    TypeIntoCell(ParamGrid(form_.get()), 2, 3, QStringLiteral("44.5"));
+    QCOMPARE(form_->windowTitle(), Caption(QStringLiteral("named.csv"), true));
+    PressOnTheTable(Qt::Key_S, kCtrl);
+    QCOMPARE(errors_.messages, QStringList{});
+    QCOMPARE(modal.seen().size(), 1);  // no dialog
+    QVERIFY(!ParamGrid(form_.get())->inplaceEditor());
+    QVERIFY(!form_->modified());
+    QCOMPARE(form_->windowTitle(), Caption(QStringLiteral("named.csv"), false));
+    const std::string saved = test::ReadBytes(named.toStdString());
+    QVERIFY(saved != first);
+    QCOMPARE(ReadSections(named).at(QStringLiteral("出力y")).at(2), QStringLiteral("№3=44.5"));
+
+    // Save As into another file writes the same bytes, and names that file.
+    modal.add(ModalAnswers::TypeFileName(other));
+    PressOnTheTable(Qt::Key_S, kCtrlShift);
+    QCOMPARE(modal.seen(), (QStringList{QStringLiteral("SaveDialog1"), QStringLiteral("SaveDialog1")}));
+    QCOMPARE(test::ReadBytes(other.toStdString()), saved);
+    QCOMPARE(form_->windowTitle(), Caption(QStringLiteral("other.csv"), false));
+    // From here on Ctrl+S writes that one.
+    TypeIntoCell(ParamGrid(form_.get()), 2, 1, QStringLiteral("82"));
+    QCOMPARE(form_->windowTitle(), Caption(QStringLiteral("other.csv"), true));
+    PressOnTheTable(Qt::Key_S, kCtrl);
+    QCOMPARE(modal.seen().size(), 2);
+    QCOMPARE(test::ReadBytes(named.toStdString()), saved);
+    QCOMPARE(ReadSections(other).at(QStringLiteral("出力y")).at(0), QStringLiteral("№1=82"));
+    QVERIFY(modal.unexpected().isEmpty());
+}
+
+void TstMainFormFile::ctrlSAfterUndoingAnOpenWritesTheFileTheDataCameFrom_data() {
+    QTest::addColumn<bool>("savedFirst");  // the data before the Open were saved as a.csv
+    QTest::newRow("saved data") << true;
+    QTest::newRow("the start-up data") << false;
+}
+
+// Undo of an Open brings back the data before it, and with them the file
+// they belong to (none for data never saved): Ctrl+S never writes them into
+// the file that was opened.
+void TstMainFormFile::ctrlSAfterUndoingAnOpenWritesTheFileTheDataCameFrom() {
+    QFETCH(bool, savedFirst);
+    const QString a = TempPath("a.csv"), chosen = TempPath("chosen.csv");
+    const QString b = CopyOfFixture("ui/other_titles.csv", "b.csv");
+    const std::string bBytes = test::ReadBytes(b.toStdString());
+    ModalAnswers modal;
+    QStringList dialogs;
+    if (savedFirst) {
+        MarkModified();
+        modal.add(ModalAnswers::TypeFileName(a));
+        PressOnTheTable(Qt::Key_S, kCtrlShift);
+        dialogs << QStringLiteral("SaveDialog1");
+    }
+    const QString before = savedFirst ? QStringLiteral("a.csv") : QString();
+    modal.add(ModalAnswers::TypeFileName(b));
+    PressOnTheTable(Qt::Key_O, kCtrl);
+    dialogs << QStringLiteral("OpenDialog1");
+    QCOMPARE(form_->windowTitle(), Caption(QStringLiteral("b.csv"), false));
+    QCOMPARE(form_->chartModel().titleLines(),
+             (QStringList{QStringLiteral("電圧の測定"), QStringLiteral("第二回")}));
+
+    PressOnTheTable(Qt::Key_Z, kCtrl);
+    QCOMPARE(form_->windowTitle(), Caption(before, false));
+    QCOMPARE(form_->chartModel().titleLines(),
+             QStringList{QStringLiteral("最小二乗法による近似式解析プログラム")});
+    TypeIntoCell(ParamGrid(form_.get()), 2, 1, QStringLiteral("55"));
+    if (!savedFirst) modal.add(ModalAnswers::TypeFileName(chosen));
+    PressOnTheTable(Qt::Key_S, kCtrl);
+    if (!savedFirst) dialogs << QStringLiteral("SaveDialog1");
+    QCOMPARE(errors_.messages, QStringList{});
+    QCOMPARE(modal.seen(), dialogs);
+    QVERIFY(modal.allUsed());
+
+    const QString written = savedFirst ? a : chosen;
+    QCOMPARE(ReadSections(written).at(QStringLiteral("出力y")).at(0), QStringLiteral("№1=55"));
+    QCOMPARE(test::ReadBytes(b.toStdString()), bBytes);
+    QCOMPARE(form_->windowTitle(), Caption(QFileInfo(written).fileName(), false));
+    // Redo of the Open is out of reach now; the file opened again names itself.
+    modal.add(ModalAnswers::TypeFileName(b));
+    PressOnTheTable(Qt::Key_O, kCtrl);
+    QCOMPARE(form_->windowTitle(), Caption(QStringLiteral("b.csv"), false));
+}
+
+// A file of plain number columns opened as points names no file: Ctrl+S
+// asks for one, and never writes a data file over the user's own text.
+void TstMainFormFile::ctrlSAfterNumberColumnsIsSaveAs() {
+    const QString a = TempPath("a.csv"), plain = TempPath("plain.csv");
+    test::WriteBytes(plain.toStdString(), "1,2\n3,5\n4,9\n");
+    ModalAnswers modal;
+    MarkModified();
+    modal.add(ModalAnswers::TypeFileName(a));
+    PressOnTheTable(Qt::Key_S, kCtrlShift);
+    QCOMPARE(form_->windowTitle(), Caption(QStringLiteral("a.csv"), false));
+
+    modal.add(ModalAnswers::TypeFileName(plain));
+    modal.add(ModalAnswers::Click(QMessageBox::Ok));
+    PressOnTheTable(Qt::Key_O, kCtrl);
+    QCOMPARE(form_->points().ParamCount, 3);
+    QVERIFY(form_->modified());
+    QCOMPARE(form_->windowTitle(), Caption({}, true));
+
+    modal.add(ModalAnswers::Key(Qt::Key_Escape));
+    PressOnTheTable(Qt::Key_S, kCtrl);
+    QCOMPARE(modal.seen(),
+             (QStringList{QStringLiteral("SaveDialog1"), QStringLiteral("OpenDialog1"),
+                          QStringLiteral("PointColumnsQuestion"), QStringLiteral("SaveDialog1")}));
+    QVERIFY(modal.allUsed());
+    QCOMPARE(test::ReadBytes(plain.toStdString()), std::string("1,2\n3,5\n4,9\n"));
+    QVERIFY(form_->modified());
+    // Undo brings back the saved data, and the file they belong to.
+    PressOnTheTable(Qt::Key_Z, kCtrl);
+    QCOMPARE(form_->windowTitle(), Caption(QStringLiteral("a.csv"), false));
+    QCOMPARE(errors_.messages, QStringList{});
+}
+
+void TstMainFormFile::captionNamesTheFile_data() {
+    QTest::addColumn<QByteArray>("folder");  // under the test's folder, "" for none
+    QTest::addColumn<QByteArray>("name");  // as the file system holds it
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a plain name") << QByteArray() << QByteArray("data.csv") << "data.csv";
+    QTest::newRow("a Japanese name") << QByteArray() << QByteArray("電圧.csv") << "電圧.csv";
+    QTest::newRow("no folders") << QByteArray("測定/2024") << QByteArray("x.csv") << "x.csv";
+    QTest::newRow("code page 932, no UTF-8")
+        << QByteArray() << QByteArray("\x82\xA0.csv") << "\\x82\\xA0.csv";
+}
+
+// The caption names the file as the window manager shows it, a "*" after it
+// while the data are changed; New forgets it.
+void TstMainFormFile::captionNamesTheFile() {
+    QFETCH(QByteArray, folder);
+    QFETCH(QByteArray, name);
+    QFETCH(QString, shown);
+    std::string path = dir_->path().toStdString() + "/";
+    if (!folder.isEmpty()) {
+        path += folder.toStdString() + "/";
+        std::filesystem::create_directories(path);
+    }
+    path += name.toStdString();
+    std::filesystem::copy_file(Fixture("ui/other_titles.csv").toStdString(), path);
+    // The folder's own clean-up cannot name a file whose name is no UTF-8.
+    const auto remove = qScopeGuard([&] { std::filesystem::remove(path); });
+    // As the command line names it: bytes, whatever they are.
+    form_->OpenFileAtStartUp(FilePath::FromBytes(path));
+    QCOMPARE(errors_.messages, QStringList{});
+    QCOMPARE(form_->windowTitle(), Caption(shown, false));
+    QCOMPARE(form_->windowHandle()->title(), Caption(shown, false));
+
+    MarkModified();
+    QCOMPARE(form_->windowTitle(), Caption(shown, true));
+    PressOnTheTable(Qt::Key_Z, kCtrl);
+    QCOMPARE(form_->windowTitle(), Caption(shown, false));
+    PressOnTheTable(Qt::Key_Y, kCtrl);
+    QCOMPARE(form_->windowTitle(), Caption(shown, true));
+
+    // Ctrl+S writes it under its own bytes.
+    PressOnTheTable(Qt::Key_S, kCtrl);
+    QCOMPARE(errors_.messages, QStringList{});
+    QCOMPARE(form_->windowTitle(), Caption(shown, false));
+    QVERIFY(QString::fromStdString(DecodeCp932(test::ReadBytes(path))).contains(QStringLiteral("№1=81\r\n")));
+
+    ModalAnswers modal;
+    PressOnTheTable(Qt::Key_N, kCtrl);
+    QCOMPARE(form_->windowTitle(), Caption({}, false));
+    QCOMPARE(form_->windowHandle()->title(), Caption({}, false));
+    QVERIFY(modal.seen().isEmpty());
 }
 
 QTEST_MAIN(TstMainFormFile)

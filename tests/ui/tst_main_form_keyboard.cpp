@@ -424,21 +424,26 @@ void TstMainFormKeyboard::shiftF10OpensTheTablePopupAtTheCurrentCell() {
 void TstMainFormKeyboard::usualShortcutsCallTheFileHandlers_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("handler");
-    QTest::newRow("Ctrl+N") << "mnuNew" << int(Qt::Key_N) << "mnuNewClick";
-    QTest::newRow("Ctrl+O") << "mnuOpen" << int(Qt::Key_O) << "mnuOpenClick";
-    QTest::newRow("Ctrl+S") << "mnuSaveAs" << int(Qt::Key_S) << "mnuSaveAsClick";
-    QTest::newRow("Ctrl+P") << "mnuPrint" << int(Qt::Key_P) << "mnuPrintClick";
+    const int ctrl = int(Qt::ControlModifier), ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::newRow("Ctrl+N") << "mnuNew" << int(Qt::Key_N) << ctrl << "mnuNewClick";
+    QTest::newRow("Ctrl+O") << "mnuOpen" << int(Qt::Key_O) << ctrl << "mnuOpenClick";
+    QTest::newRow("Ctrl+S") << "mnuSave" << int(Qt::Key_S) << ctrl << "mnuSaveClick";
+    QTest::newRow("Ctrl+Shift+S") << "mnuSaveAs" << int(Qt::Key_S) << ctrlShift << "mnuSaveAsClick";
+    QTest::newRow("Ctrl+P") << "mnuPrint" << int(Qt::Key_P) << ctrl << "mnuPrintClick";
 }
 
 void TstMainFormKeyboard::usualShortcutsCallTheFileHandlers() {
     QFETCH(QString, item);
     QFETCH(int, key);
+    QFETCH(int, modifiers);
     QFETCH(QString, handler);
+    const auto mods = Qt::KeyboardModifiers(modifiers);
 
     // The menu item carries the shortcut, so its menu shows it.
     QAction* action = Action(form_.get(), item.toLatin1().constData());
-    QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key(key)));
+    QCOMPARE(action->shortcut(), QKeySequence(QKeyCombination(mods, Qt::Key(key))));
 
     // The open and save commands show their file dialog: cancel it.
     testing::ModalAnswers dialogs;
@@ -456,7 +461,7 @@ void TstMainFormKeyboard::usualShortcutsCallTheFileHandlers() {
         form_->activateWindow();
         QApplication::setActiveWindow(form_.get());
         widget->setFocus();
-        QTest::keyClick(widget, Qt::Key(key), Qt::ControlModifier);
+        QTest::keyClick(widget, Qt::Key(key), mods);
         QCOMPARE(QString::fromLatin1(handlers_.last), handler);
     }
     QVERIFY(errors_.messages.isEmpty());

@@ -167,7 +167,7 @@ void TstMainFormRecent::startUpOpensTheNamedFile() {
     QCOMPARE(errors_.messages, QStringList{});
     QCOMPARE(form_->chartModel().titleLines(), kOtherTitles);
     QVERIFY(!form_->modified());
-    QCOMPARE(form_->windowTitle(), QStringLiteral("Zorvell Version 1.01"));
+    QCOMPARE(form_->windowTitle(), QStringLiteral("電圧.csv - Zorvell Version 1.01"));
     QCOMPARE(RecentItems(form_.get()), QStringList{QStringLiteral("&1 電圧.csv")});
     QVERIFY(RecentSeparatorShown(form_.get()));
 }
