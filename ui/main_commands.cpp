@@ -209,7 +209,7 @@ MainCommands::MainCommands(TMainForm& form, QMenuBar* menuBar, QToolBar* toolBar
         {Item, "pumRow", "pumInsertRow", "行挿入(&I)", 4, nullptr, ZORVELL_HANDLER(mnuInsertRowClick)},
         {Item, "pumRow", "pumDeleteRow", "行削除(&D)", 5, nullptr, ZORVELL_HANDLER(mnuDeleteRowClick)},
         {Line, "pumRow"},
-        {Item, "pumRow", "pumCopyTable", "表をコピー(&C)", -1, nullptr, ZORVELL_HANDLER(pumCopyTableClick),
+        {Item, "pumRow", "pumCopyTable", "表をコピー(&T)", -1, nullptr, ZORVELL_HANDLER(pumCopyTableClick),
          &MainCommands::pumCopyTable, kKeepsEditor},
         {Item, "pumRow", "pumPaste", "貼り付け(&P)", -1, nullptr, ZORVELL_HANDLER(pumPasteClick),
          &MainCommands::pumPaste},
@@ -285,6 +285,15 @@ MainCommands::MainCommands(TMainForm& form, QMenuBar* menuBar, QToolBar* toolBar
     BuildRecentFileItems();
 }
 
+namespace {
+
+// The degree items' accelerators: their digits up to 10 (its last one), then
+// letters that the menu's other items (次数の比較(&C), 高精度計算(&P)) leave free.
+constexpr char kDegreeAccelerators[] = "1234567890ABEFGHIJKL";
+static_assert(sizeof kDegreeAccelerators - 1 == kMaxCoefs - 1, "one for each degree");
+
+}  // namespace
+
 void MainCommands::BuildDegreeItems(QMenu* mnuDimMenu) {
     // Radio items: a mark on the current degree only, none while only a
     // constant is possible, no empty boxes on the others.
@@ -293,7 +302,8 @@ void MainCommands::BuildDegreeItems(QMenu* mnuDimMenu) {
     QAction* const before = mnuDimMenu->actions().value(0);
     for (int k = 1; k <= 20; ++k) {
         const QByteArray name = "mnuDim" + QByteArray::number(k);
-        QAction* item = NewAction(mnuDimMenu, name.constData(), QString::number(k) + QStringLiteral("次"));
+        const QString text = QStringLiteral("%1次(&%2)").arg(k).arg(QLatin1Char(kDegreeAccelerators[k - 1]));
+        QAction* item = NewAction(mnuDimMenu, name.constData(), text);
         item->setData(k);  // the degree it chooses
         item->setCheckable(true);
         degreeGroup->addAction(item);

@@ -48,6 +48,8 @@ private slots:
     void menusHoldTheirItemsInOrder();
     void menuItemsHaveCaptionsAndPictures_data();
     void menuItemsHaveCaptionsAndPictures();
+    void menuAcceleratorsDoNotClash_data();
+    void menuAcceleratorsDoNotClash();
     void everyCommandReachesItsHandler_data();
     void everyCommandReachesItsHandler();
     void controlEventsReachTheirHandlers();
@@ -306,9 +308,6 @@ void TstMainForm::menuItemsHaveCaptionsAndPictures_data() {
         {"mnu3D", "3次元表示(&D)", 13},
         {"mnuBands", "信頼帯(&C)", -1},
         {"mnuResiduals", "残差表示(&R)", -1},
-        {"mnuDim1", "1次", -1},
-        {"mnuDim10", "10次", -1},
-        {"mnuDim20", "20次", -1},
         {"mnuAddRow", "行追加(&A)", 6},
         {"mnuInsertRow", "行挿入(&I)", 4},
         {"mnuDeleteRow", "行削除(&D)", 5},
@@ -324,12 +323,22 @@ void TstMainForm::menuItemsHaveCaptionsAndPictures_data() {
         {"pumAddRow", "行追加(&A)", 6},
         {"pumInsertRow", "行挿入(&I)", 4},
         {"pumDeleteRow", "行削除(&D)", 5},
-        {"pumCopyTable", "表をコピー(&C)", -1},
+        {"pumCopyTable", "表をコピー(&T)", -1},
         {"pumPaste", "貼り付け(&P)", -1},
         {"pumCopyCoef", "係数をコピー(&C)", -1},
     };
     for (const auto& item : items)
         QTest::newRow(item.name) << item.name << QString::fromUtf8(item.caption) << item.picture;
+    // The degree items: their digits up to 10, then the letters the 次数
+    // menu's other items leave free.
+    const char* const degreeKeys[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0",
+                                      "A", "B", "E", "F", "G", "H", "I", "J", "K", "L"};
+    for (int k = 1; k <= 20; ++k) {
+        const QByteArray name = "mnuDim" + QByteArray::number(k);
+        QTest::newRow(name.constData())
+            << QString::fromLatin1(name)
+            << QStringLiteral("%1次(&%2)").arg(k).arg(QLatin1String(degreeKeys[k - 1])) << -1;
+    }
 }
 
 void TstMainForm::menuItemsHaveCaptionsAndPictures() {
@@ -344,6 +353,45 @@ void TstMainForm::menuItemsHaveCaptionsAndPictures() {
     } else {
         QCOMPARE(action->icon().pixmap(16).toImage(), ImageListIcon(picture).pixmap(16).toImage());
     }
+}
+
+void TstMainForm::menuAcceleratorsDoNotClash_data() {
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("letters");  // the items' accelerators in order, "" where not checked
+    QTest::newRow("file") << "mnuFile"
+                          << "";
+    QTest::newRow("edit") << "mnuEdit"
+                          << "URPTCZ";
+    QTest::newRow("view") << "mnuView"
+                          << "";
+    QTest::newRow("degree") << "mnuDim"
+                            << "1234567890ABEFGHIJKLCP";
+    QTest::newRow("table") << "mnuTable"
+                           << "AID";
+    QTest::newRow("help") << "mnuHelp"
+                          << "";
+    QTest::newRow("chart pop-up") << "pumSize"
+                                  << "";
+    QTest::newRow("table pop-up") << "pumRow"
+                                  << "AIDTP";
+}
+
+// Each item of a menu has its own accelerator letter, so that the letter
+// runs it at once.
+void TstMainForm::menuAcceleratorsDoNotClash() {
+    QFETCH(QString, menu);
+    QFETCH(QString, letters);
+    QString found;
+    for (const QAction* action : Child<QMenu>(form_.get(), menu.toLatin1().constData())->actions()) {
+        if (action->isSeparator()) continue;
+        const QString text = action->text();
+        const qsizetype mark = text.indexOf(QLatin1Char('&'));
+        if (mark < 0 || mark + 1 >= text.size()) continue;
+        const QChar letter = text.at(mark + 1).toUpper();
+        QVERIFY2(!found.contains(letter), qPrintable(text));
+        found += letter;
+    }
+    if (!letters.isEmpty()) QCOMPARE(found, letters);
 }
 
 void TstMainForm::everyCommandReachesItsHandler_data() {

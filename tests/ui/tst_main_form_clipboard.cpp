@@ -187,7 +187,7 @@ void TstMainFormClipboard::popupMenusHoldTheClipboardItems() {
     QVERIFY(items.at(3)->isSeparator());
     QCOMPARE(items.at(4), Action(form_.get(), "pumCopyTable"));
     QCOMPARE(items.at(5), Action(form_.get(), "pumPaste"));
-    QCOMPARE(items.at(4)->text(), QStringLiteral("表をコピー(&C)"));
+    QCOMPARE(items.at(4)->text(), QStringLiteral("表をコピー(&T)"));
     QCOMPARE(items.at(5)->text(), QStringLiteral("貼り付け(&P)"));
     QCOMPARE(items.at(5)->shortcut(), QKeySequence(QKeySequence::Paste));
 

@@ -76,6 +76,8 @@ private slots:
     void shiftF10OpensTheTablePopupAtTheCurrentCell();
     void usualShortcutsCallTheFileHandlers_data();
     void usualShortcutsCallTheFileHandlers();
+    void degreeItemsAreChosenByTheirKeys_data();
+    void degreeItemsAreChosenByTheirKeys();
 
 private:
     QWidget* focusAfter(QWidget* start, Qt::KeyboardModifiers modifiers);
@@ -464,6 +466,38 @@ void TstMainFormKeyboard::usualShortcutsCallTheFileHandlers() {
         QTest::keyClick(widget, Qt::Key(key), mods);
         QCOMPARE(QString::fromLatin1(handlers_.last), handler);
     }
+    QVERIFY(errors_.messages.isEmpty());
+}
+
+void TstMainFormKeyboard::degreeItemsAreChosenByTheirKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("degree");
+    QTest::newRow("1") << int(Qt::Key_1) << 1;
+    QTest::newRow("5") << int(Qt::Key_5) << 5;
+    QTest::newRow("9") << int(Qt::Key_9) << 9;
+    QTest::newRow("0 for 10") << int(Qt::Key_0) << 10;
+    QTest::newRow("A for 11") << int(Qt::Key_A) << 11;
+    QTest::newRow("B for 12") << int(Qt::Key_B) << 12;
+    QTest::newRow("E for 13") << int(Qt::Key_E) << 13;
+    QTest::newRow("L for 20") << int(Qt::Key_L) << 20;
+}
+
+// Alt+D opens the 次数 menu, the item's key chooses its degree.
+void TstMainFormKeyboard::degreeItemsAreChosenByTheirKeys() {
+    QFETCH(int, key);
+    QFETCH(int, degree);
+    SetPoints(
+        *form_, 30, [](int i) { return i * 0.1; }, [](int i) { return i % 3; });
+    StringGrid* grid = ParamGrid(form_.get());
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_D, Qt::AltModifier);
+    auto* menu = Child<QMenu>(form_.get(), "mnuDim");
+    QTRY_VERIFY(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key(key));
+    QTRY_VERIFY(!menu->isVisible());
+    QCOMPARE(form_->coefCount(), degree + 1);
+    QCOMPARE(DegreeCombo(form_.get())->currentText(), QString::number(degree));
+    QCOMPARE(CheckedDegreeItems(form_.get()), QList<int>{degree});
     QVERIFY(errors_.messages.isEmpty());
 }
 
