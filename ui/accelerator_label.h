@@ -1,6 +1,7 @@
 #pragma once
-// A label that shows its accelerator underlined without having a focus
-// target. A plain QLabel shows the "&" itself when it has no buddy.
+// A label that shows its accelerator underlined, with a focus target (its
+// buddy, which the accelerator moves the focus to) or without one; a plain
+// QLabel shows the "&" itself when it has no buddy.
 
 #include <QLabel>
 
@@ -9,7 +10,7 @@ namespace zorvell::ui {
 class AcceleratorLabel : public QLabel {
     Q_OBJECT
 public:
-    // A screen reader gets the caption as shown: "次数(D)：", not "次数(&D)：".
+    // A screen reader gets the caption as shown: "次数(N)：", not "次数(&N)：".
     explicit AcceleratorLabel(const QString& text, QWidget* parent = nullptr);
 
     // The text as shown: without the "&", the accelerator underlined.

@@ -81,8 +81,8 @@ void TMainForm::BuildForm() {
 void TMainForm::BuildControls(QWidget* client) {
     view3D_ = new View3DControls(client, this);
 
-    // No buddy: the accelerator of this label moves no focus.
-    Label2 = new AcceleratorLabel(QStringLiteral("次数(&D)："), client);
+    // Alt+N moves the focus to the degree list (Alt+D is the 次数 menu's).
+    Label2 = new AcceleratorLabel(QStringLiteral("次数(&N)："), client);
     Label2->setObjectName(QStringLiteral("Label2"));
     // The label sizes itself to its text.
     Label2->setGeometry(QRect(QPoint(392, 7), Label2->sizeHint()));
@@ -92,6 +92,7 @@ void TMainForm::BuildControls(QWidget* client) {
     cmbDim->setGeometry(440, 3, 84, 20);
     cmbDim->setEditable(false);
     cmbDim->setToolTip(QStringLiteral("次数選択リスト"));
+    Label2->setBuddy(cmbDim);
 
     margins_ = new MarginControls(client, this);
 

@@ -28,7 +28,7 @@ EXPECTED = {
     "3次元表示の俯瞰角度": pyatspi.ROLE_SLIDER,
     "次数選択リスト": pyatspi.ROLE_COMBO_BOX,
     "メイン画面": pyatspi.ROLE_CHART,
-    "次数(D)：": pyatspi.ROLE_LABEL,
+    "次数(N)：": pyatspi.ROLE_LABEL,
 }
 # The axis value an up-down sets, as the chart shows it, read as its text.
 START_UP_TEXTS = {"Y軸の最大値": "248", "Y軸の最小値": "\u221296", "X軸の最大値": "13",

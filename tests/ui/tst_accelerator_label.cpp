@@ -53,7 +53,7 @@ void TstAcceleratorLabel::showsTheCaptionWithTheAcceleratorUnderlined_data() {
 
     QTest::newRow("main window, degree") << "MainForm"
                                          << "Label2"
-                                         << "次数(D)：" << 3;
+                                         << "次数(N)：" << 3;
     QTest::newRow("title dialog, main title") << "TitleDlg"
                                               << "Label1"
                                               << "主題(M)" << 3;

@@ -139,7 +139,7 @@ void TstAccessibility::controlsAreNamedByTheirHints_data() {
                                << "3次元表示(A)" << int(QAccessible::CheckBox);
     // The degree label's accelerator mark is no part of what is read.
     QTest::newRow("degree label") << "Label2"
-                                  << "次数(D)：" << int(QAccessible::StaticText);
+                                  << "次数(N)：" << int(QAccessible::StaticText);
 }
 
 void TstAccessibility::controlsAreNamedByTheirHints() {

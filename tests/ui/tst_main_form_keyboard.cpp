@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QMap>
+#include <QLabel>
 #include <QMenu>
 #include <QPrinter>
 #include <QScrollBar>
@@ -78,6 +79,8 @@ private slots:
     void usualShortcutsCallTheFileHandlers();
     void degreeItemsAreChosenByTheirKeys_data();
     void degreeItemsAreChosenByTheirKeys();
+    void altNMovesTheFocusToTheDegreeList_data();
+    void altNMovesTheFocusToTheDegreeList();
 
 private:
     QWidget* focusAfter(QWidget* start, Qt::KeyboardModifiers modifiers);
@@ -498,6 +501,33 @@ void TstMainFormKeyboard::degreeItemsAreChosenByTheirKeys() {
     QCOMPARE(form_->coefCount(), degree + 1);
     QCOMPARE(DegreeCombo(form_.get())->currentText(), QString::number(degree));
     QCOMPARE(CheckedDegreeItems(form_.get()), QList<int>{degree});
+    QVERIFY(errors_.messages.isEmpty());
+}
+
+void TstMainFormKeyboard::altNMovesTheFocusToTheDegreeList_data() {
+    QTest::addColumn<QString>("from");
+    QTest::newRow("the table") << "stgActual";
+    QTest::newRow("the result table") << "stgResolved";
+    QTest::newRow("the check box") << "chk3D";
+    QTest::newRow("an up-down") << "udXMin";
+}
+
+// The label "次数(N)：" hands its key to the list beside it: Alt+N, then the
+// arrow keys choose the degree.
+void TstMainFormKeyboard::altNMovesTheFocusToTheDegreeList() {
+    QFETCH(QString, from);
+    auto* label = Child<QLabel>(form_.get(), "Label2");
+    QComboBox* combo = DegreeCombo(form_.get());
+    QCOMPARE(label->text(), QStringLiteral("次数(&N)："));
+    QCOMPARE(label->buddy(), combo);
+    auto* widget = Child<QWidget>(form_.get(), from.toLatin1().constData());
+    widget->setFocus();
+    QVERIFY(widget->hasFocus());
+    QTest::keyClick(widget, Qt::Key_N, Qt::AltModifier);
+    QVERIFY(combo->hasFocus());
+    QCOMPARE(form_->coefCount(), 6);  // the focus alone chooses nothing
+    QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(form_->coefCount(), 7);
     QVERIFY(errors_.messages.isEmpty());
 }
 
