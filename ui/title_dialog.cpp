@@ -38,10 +38,10 @@ AcceleratorLabel* NewLabel(QWidget* parent, const char* name, const QString& tex
     return label;
 }
 
-// The labels' accelerators (Alt+M, Alt+X, Alt+Y) have no action, and no
-// other Alt key types into a box either: the text boxes would otherwise
-// take the letter as typed text. Alt keys that stand for a button (Alt+H)
-// are shortcuts, which run before a key reaches the box.
+// No Alt key types into a box: the text boxes would otherwise take the
+// letter as typed text. Alt keys that stand for a label (Alt+M, Alt+X,
+// Alt+Y, which move the focus to its box) or a button (Alt+H) are
+// shortcuts, which run before a key reaches the box.
 class AltKeysTypeNothing : public QObject {
 public:
     using QObject::QObject;
@@ -146,7 +146,7 @@ TTitleDlg::TTitleDlg(QWidget* parent) : TOKBottomDlg(parent) {
     setClientSize({345, 214});
     Bevel1->setGeometry(8, 8, 329, 161);
 
-    // The labels have no focus target: their accelerators move no focus.
+    // Each label's accelerator moves the focus to the box below or beside it.
     Label1 = NewLabel(this, "Label1", QStringLiteral("主題(&M)"), {24, 32, 41, 12});
 
     memMainTitle = new QPlainTextEdit(this);
@@ -168,6 +168,9 @@ TTitleDlg::TTitleDlg(QWidget* parent) : TOKBottomDlg(parent) {
     edtYTitle = new MarkedLineEdit(this);
     edtYTitle->setObjectName(QStringLiteral("edtYTitle"));
     edtYTitle->setGeometry(96, 130, 217, 20);
+    Label1->setBuddy(memMainTitle);
+    Label2->setBuddy(edtXTitle);
+    Label3->setBuddy(edtYTitle);
 
     // Below the boxes, inside the frame: names what Save As could not keep.
     lblUnsavable = new QLabel(this);

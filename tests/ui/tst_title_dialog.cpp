@@ -91,8 +91,8 @@ private slots:
     void everyOpeningReloadsTheTitles();
     void okHoldsTheFocusAtEveryOpening_data();
     void okHoldsTheFocusAtEveryOpening();
-    void altKeysOfTheLabelsTypeNothing_data();
-    void altKeysOfTheLabelsTypeNothing();
+    void altKeysOfTheLabelsMoveTheFocusAndTypeNothing_data();
+    void altKeysOfTheLabelsMoveTheFocusAndTypeNothing();
     void blocksTheMainWindowOnly();
     void controlsDoNotOverlap();
     void charactersAFileCannotHoldAreMarkedAsTyped();
@@ -357,22 +357,29 @@ void TstTitleDialog::okHoldsTheFocusAtEveryOpening() {
     }
 }
 
-void TstTitleDialog::altKeysOfTheLabelsTypeNothing_data() {
+// Each label's letter moves the focus to its box, and no Alt key types.
+void TstTitleDialog::altKeysOfTheLabelsMoveTheFocusAndTypeNothing_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("selectAll");
-    QTest::newRow("Alt+M in the memo") << "memMainTitle" << int(Qt::Key_M) << false;
-    QTest::newRow("Alt+X in the x-axis title") << "edtXTitle" << int(Qt::Key_X) << false;
-    QTest::newRow("Alt+Y in the y-axis title") << "edtYTitle" << int(Qt::Key_Y) << false;
-    QTest::newRow("Alt+X over a selected title") << "edtYTitle" << int(Qt::Key_X) << true;
-    QTest::newRow("Alt+M over the selected main title") << "memMainTitle" << int(Qt::Key_M) << true;
-    QTest::newRow("another Alt key") << "edtXTitle" << int(Qt::Key_Q) << false;
+    QTest::addColumn<QString>("focus");  // the box that has the focus afterwards
+    QTest::newRow("Alt+M in the memo") << "memMainTitle" << int(Qt::Key_M) << false << "memMainTitle";
+    QTest::newRow("Alt+X in the x-axis title") << "edtXTitle" << int(Qt::Key_X) << false << "edtXTitle";
+    QTest::newRow("Alt+Y in the y-axis title") << "edtYTitle" << int(Qt::Key_Y) << false << "edtYTitle";
+    QTest::newRow("Alt+X over a selected title") << "edtYTitle" << int(Qt::Key_X) << true << "edtXTitle";
+    QTest::newRow("Alt+M over the selected main title")
+        << "memMainTitle" << int(Qt::Key_M) << true << "memMainTitle";
+    QTest::newRow("Alt+Y from the memo") << "memMainTitle" << int(Qt::Key_Y) << false << "edtYTitle";
+    QTest::newRow("Alt+M from the y-axis title") << "edtYTitle" << int(Qt::Key_M) << false << "memMainTitle";
+    QTest::newRow("Alt+X from the OK button") << "OKBtn" << int(Qt::Key_X) << false << "edtXTitle";
+    QTest::newRow("another Alt key") << "edtXTitle" << int(Qt::Key_Q) << false << "edtXTitle";
 }
 
-void TstTitleDialog::altKeysOfTheLabelsTypeNothing() {
+void TstTitleDialog::altKeysOfTheLabelsMoveTheFocusAndTypeNothing() {
     QFETCH(QString, box);
     QFETCH(int, key);
     QFETCH(bool, selectAll);
+    QFETCH(QString, focus);
     WithDialog([&](TTitleDlg* d) {
         QTRY_VERIFY(d->isActiveWindow());
         auto* control = Child<QWidget>(d, box.toLatin1().constData());
@@ -384,9 +391,11 @@ void TstTitleDialog::altKeysOfTheLabelsTypeNothing() {
         QCOMPARE(XTitle(d)->text(), QStringLiteral("入力 x"));
         QCOMPARE(YTitle(d)->text(), QStringLiteral("出力 y"));
         QVERIFY(d->isVisible());
-        QVERIFY(control->hasFocus());  // the labels move no focus either
-        // Plain keys still type.
-        QTest::keyClick(control, Qt::Key(key));
+        auto* target = Child<QWidget>(d, focus.toLatin1().constData());
+        QVERIFY2(target->hasFocus(), qPrintable(QApplication::focusWidget()->objectName()));
+        // Plain keys still type, into the box that has the focus.
+        QTest::keyClick(target, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(target, Qt::Key(key));
         QVERIFY(d->TitlesChanged());
         QTest::mouseClick(Button(d, "CancelBtn"), Qt::LeftButton);
     });
