@@ -70,6 +70,8 @@ private slots:
     void f1OpensTheTopicOfTheFocusedControl();
     void f1OnACellEditorOpensTheTableTopic();
     void mainWindowStaysUsable();
+    void escapeAndCtrlWCloseTheWindow_data();
+    void escapeAndCtrlWCloseTheWindow();
     void titleDialogHelpButton();
     void collectionLiesBesideTheProgram();
     void aMissingCollectionIsReportedAndTheProgramGoesOn();
@@ -297,6 +299,46 @@ void TstHelp::mainWindowStaysUsable() {
     HelpWindow* first = Help();
     Action(form_.get(), "mnuHelpKeyword")->trigger();
     QCOMPARE(Help(), first);
+}
+
+void TstHelp::escapeAndCtrlWCloseTheWindow_data() {
+    QTest::addColumn<QString>("command");  // how the window was opened
+    QTest::addColumn<QString>("focus");  // the control the key goes to
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    const int none = int(Qt::NoModifier), ctrl = int(Qt::ControlModifier);
+    QTest::newRow("Escape in the contents") << "mnuHelpIndex"
+                                            << "helpContents" << int(Qt::Key_Escape) << none;
+    QTest::newRow("Escape in the page") << "mnuHelpIndex"
+                                        << "helpBrowser" << int(Qt::Key_Escape) << none;
+    QTest::newRow("Escape in the keyword field") << "mnuHelpKeyword"
+                                                 << "helpKeywordField" << int(Qt::Key_Escape) << none;
+    QTest::newRow("Ctrl+W in the contents") << "mnuHelpIndex"
+                                            << "helpContents" << int(Qt::Key_W) << ctrl;
+    QTest::newRow("Ctrl+W in the keyword field") << "mnuHelpKeyword"
+                                                 << "helpKeywordField" << int(Qt::Key_W) << ctrl;
+}
+
+// Closed from the keyboard like a dialog; the main window goes on, and the
+// help opens again.
+void TstHelp::escapeAndCtrlWCloseTheWindow() {
+    QFETCH(QString, command);
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Action(form_.get(), command.toLatin1().constData())->trigger();
+    QVERIFY(Help()->isVisible());
+    auto* control = Child<QWidget>(Help(), focus.toLatin1().constData());
+    Help()->activateWindow();
+    QTRY_VERIFY(Help()->isActiveWindow());
+    control->setFocus();
+    if (focus == QLatin1String("helpKeywordField")) QTest::keyClicks(control, QStringLiteral("abc"));
+    QTest::keyClick(control, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(!Help()->isVisible());
+    QVERIFY(form_->isVisible());
+    QVERIFY(errors_.messages.isEmpty());
+    Action(form_.get(), "mnuHelpIndex")->trigger();
+    QVERIFY(Help()->isVisible());
 }
 
 void TstHelp::titleDialogHelpButton() {
