@@ -195,6 +195,8 @@ private:
     // Open and Save As once the editor is closed.
     void OpenFile(const FilePath& fileName);
     void SaveFile(const FilePath& fileName);
+    // A row command; where it changes nothing, a note at the table says why.
+    void RunRowCommand(const QString& name, const std::function<Changes(WorkingState&)>& command);
     // Every margin becomes `value` percent, then the view is recalculated.
     void SetRangePosition(std::int16_t value);
     void BuildEditMenu(QMenu* mnuEdit);
@@ -242,9 +244,6 @@ private:
 
     // Copy and paste, and a file of plain number columns (main_form_clipboard.cpp).
     void BuildClipboardCommands();
-    // Says for a moment, beside the parameter table, what a paste or an
-    // import left out, then the lines `more`.
-    void ShowTableNotice(const PointColumns& block, std::size_t rowsTaken, const QStringList& more = {});
 
     // Names and the chart's description for a screen reader
     // (main_form_accessibility.cpp).

@@ -8,7 +8,6 @@
 #include "ui/main_commands.h"
 #include "ui/point_table_view.h"
 #include "ui/result_view.h"
-#include "ui/string_grid.h"
 #include "ui/table_clipboard.h"
 #include "view/fit_failure.h"
 
@@ -16,8 +15,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeySequence>
-#include <QTimer>
-#include <QToolTip>
 
 #include <stdexcept>
 
@@ -44,7 +41,8 @@ void TMainForm::pumPasteClick() {
         return paste.changes;
     });
     pointTable_->SetCurrentCell(at);
-    ShowTableNotice(block, paste.rowsPasted, PastedTableNotice(points().ParamCount, paste.oldRowsBelow));
+    pointTable_->ShowNotice(
+        TableNoticeText(block, paste.rowsPasted, PastedTableNotice(points().ParamCount, paste.oldRowsBelow)));
 }
 
 void TMainForm::pumCopyTableClick() { QGuiApplication::clipboard()->setText(TableText(state())); }
@@ -71,20 +69,6 @@ bool TMainForm::CentredCopyAvailable() const {
 bool TMainForm::CentredCopyRefused() const {
     return solver() == FitSolver::Accurate && !document_->result().accurate.basisValid &&
         document_->result().shown == ShownFit::Stale;
-}
-
-void TMainForm::ShowTableNotice(const PointColumns& block, std::size_t rowsTaken, const QStringList& more) {
-    const QString text = TableNoticeText(block, rowsTaken, more);
-    if (text.isEmpty()) return;
-    // Shown once the command has finished: the pop-up menu that ran it is
-    // gone and the table has its focus back, which would hide it at once.
-    // It drops from the table's top, inside the window and clear of the
-    // fit-quality line below the table.
-    QTimer::singleShot(0, this, [this, text] {
-        StringGrid* table = pointTable_->grid();
-        const QPoint at = table->mapToGlobal(QPoint(0, 0));
-        QToolTip::showText(at, text, table, QRect(), kTableNoticeMilliseconds);
-    });
 }
 
 }  // namespace zorvell::ui

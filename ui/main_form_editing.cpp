@@ -9,7 +9,7 @@
 #include "core/degree_rules.h"
 #include "ui/main_commands.h"
 #include "ui/point_table_view.h"
-#include "ui/settings.h"
+#include "ui/table_clipboard.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -56,18 +56,23 @@ void TMainForm::SwitchToAccurateLinkActivated() {
 }
 
 // At the limits (1000 points for add and insert, 2 for delete) a row command
-// changes nothing at all: its menu and pop-up items stay enabled, only the
-// tool buttons are disabled there.
-void TMainForm::mnuAddRowClick() { document_->Run(QStringLiteral("行追加"), AddRow); }
+// changes nothing at all: its menu and pop-up items stay enabled (only the
+// tool buttons are disabled there) and say why at the table.
+void TMainForm::RunRowCommand(const QString& name, const std::function<Changes(WorkingState&)>& command) {
+    if (!document_->Run(name, command).Any())
+        pointTable_->ShowNotice(RowLimitNotice(name, points().ParamCount));
+}
+
+void TMainForm::mnuAddRowClick() { RunRowCommand(QStringLiteral("行追加"), AddRow); }
 
 void TMainForm::mnuInsertRowClick() {
     const int row = pointTable_->CurrentRow(points().ParamCount);
-    document_->Run(QStringLiteral("行挿入"), [row](WorkingState& s) { return InsertRow(s, row); });
+    RunRowCommand(QStringLiteral("行挿入"), [row](WorkingState& s) { return InsertRow(s, row); });
 }
 
 void TMainForm::mnuDeleteRowClick() {
     const int row = pointTable_->CurrentRow(points().ParamCount);
-    document_->Run(QStringLiteral("行削除"), [row](WorkingState& s) { return DeleteRow(s, row); });
+    RunRowCommand(QStringLiteral("行削除"), [row](WorkingState& s) { return DeleteRow(s, row); });
 }
 
 void TMainForm::stgActualSetEditText(int col, int row, const QString& text) {

@@ -8,6 +8,8 @@
 #include "io/file_save.h"
 #include "ui/file_chooser.h"
 #include "ui/file_questions.h"
+#include "ui/point_table_view.h"
+#include "ui/table_clipboard.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -67,8 +69,8 @@ void TMainForm::OpenFile(const FilePath& fileName) {
         if (opened.fitFailure) std::rethrow_exception(opened.fitFailure);
     } else if (opened.columns && AskToReadPointColumns(this)) {
         document_->ImportColumns(*opened.columns);
-        ShowTableNotice(*opened.columns,
-                        std::min(opened.columns->first.size(), static_cast<std::size_t>(kMaxPoints)));
+        pointTable_->ShowNotice(TableNoticeText(
+            *opened.columns, std::min(opened.columns->first.size(), static_cast<std::size_t>(kMaxPoints))));
         // Once taken, it is a file the user opened: the recent list offers
         // it again, and opening it from there asks the same question.
         RememberRecentFile(fileName);

@@ -3,9 +3,12 @@
 #include "commands/table_commands.h"
 #include "core/working_state.h"
 #include "ui/string_grid.h"
+#include "ui/table_clipboard.h"
 
 #include <QMenu>
 #include <QRect>
+#include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cstddef>
@@ -118,6 +121,18 @@ void PointTableView::ClearFitFailure() {
 
 void PointTableView::ShowMarks(const ParamGridMarks& shown) {
     if (marks_ != shown) grid_->refreshMarks();
+}
+
+void PointTableView::ShowNotice(const QString& text) {
+    if (text.isEmpty()) return;
+    // Shown once the command has finished: the pop-up menu that ran it is
+    // gone and the table has its focus back, which would hide it at once.
+    // It drops from the table's top, inside the window and clear of the
+    // fit-quality line below the table.
+    QTimer::singleShot(0, grid_, [table = grid_, text] {
+        const QPoint at = table->mapToGlobal(QPoint(0, 0));
+        QToolTip::showText(at, text, table, QRect(), kTableNoticeMilliseconds);
+    });
 }
 
 }  // namespace zorvell::ui

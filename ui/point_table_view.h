@@ -50,6 +50,10 @@ public:
     // current cell alone when no other is selected.
     CellBlock SelectedCells(int pointCount) const;
 
+    // Says `text` for a moment beside the table (nothing when it is empty):
+    // what a paste or an import left out, why a row command did nothing.
+    void ShowNotice(const QString& text);
+
     // The pop-up menu the table opens at the mouse or from the keyboard.
     void SetPopupMenu(QMenu* menu);
 

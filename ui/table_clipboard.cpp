@@ -72,4 +72,10 @@ QString TableNoticeText(const PointColumns& block, std::size_t rowsTaken, const 
     return lines.join(QLatin1Char('\n'));
 }
 
+QString RowLimitNotice(const QString& command, int pointCount) {
+    if (pointCount >= kMaxPoints)
+        return QStringLiteral("%1できません: 表は %2 行までです").arg(command).arg(kMaxPoints);
+    return QStringLiteral("%1できません: 表には少なくとも %2 行が要ります").arg(command).arg(kMinPoints);
+}
+
 }  // namespace zorvell::ui

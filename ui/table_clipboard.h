@@ -1,7 +1,8 @@
 #pragma once
 // The point table and the clipboard as text: the table copied as
 // tab-separated lines, points read from what another program copied, and the
-// note on what a paste or an import left out.
+// notes on what a paste or an import left out and on a row command that
+// could do nothing.
 
 #include "core/working_state.h"
 #include "io/point_columns.h"
@@ -32,5 +33,9 @@ QStringList PastedTableNotice(int pointCount, int oldRowsBelow);
 // beyond the table's limit) when it took `rowsTaken` rows, then `more`; empty
 // when there is nothing to say.
 QString TableNoticeText(const PointColumns& block, std::size_t rowsTaken, const QStringList& more = {});
+
+// Why the row command `command` (行追加, 行挿入, 行削除) changed nothing at
+// `pointCount` points: the table is full, or down to its fewest rows.
+QString RowLimitNotice(const QString& command, int pointCount);
 
 }  // namespace zorvell::ui

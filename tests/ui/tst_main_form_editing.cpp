@@ -457,38 +457,77 @@ void TstMainFormEditing::rowButtonsFollowTheCount() {
     QVERIFY(Action(form_.get(), "tbtnInsert")->isEnabled());
 }
 
+// At the limits a row command changes nothing, whether chosen from its menu
+// or from the keyboard (the 表 menu by Alt+T, the table's pop-up menu by
+// Shift+F10, then the item's letter), and a note at the table says why.
 void TstMainFormEditing::rowCommandsAtTheLimitsChangeNothing_data() {
     QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("notice");
 
-    for (const char* item : {"mnuAddRow", "pumAddRow", "mnuInsertRow", "pumInsertRow"})
-        QTest::addRow("%s at 1000", item) << kMaxPoints << item;
-    for (const char* item : {"mnuDeleteRow", "pumDeleteRow"})
-        QTest::addRow("%s at 2", item) << kMinPoints << item;
+    const QString full = QStringLiteral("できません: 表は 1000 行までです");
+    const QString fewest = QStringLiteral("行削除できません: 表には少なくとも 2 行が要ります");
+    for (const char* menu : {"mnuTable", "pumRow"}) {
+        const QString prefix = QString::fromLatin1(menu).left(3);
+        QTest::addRow("%s, 行追加 at 1000", menu)
+            << kMaxPoints << menu << prefix + "AddRow" << int(Qt::Key_A) << "行追加" + full;
+        QTest::addRow("%s, 行挿入 at 1000", menu)
+            << kMaxPoints << menu << prefix + "InsertRow" << int(Qt::Key_I) << "行挿入" + full;
+        QTest::addRow("%s, 行削除 at 2", menu)
+            << kMinPoints << menu << prefix + "DeleteRow" << int(Qt::Key_D) << fewest;
+    }
 }
 
 void TstMainFormEditing::rowCommandsAtTheLimitsChangeNothing() {
     QFETCH(int, count);
+    QFETCH(QString, menu);
     QFETCH(QString, item);
+    QFETCH(int, key);
+    QFETCH(QString, notice);
 
     SetPoints(
         *form_, count, [](int i) { return i; }, [](int i) { return -i; });
     const PointTable& t = form_->points();
     StringGrid* grid = ParamGrid(form_.get());
+    grid->setFocus();
     grid->setCurrentCell(1, 1);
     QVERIFY(!form_->modified());
+    const auto unchanged = [&] {
+        QCOMPARE(t.ParamCount, count);
+        QCOMPARE(grid->rowCount(), count + 1);
+        QCOMPARE(grid->cell(1, 1), QStringLiteral("1"));
+        QCOMPARE(grid->cell(2, count), QString::number(-count));
+        QCOMPARE(t.X(1), 1.0L);
+        QCOMPARE(t.Y(count), static_cast<long double>(-count));
+        QVERIFY(!form_->modified());
+        QVERIFY(errors_.messages.isEmpty());
+        QVERIFY(!form_->document().history().CanUndo());
+    };
 
+    // The item stays enabled; chosen, it says at the table why nothing happened.
+    QToolTip::hideText();
     QAction* action = Action(form_.get(), item.toLatin1().constData());
     QVERIFY(action->isEnabled());
     action->trigger();
-    QCOMPARE(t.ParamCount, count);
-    QCOMPARE(grid->rowCount(), count + 1);
-    QCOMPARE(grid->cell(1, 1), QStringLiteral("1"));
-    QCOMPARE(grid->cell(2, count), QString::number(-count));
-    QCOMPARE(t.X(1), 1.0L);
-    QCOMPARE(t.Y(count), static_cast<long double>(-count));
-    QVERIFY(!form_->modified());
-    QVERIFY(errors_.messages.isEmpty());
+    unchanged();
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), notice);
+    QToolTip::hideText();
+
+    // From the keyboard, through its menu.
+    auto* popup = Child<QMenu>(form_.get(), menu.toLatin1().constData());
+    if (menu == QLatin1String("mnuTable"))
+        QTest::keyClick(grid, Qt::Key_T, Qt::AltModifier);
+    else
+        QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(popup->isVisible());
+    handlers_.entered.clear();
+    QTest::keyClick(popup, Qt::Key(key));
+    QTRY_VERIFY(!popup->isVisible());
+    QCOMPARE(handlers_.entered.size(), 1);
+    unchanged();
 }
 
 void TstMainFormEditing::commandsCloseTheCellEditorFirst_data() {
