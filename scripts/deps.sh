@@ -30,6 +30,9 @@ packages=(
   # tests only: the screen reader's view over the accessibility bus (the one
   # check written in Python)
   at-spi2-core dbus-daemon python3-pyatspi
+  # tests only: a window manager that draws frames, and the tools that drive
+  # the window and read its size under it
+  openbox xdotool x11-utils
   # tests only: an SVG viewer that is not Qt's, for the exported chart
   librsvg2-bin
   # tests only: an ext4 image to loop-mount, for the saves that keep a file's

@@ -257,6 +257,7 @@ private:
     bool exitConfirmed_ = false;  // Exit has asked already; the close event must not ask again
     std::unique_ptr<QPrinter> printer_;
     bool placedAfterShow_ = false;
+    bool wideShown_ = false;  // the window is as wide as the 3D view needs
 
     // Controls.
     QToolBar* ToolBar1 = nullptr;
