@@ -6,6 +6,8 @@
 #   scripts/deps.sh fuzz   that and clang with its libFuzzer runtime (`make fuzz`)
 #   scripts/deps.sh deb    only what `make deb` needs: the packaging tools and the
 #                          Build-Depends of debian/control
+#   scripts/deps.sh fixtures  that and what the fixture generators in scripts/
+#                          (make_*_fixtures.py) need: Debian's statsmodels and mpmath
 set -euo pipefail
 mode=${1:-}
 cd "$(dirname "$0")/.."
@@ -43,6 +45,10 @@ packages=(
 # recommends; only `make fuzz` needs either.
 if [ "$mode" = fuzz ]; then
   packages+=(clang-14 libclang-rt-14-dev)
+fi
+# The generators of tests/data run by hand; `make test` only reads what they wrote.
+if [ "$mode" = fixtures ]; then
+  packages+=(python3-statsmodels python3-mpmath python3-numpy)
 fi
 # A package build needs the tools that build and check a package, and the
 # Build-Depends, which apt reads from debian/control itself: they are listed
