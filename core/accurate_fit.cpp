@@ -9,6 +9,7 @@
 #include "double_word.h"
 #include "extended_qr.h"
 #include "fp_environment.h"
+#include "refinement_limits.h"
 #include "residual_moments.h"
 #include "triple_word.h"
 #include "wide_qr.h"
@@ -16,15 +17,6 @@
 namespace zorvell {
 
 namespace {
-
-// At most this many corrections of the first solution. Two usually bring it
-// to the last digits the residual's precision holds; columns near the
-// reduction's limit shrink the corrections slowly, and get the steps they need.
-constexpr int kMostRefinementSteps = 40;
-// A correction this small against the solution leaves nothing for another:
-// for the refinement in pairs of doubles, and in pairs of extended values.
-constexpr long double kNegligibleCorrection = 0x1p-80L;
-constexpr long double kNegligibleWideCorrection = 0x1p-118L;
 
 using Wide = DoubleWord<long double>;
 using Pair = DoubleWord<double>;
@@ -351,13 +343,6 @@ constexpr long double kDataRounding = 0x1p-64L;
 // more than that bound when it is set so.
 constexpr int kHarmlessBits = 24;
 
-// What a success must have earned: the refinement's last measured
-// correction of each coefficient of x^k under this fraction of the
-// coefficient's uncertainty from the data's rounding, or under this part of
-// the coefficient itself (14 significant digits and more).
-constexpr long double kEarnedFraction = 0.125L;
-constexpr long double kEarnedRelative = 0x1p-47L;
-constexpr int kEarnedFloorBits = 100;
 // The rounding of carrying a solution in pairs of extended values, or in
 // three words, to powers of x, per term (with room for the degree's steps).
 constexpr long double kPairUnit = 0x1p-120L;
