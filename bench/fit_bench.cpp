@@ -21,6 +21,7 @@
 #include "view/fit_quality_text.h"
 #include "core/fp_environment.h"
 #include "core/least_squares.h"
+#include "core/weighted_fit.h"
 
 using namespace zorvell;
 
@@ -100,6 +101,25 @@ void BM_AccurateFit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AccurateFit)->Args({1000, 6})->Args({1000, 21})->Unit(benchmark::kMicrosecond);
+
+// The weighted fit of the same points, each with its own weight (1/sigma^2
+// for sigma between 0.5 and 2): the whitened problem through the accurate
+// fit's reduction and a refinement of its own.
+void BM_WeightedFit(benchmark::State& state) {
+    SetupFloatingPointEnvironment();
+    auto t = BenchTable(state);
+    auto request = std::make_unique<WeightedFitRequest>();
+    for (int i = 0; i < t->ParamCount; ++i) {
+        const long double sigma = 0.5L + 1.5L * (i % 7) / 6;
+        request->weight[i] = 1 / (sigma * sigma);
+    }
+    auto fit = std::make_unique<WeightedFit>();
+    for (auto _ : state) {
+        FitWeighted(*t, *request, *fit);
+        benchmark::DoNotOptimize(fit->coef[0]);
+    }
+}
+BENCHMARK(BM_WeightedFit)->Args({1000, 21})->Unit(benchmark::kMicrosecond);
 
 // The accurate fit where the extended reduction cannot earn the digits: x
 // evenly spaced in log x from 10^-3 to 10^3 at degree 20, so the wide
