@@ -17,12 +17,10 @@
 #include <functional>
 #include <memory>
 
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QMenu;
 class QPrinter;
-class QSlider;
 class QToolBar;
 
 namespace zorvell::ui {
@@ -257,7 +255,7 @@ private:
     bool exitConfirmed_ = false;  // Exit has asked already; the close event must not ask again
     std::unique_ptr<QPrinter> printer_;
     bool placedAfterShow_ = false;
-    bool wideShown_ = false;  // the window is as wide as the 3D view needs
+    void PlaceWithFrame(int triesLeft);  // once the window manager tells the frame
 
     // Controls.
     QToolBar* ToolBar1 = nullptr;

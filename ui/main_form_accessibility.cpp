@@ -12,9 +12,7 @@
 #include "view/fit_failure.h"
 #include "view/recalculation.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QSlider>
 
 namespace zorvell::ui {
 

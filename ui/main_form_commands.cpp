@@ -15,9 +15,7 @@
 #include "ui/view_3d_controls.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QMenu>
-#include <QSlider>
 
 #include <cstddef>
 
@@ -77,12 +75,8 @@ void TMainForm::ShowViewSwitches(const ViewChanges& which) {
         view3D_->Show(v.view3D, v.angle3D);
         chart_->Show3D(v.view3D, v.angle3D);
     }
-    // The wide window shows the track bar's column right of the chart: the
-    // width changes by that column alone, whatever frame the desktop draws.
-    if (which.view3D && v.view3D != wideShown_) {
-        wideShown_ = v.view3D;
-        resize(width() + (v.view3D ? 1 : -1) * (kWideWindowWidth - kNarrowWindowWidth), height());
-    }
+    // The wide window shows the track bar's column right of the chart.
+    if (which.view3D) setOuterSize({v.view3D ? kWideWindowWidth : kNarrowWindowWidth, outerSize().height()});
 }
 
 void TMainForm::BuildEditMenu(QMenu* mnuEdit) {

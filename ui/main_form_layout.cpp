@@ -28,13 +28,13 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
+#include <QSlider>
 #include <QComboBox>
 #include <QHash>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSlider>
 #include <QToolBar>
 #include <QToolButton>
 

@@ -8,8 +8,6 @@
 #include "view/zoom.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QSlider>
 
 namespace zorvell::ui {
 

@@ -1,7 +1,7 @@
-"""The main window under a window manager that draws frames: switching the
-3D view on and off any number of times changes the width by the track bar's
-column and nothing else, so the window comes back to the width it started
-with."""
+"""The main window under a window manager that draws frames: its outer
+width, frame included, is the laid-out 545 at start-up and after every even
+number of 3D switches, and 590 after every odd one; its outer height stays
+572."""
 
 import os
 import subprocess
@@ -10,7 +10,8 @@ import tempfile
 import time
 
 PROGRAM = sys.argv[1]
-COLUMN = 590 - 545  # what the 3D view adds to the width
+NARROW, WIDE = 545, 590  # the outer width with the 3D view off and on
+HEIGHT = 572
 TOGGLES = 6
 
 
@@ -24,11 +25,13 @@ def found(*args):
     return result.stdout.split() if result.returncode == 0 else []
 
 
-def client_width(window):
+def client_size(window):
+    size = {}
     for line in run("xwininfo", "-id", window).splitlines():
-        if line.strip().startswith("Width:"):
-            return int(line.split()[1])
-    raise AssertionError("xwininfo gave no width")
+        key, _, value = line.strip().partition(":")
+        if key in ("Width", "Height"):
+            size[key] = int(value)
+    return size["Width"], size["Height"]
 
 
 def frame_extents(window):
@@ -63,18 +66,22 @@ def main():
             "the main window")[0]
         extents = wait_for(lambda: frame_extents(window), "the window manager's frame")
         assert sum(extents) > 0, "the window manager draws no frame: %s" % extents
+        left, right, top, bottom = extents
+
+        def outer():
+            width, height = client_size(window)
+            return width + left + right, height + top + bottom
+
         # The start-up placement runs once the frame is known.
-        time.sleep(0.5)
-        start = client_width(window)
-        widths = []
+        wait_for(lambda: outer() == (NARROW, HEIGHT), "the start-up size %s (it is %s)" % ((NARROW, HEIGHT), outer()))
+        sizes = []
         for i in range(TOGGLES):
             run("xdotool", "windowactivate", "--sync", window)
             run("xdotool", "key", "alt+a")
-            expected = start + COLUMN if i % 2 == 0 else start
-            wait_for(lambda: client_width(window) == expected,
-                     "width %d after switch %d (it is %d)" % (expected, i + 1, client_width(window)))
-            widths.append(client_width(window))
-        print("frame", extents, "start", start, "after each switch", widths)
+            expected = (WIDE if i % 2 == 0 else NARROW, HEIGHT)
+            wait_for(lambda: outer() == expected, "size %s after switch %d (it is %s)" % (expected, i + 1, outer()))
+            sizes.append(outer())
+        print("frame", extents, "outer sizes after each switch", sizes)
     finally:
         if program:
             program.kill()
