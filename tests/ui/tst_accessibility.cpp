@@ -221,6 +221,9 @@ void TstAccessibility::coefficientCellsDescribeTheirUncertainty() {
     QCOMPARE(cell->text(QAccessible::Description), grid->cellMark(1, 1).toolTip);
     QCOMPARE(cell->text(QAccessible::Name), grid->cell(1, 1).trimmed());
     const QList<QAccessibleInterface*> headers = cell->tableCellInterface()->columnHeaderCells();
+    // The toolkit hands the header cells over unregistered: the cache takes
+    // them, as it does every interface a screen reader is given.
+    for (QAccessibleInterface* header : headers) QAccessible::registerAccessibleInterface(header);
     QCOMPARE(headers.size(), 1);
     QCOMPARE(headers[0]->text(QAccessible::Name), QStringLiteral("最小二乗法による解An"));
     QVERIFY(grid->cell(1, 0).startsWith(QLatin1Char(' ')));  // drawn as laid out
