@@ -13,6 +13,8 @@ namespace zorvell {
 // In residual_moments_fused.cpp, built for processors with AVX2 and FMA.
 void ResidualMomentsFused(const PairColumn& u, const PairColumn& y, int n, const double* cHi,
                           const double* cLo, int m, double* gHi, double* gLo);
+void WeightedResidualMomentsFused(const PairColumn& u, const PairColumn& y, const PairColumn& w, int n,
+                                  const double* cHi, const double* cLo, int m, double* gHi, double* gLo);
 #endif
 
 namespace {
@@ -49,7 +51,12 @@ bool DetectFusedPath() {
 
 void ResidualMomentsPortable(const PairColumn& u, const PairColumn& y, int n, const double* cHi,
                              const double* cLo, int m, double* gHi, double* gLo) {
-    residual_moments::Body<PortableArith>(u, y, n, cHi, cLo, m, gHi, gLo);
+    residual_moments::Body<PortableArith>(u, y, nullptr, n, cHi, cLo, m, gHi, gLo);
+}
+
+void WeightedResidualMomentsPortable(const PairColumn& u, const PairColumn& y, const PairColumn& w, int n,
+                                     const double* cHi, const double* cLo, int m, double* gHi, double* gLo) {
+    residual_moments::Body<PortableArith, true>(u, y, &w, n, cHi, cLo, m, gHi, gLo);
 }
 
 bool ResidualMomentsUseFusedPath() {
@@ -66,6 +73,17 @@ void ResidualMoments(const PairColumn& u, const PairColumn& y, int n, const doub
     }
 #endif
     ResidualMomentsPortable(u, y, n, cHi, cLo, m, gHi, gLo);
+}
+
+void WeightedResidualMoments(const PairColumn& u, const PairColumn& y, const PairColumn& w, int n,
+                             const double* cHi, const double* cLo, int m, double* gHi, double* gLo) {
+#if defined(__x86_64__)
+    if (ResidualMomentsUseFusedPath()) {
+        WeightedResidualMomentsFused(u, y, w, n, cHi, cLo, m, gHi, gLo);
+        return;
+    }
+#endif
+    WeightedResidualMomentsPortable(u, y, w, n, cHi, cLo, m, gHi, gLo);
 }
 
 }  // namespace zorvell

@@ -29,7 +29,18 @@ void ResidualMoments(const PairColumn& u, const PairColumn& y, int n, const doub
 void ResidualMomentsPortable(const PairColumn& u, const PairColumn& y, int n, const double* cHi,
                              const double* cLo, int m, double* gHi, double* gLo);
 
-// Whether ResidualMoments takes the fused multiply-add path on this processor.
+// With a weight per point: g_j = sum_i w_i (y_i - c(u_i)) u_i^j, each
+// residual multiplied by its weight in pairs before its products with the
+// powers of u. Entries of w from n on must be 0 (to the arrays' end).
+void WeightedResidualMoments(const PairColumn& u, const PairColumn& y, const PairColumn& w, int n,
+                             const double* cHi, const double* cLo, int m, double* gHi, double* gLo);
+
+// The same, always on the portable path.
+void WeightedResidualMomentsPortable(const PairColumn& u, const PairColumn& y, const PairColumn& w, int n,
+                                     const double* cHi, const double* cLo, int m, double* gHi, double* gLo);
+
+// Whether ResidualMoments and WeightedResidualMoments take the fused
+// multiply-add path on this processor.
 bool ResidualMomentsUseFusedPath();
 
 }  // namespace zorvell

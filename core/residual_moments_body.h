@@ -4,7 +4,9 @@
 // that the two compilations never share a function.
 //
 // Arith provides `Vec` (four doubles) and `TwoProduct(a, b, p, e)`: p = a * b
-// rounded and e = a * b - p exactly.
+// rounded and e = a * b - p exactly. `kWeighted` multiplies each residual by
+// its point's weight in pairs; without it the residual is taken as it is, and
+// that instantiation is the plain routine's, operation for operation.
 
 #include <cstring>
 
@@ -68,9 +70,9 @@ inline void AddPair(double& hi, double& lo, double bHi, double bLo) {
 // The residual of one group of four points, and its products with the powers
 // of u added into g. Two groups go side by side so that their chains of
 // dependent operations overlap.
-template <class Arith>
-[[gnu::always_inline]] inline void AddGroups(const PairColumn& u, const PairColumn& y, int n, int i,
-                                             const Lanes<Arith>* c, int m, Lanes<Arith>* g) {
+template <class Arith, bool kWeighted>
+[[gnu::always_inline]] inline void AddGroups(const PairColumn& u, const PairColumn& y, const PairColumn* w,
+                                             int n, int i, const Lanes<Arith>* c, int m, Lanes<Arith>* g) {
     using Vec = typename Arith::Vec;
     const Vec lane{0, 1, 2, 3};
     Lanes<Arith> ua, ub, pa, pb;
@@ -92,8 +94,16 @@ template <class Arith>
     }
     const Lanes<Arith> da = Add(ya, Lanes<Arith>{-pa.hi, -pa.lo});
     const Lanes<Arith> db = Add(yb, Lanes<Arith>{-pb.hi, -pb.lo});
-    Lanes<Arith> qa{da.hi * wa, da.lo * wa};
-    Lanes<Arith> qb{db.hi * wb, db.lo * wb};
+    Lanes<Arith> qa, qb;
+    if constexpr (kWeighted) {
+        // Past the last point the weights are 0, which clears those lanes too.
+        const int at = i + kResidualLanes / 2;
+        qa = Multiply(da, Lanes<Arith>{Load<Arith>(w->hi + i), Load<Arith>(w->lo + i)});
+        qb = Multiply(db, Lanes<Arith>{Load<Arith>(w->hi + at), Load<Arith>(w->lo + at)});
+    } else {
+        qa = {da.hi * wa, da.lo * wa};
+        qb = {db.hi * wb, db.lo * wb};
+    }
     g[0] = Add(g[0], Add(qa, qb));
     for (int j = 1; j < m; ++j) {
         qa = Multiply(qa, ua);
@@ -102,9 +112,9 @@ template <class Arith>
     }
 }
 
-template <class Arith>
-void Body(const PairColumn& u, const PairColumn& y, int n, const double* cHi, const double* cLo, int m,
-          double* gHi, double* gLo) {
+template <class Arith, bool kWeighted = false>
+void Body(const PairColumn& u, const PairColumn& y, const PairColumn* w, int n, const double* cHi,
+          const double* cLo, int m, double* gHi, double* gLo) {
     using Vec = typename Arith::Vec;
     Lanes<Arith> c[kMaxCoefs];
     Lanes<Arith> g[kMaxCoefs];
@@ -112,7 +122,7 @@ void Body(const PairColumn& u, const PairColumn& y, int n, const double* cHi, co
         c[j] = {Spread<Arith>(cHi[j]), Spread<Arith>(cLo[j])};
         g[j] = {Vec{}, Vec{}};
     }
-    for (int i = 0; i < n; i += kResidualLanes) AddGroups(u, y, n, i, c, m, g);
+    for (int i = 0; i < n; i += kResidualLanes) AddGroups<Arith, kWeighted>(u, y, w, n, i, c, m, g);
     for (int j = 0; j < m; ++j) {
         double hi = g[j].hi[0];
         double lo = g[j].lo[0];

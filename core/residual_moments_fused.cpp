@@ -13,6 +13,8 @@ namespace zorvell {
 
 void ResidualMomentsFused(const PairColumn& u, const PairColumn& y, int n, const double* cHi,
                           const double* cLo, int m, double* gHi, double* gLo);
+void WeightedResidualMomentsFused(const PairColumn& u, const PairColumn& y, const PairColumn& w, int n,
+                                  const double* cHi, const double* cLo, int m, double* gHi, double* gLo);
 
 namespace {
 
@@ -29,7 +31,12 @@ struct FusedArith {
 
 void ResidualMomentsFused(const PairColumn& u, const PairColumn& y, int n, const double* cHi,
                           const double* cLo, int m, double* gHi, double* gLo) {
-    residual_moments::Body<FusedArith>(u, y, n, cHi, cLo, m, gHi, gLo);
+    residual_moments::Body<FusedArith>(u, y, nullptr, n, cHi, cLo, m, gHi, gLo);
+}
+
+void WeightedResidualMomentsFused(const PairColumn& u, const PairColumn& y, const PairColumn& w, int n,
+                                  const double* cHi, const double* cLo, int m, double* gHi, double* gLo) {
+    residual_moments::Body<FusedArith, true>(u, y, &w, n, cHi, cLo, m, gHi, gLo);
 }
 
 }  // namespace zorvell

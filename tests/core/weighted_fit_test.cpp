@@ -4,6 +4,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/fp_environment.h"
 #include "core/number_text.h"
 #include "core/point_table.h"
+#include "core/residual_moments.h"
 #include "core/significant_digits.h"
 #include "core/weighted_figures.h"
 #include "core/weighted_fit.h"
@@ -36,6 +38,113 @@ double Digits(long double value, long double reference, long double scale) {
 
 double Digits(long double value, long double reference) {
     return Digits(value, reference, fabsl(reference) > 0 ? fabsl(reference) : 1);
+}
+
+// Random points for the residual products in pairs: u and y with lower words,
+// zeros from n on.
+void RandomPairColumns(std::mt19937_64& rng, int n, PairColumn& u, PairColumn& y) {
+    std::uniform_real_distribution<double> dist(-1, 1);
+    for (int i = 0; i < kMaxPoints; ++i) {
+        u.hi[i] = i < n ? dist(rng) : 0;
+        u.lo[i] = i < n ? dist(rng) * 0x1p-60 : 0;
+        y.hi[i] = i < n ? dist(rng) : 0;
+        y.lo[i] = i < n ? dist(rng) * 0x1p-60 : 0;
+    }
+}
+
+// Weight 1 on every point changes no bit of the plain residual products.
+TEST(WeightedResidualMoments, UnitWeightsGiveThePlainProductsToTheBit) {
+    auto u = std::make_unique<PairColumn>();
+    auto y = std::make_unique<PairColumn>();
+    auto w = std::make_unique<PairColumn>();
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> dist(-1, 1);
+    for (int n : {1, 5, 8, 999, 1000}) {
+        RandomPairColumns(rng, n, *u, *y);
+        for (int i = 0; i < kMaxPoints; ++i) {
+            w->hi[i] = i < n ? 1 : 0;
+            w->lo[i] = 0;
+        }
+        for (int m : {1, 7, 21}) {
+            double cHi[kMaxCoefs], cLo[kMaxCoefs];
+            for (int j = 0; j < m; ++j) {
+                cHi[j] = dist(rng);
+                cLo[j] = dist(rng) * 0x1p-60;
+            }
+            double plainHi[kMaxCoefs], plainLo[kMaxCoefs], weightedHi[kMaxCoefs], weightedLo[kMaxCoefs];
+            ResidualMoments(*u, *y, n, cHi, cLo, m, plainHi, plainLo);
+            WeightedResidualMoments(*u, *y, *w, n, cHi, cLo, m, weightedHi, weightedLo);
+            for (int j = 0; j < m; ++j) {
+                EXPECT_EQ(weightedHi[j], plainHi[j]) << n << " points, " << m << " coefficients, j = " << j;
+                EXPECT_EQ(weightedLo[j], plainLo[j]) << n << " points, " << m << " coefficients, j = " << j;
+            }
+        }
+    }
+}
+
+// Both paths form every product exactly and add in the same order.
+TEST(WeightedResidualMoments, FusedAndPortablePathsGiveTheSameBits) {
+    SCOPED_TRACE(ResidualMomentsUseFusedPath() ? "fused multiply-add path" : "portable path only");
+    auto u = std::make_unique<PairColumn>();
+    auto y = std::make_unique<PairColumn>();
+    auto w = std::make_unique<PairColumn>();
+    std::mt19937_64 rng(11);
+    std::uniform_real_distribution<double> weight(0.25, 4);
+    for (int n : {3, 8, 517, 1000}) {
+        RandomPairColumns(rng, n, *u, *y);
+        for (int i = 0; i < kMaxPoints; ++i) {
+            w->hi[i] = i < n ? weight(rng) : 0;
+            w->lo[i] = i < n ? weight(rng) * 0x1p-58 : 0;
+        }
+        const int m = 21;
+        double cHi[kMaxCoefs], cLo[kMaxCoefs];
+        for (int j = 0; j < m; ++j) {
+            cHi[j] = weight(rng) - 2;
+            cLo[j] = cHi[j] * 0x1p-57;
+        }
+        double fusedHi[kMaxCoefs], fusedLo[kMaxCoefs], portableHi[kMaxCoefs], portableLo[kMaxCoefs];
+        WeightedResidualMoments(*u, *y, *w, n, cHi, cLo, m, fusedHi, fusedLo);
+        WeightedResidualMomentsPortable(*u, *y, *w, n, cHi, cLo, m, portableHi, portableLo);
+        for (int j = 0; j < m; ++j) {
+            EXPECT_EQ(fusedHi[j], portableHi[j]) << n << " points, j = " << j;
+            EXPECT_EQ(fusedLo[j], portableLo[j]) << n << " points, j = " << j;
+        }
+    }
+}
+
+// Against a direct sum in extended precision, on values whose products and
+// sums it holds exactly; a weight with a lower word counts in full.
+TEST(WeightedResidualMoments, MatchExactSums) {
+    auto u = std::make_unique<PairColumn>();
+    auto y = std::make_unique<PairColumn>();
+    auto w = std::make_unique<PairColumn>();
+    const int n = 11, m = 4;
+    const double c[m] = {0.75, -2, 0.5, 1};
+    const double cLo[m] = {};
+    for (int i = 0; i < kMaxPoints; ++i) {
+        u->hi[i] = i < n ? (i - 5) / 4.0 : 0;
+        y->hi[i] = i < n ? 2 * i - 9 : 0;
+        w->hi[i] = i < n ? 1 + i % 3 : 0;
+        w->lo[i] = i < n ? 0x1p-60 * (i % 2) : 0;
+        u->lo[i] = y->lo[i] = 0;
+    }
+    double gHi[m], gLo[m];
+    WeightedResidualMoments(*u, *y, *w, n, c, cLo, m, gHi, gLo);
+    for (int j = 0; j < m; ++j) {
+        long double expected = 0, expectedLo = 0;
+        for (int i = 0; i < n; ++i) {
+            const long double ui = u->hi[i];
+            long double p = 0;
+            for (int k = m - 1; k >= 0; --k) p = p * ui + c[k];
+            const long double term = (y->hi[i] - p) * powl(ui, j);
+            expected += w->hi[i] * term;
+            expectedLo += w->lo[i] * term;
+        }
+        // The lower words' part lies 60 bits down: compare it on its own.
+        const long double got = static_cast<long double>(gHi[j]) - expected + gLo[j];
+        EXPECT_EQ(static_cast<long double>(gHi[j]) + gLo[j], expected + expectedLo) << j;
+        EXPECT_EQ(got, expectedLo) << j;
+    }
 }
 
 class WeightedReference : public testing::TestWithParam<const char*> {
