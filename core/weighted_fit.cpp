@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cfenv>
 #include <cmath>
 #include <memory>
 
@@ -9,12 +10,19 @@
 #include "extended_qr.h"
 #include "fp_environment.h"
 #include "refinement_limits.h"
+#include "residual_moments.h"
 
 namespace zorvell {
 
 namespace {
 
 using Wide = DoubleWord<long double>;
+using Pair = DoubleWord<double>;
+
+// From this size up a pair of doubles holds an extended value exactly: the
+// value's last bit, 63 below its first, lies far above 2^-1074, the last
+// bit a double has.
+constexpr long double kSmallestExactPair = 0x1p-960L;
 
 bool BeyondDouble(long double v) { return !(fabsl(v) <= static_cast<long double>(DBL_MAX)); }
 
@@ -45,6 +53,11 @@ struct Work {
     long double root[kMaxPoints];  // sqrt(w)
     // The reduced columns before they are scaled into the reduction.
     long double reduced[kMaxCoefs][kMaxPoints];
+    // u, y scaled as its column, and the weights, for the refinement in
+    // pairs of doubles.
+    PairColumn uPair;
+    PairColumn yPair;
+    PairColumn weightPair;
 };
 
 Work& WorkStorage() {
@@ -198,6 +211,227 @@ void FromAccurateFit(const PointTable& t, WeightedFit& out) {
     CovarianceFromRowMap(out);
 }
 
+// The free directions: Q2's columns, or the unit vectors when nothing is held.
+long double Direction(const Constraints& con, int q, int j) {
+    return con.count ? con.q[con.count + q][j] : (q == j ? 1 : 0);
+}
+
+// The whitened problem as its refinement sees it: the points, the reduction
+// of the reduced columns, and the scales of both.
+struct Refinement {
+    const WeightedFit& f;
+    Work& w;
+    const Constraints& con;
+    const int* e;  // the columns' exponents, y's last
+    const int* reducedExponent;
+    int n, m, p, h;
+    long double yDown;
+};
+
+// What a refinement leaves: the iterate with the smallest measured
+// correction, and that correction, both as the scaled coefficients c.
+struct Refined {
+    Wide c[kMaxCoefs];
+    long double correction[kMaxCoefs];
+};
+
+// Corrects the first solution c until its residual is orthogonal to the
+// free directions: `moments(c, g)` gives g_j = sum_i w_i (y_i - p(u_i)) u_i^j
+// for the scaled coefficients c (it may round them to what it computes
+// with, and says false where it cannot take them); the projection of g onto
+// the free directions is solved with the reduction's R, and the
+// constraints' own residual is taken up by the particular solution. The
+// size of a correction measures the error of the iterate it was computed
+// from. Returns false where `moments` did.
+template <class Moments>
+bool Iterate(const Refinement& r, const Wide* first, long double negligible, Moments moments, Refined& out) {
+    const int m = r.m;
+    const int p = r.p;
+    const Constraints& con = r.con;
+    Wide c[kMaxCoefs];
+    long double size = 0;
+    for (int j = 0; j < m; ++j) {
+        c[j] = first[j];
+        size = fmaxl(size, fabsl(c[j].hi));
+    }
+    long double bestError = HUGE_VALL;
+    for (int step = 0;; ++step) {
+        long double g[kMaxCoefs];
+        if (!moments(c, g)) return false;
+        for (int j = 0; j < m; ++j) g[j] = ldexpl(g[j], -r.e[j]);
+        long double d[kMaxCoefs];
+        for (int q = 0; q < p; ++q) {
+            long double sum = 0;
+            for (int j = 0; j < m; ++j) sum += Direction(con, q, j) * g[j];
+            d[q] = ldexpl(sum, -r.reducedExponent[q]);
+        }
+        r.w.qr.SolveRTransposed(d);
+        r.w.qr.SolveR(d);
+        long double dc[kMaxCoefs];
+        {
+            long double residual[kMaxCoefs];
+            for (int i = 0; i < r.h; ++i) {
+                Wide sum = con.value[i];
+                for (int j = 0; j < m; ++j) sum = sum - con.row[i][j] * c[j];
+                residual[i] = sum.hi + sum.lo;
+            }
+            con.Particular(residual, dc);
+        }
+        for (int q = 0; q < p; ++q) d[q] = ldexpl(d[q], -r.reducedExponent[q]);
+        for (int j = 0; j < m; ++j)
+            for (int q = 0; q < p; ++q) dc[j] += Direction(con, q, j) * d[q];
+        long double error = 0;
+        for (int j = 0; j < m; ++j) error = fmaxl(error, fabsl(dc[j]));
+        if (!(error < bestError)) break;
+        bestError = error;
+        for (int j = 0; j < m; ++j) {
+            out.c[j] = c[j];
+            out.correction[j] = dc[j];
+        }
+        if (step == kMostRefinementSteps) break;
+        for (int j = 0; j < m; ++j) c[j] = c[j] + Wide{dc[j], 0};
+        if (error <= negligible * size) {
+            for (int j = 0; j < m; ++j) out.c[j] = c[j];
+            break;
+        }
+    }
+    return true;
+}
+
+// The residual's sums in pairs of extended values from the exact u.
+void RefineInPairsOfExtended(const Refinement& r, const Wide* first, Refined& out) {
+    const WeightedFit& f = r.f;
+    Iterate(
+        r, first, kNegligibleCorrection,
+        [&](Wide* c, long double* moments) {
+            const int m = r.m;
+            Wide scaledC[kMaxCoefs];
+            for (int j = 0; j < m; ++j) scaledC[j] = Scaled(c[j], -r.e[j]);
+            Wide g[kMaxCoefs] = {};
+            for (int i = 0; i < r.n; ++i) {
+                const Wide u = r.w.u[i];
+                Wide value = scaledC[m - 1];
+                for (int j = m - 2; j >= 0; --j) value = value * u + scaledC[j];
+                Wide residual = (Wide{f.y[i] * r.yDown, 0} - value) * f.weight[i];
+                for (int j = 0; j < m; ++j) {
+                    g[j] = g[j] + residual;
+                    residual = residual * u;
+                }
+            }
+            for (int j = 0; j < m; ++j) moments[j] = g[j].hi + g[j].lo;
+            return true;
+        },
+        out);
+}
+
+// The pair of doubles nearest to an extended value, and to a pair of them.
+Pair ToPair(long double v) {
+    const double hi = static_cast<double>(v);
+    return {hi, static_cast<double>(v - hi)};
+}
+
+Pair ToPair(const Wide& v) {
+    const Pair hi = ToPair(v.hi);
+    return Pair{hi.hi, 0} + Pair{hi.lo, 0} + ToPair(v.lo);
+}
+
+// Whether a pair of doubles holds v exactly: an extended value has 64
+// significant bits, the two words 53 each, so the lower word takes the last
+// 11 (see kSmallestExactPair for the low end of the range).
+bool PairHolds(long double v) {
+    const long double size = fabsl(v);
+    return size == 0 || (size >= kSmallestExactPair && size <= static_cast<long double>(DBL_MAX));
+}
+
+// The residual's sums in pairs of doubles, by the accurate fit's vectorised
+// loop with a weight per point. Its sums are those of the whitened problem,
+// sqrt(w) (y - p(u)) times sqrt(w) u^j, to the precision the accurate fit's
+// are to its own: y and w enter exactly (PairHolds), u to 106 bits as there,
+// and each residual meets its weight in one product of pairs, with a
+// relative error of about 2^-104. That is the rounding of the whitened row
+// sqrt(w) by 2^-105 of itself, forty bits below the rounding of the data,
+// and the sums carry no other error than the plain loop's. The iterate is
+// rounded to pairs of doubles before each residual, so that the correction
+// measured is that of the coefficients the residual was computed from.
+// Returns false where the values are beyond the pairs' range.
+bool RefineInPairsOfDoubles(const Refinement& r, const Wide* first, Refined& out) {
+    const WeightedFit& f = r.f;
+    Work& w = r.w;
+    for (int i = 0; i < kMaxPoints; ++i) {
+        // Points past n are read as weightless lanes; they hold zeros.
+        const long double y = i < r.n ? f.y[i] * r.yDown : 0;
+        const long double weight = i < r.n ? f.weight[i] : 0;
+        if (!PairHolds(y) || !PairHolds(weight)) return false;
+        const Pair u = i < r.n ? ToPair(w.u[i]) : Pair{};
+        const Pair yPair = ToPair(y);
+        const Pair weightPair = ToPair(weight);
+        w.uPair.hi[i] = u.hi;
+        w.uPair.lo[i] = u.lo;
+        w.yPair.hi[i] = yPair.hi;
+        w.yPair.lo[i] = yPair.lo;
+        w.weightPair.hi[i] = weightPair.hi;
+        w.weightPair.lo[i] = weightPair.lo;
+    }
+    return Iterate(
+        r, first, kNegligibleCorrection,
+        [&](Wide* c, long double* moments) {
+            const int m = r.m;
+            double cHi[kMaxCoefs], cLo[kMaxCoefs], gHi[kMaxCoefs], gLo[kMaxCoefs];
+            for (int j = 0; j < m; ++j) {
+                if (!(fabsl(ldexpl(c[j].hi, -r.e[j])) <= static_cast<long double>(DBL_MAX))) return false;
+                const Pair rounded = ToPair(Scaled(c[j], -r.e[j]));
+                cHi[j] = rounded.hi;
+                cLo[j] = rounded.lo;
+                c[j] = Scaled(QuickTwoSum<long double>(rounded.hi, rounded.lo), r.e[j]);
+            }
+            WeightedResidualMoments(w.uPair, w.yPair, w.weightPair, r.n, cHi, cLo, m, gHi, gLo);
+            for (int j = 0; j < m; ++j) {
+                moments[j] = static_cast<long double>(gHi[j]) + gLo[j];
+                // An overflow or 0/0 in the sums leaves no finite one.
+                if (!std::isfinite(moments[j])) return false;
+            }
+            return true;
+        },
+        out);
+}
+
+enum class Verdict { Earned, NotEarned, Overflow };
+
+// Carries the refined solution to the polynomial and its coefficients of
+// x^k, and judges them: a free coefficient has earned its digits when its
+// last measured correction is within 14 digits of it, or under the
+// arithmetic's floor. The first coefficient beyond the double range or
+// short of its digits, in ascending powers, gives the verdict.
+Verdict Judge(WeightedFit& f, const WeightedFitRequest& request, const Refined& refined) {
+    const int m = f.coefCount;
+    const int* e = f.columnExponent;
+    FittingBasis& basis = f.basis;
+    Wide coef[kMaxCoefs], correction[kMaxCoefs];
+    for (int j = 0; j < m; ++j) {
+        basis.b[j] = Scaled(refined.c[j], e[m] - e[j]);
+        coef[j] = basis.b[j];
+        correction[j] = {ldexpl(refined.correction[j], e[m] - e[j]), 0};
+    }
+    for (int j = m; j < kMaxCoefs; ++j) basis.b[j] = {};
+    MapBackToPowersOfX(coef, m, basis.centre, basis.exponent);
+    MapBackToPowersOfX(correction, m, basis.centre, basis.exponent);
+    long double largestX = 0, largestY = 0;
+    LargestMagnitudes(f, largestX, largestY);
+    for (int k = 0; k < m; ++k) {
+        if (BeyondDouble(coef[k].hi)) return Verdict::Overflow;
+        if (request.held[k]) {
+            f.coef[k] = request.heldValue[k];
+            continue;
+        }
+        f.coef[k] = coef[k].hi + coef[k].lo;
+        long double allowed = fabsl(f.coef[k]) * kEarnedRelative;
+        if (largestY > 0 && largestX > 0)
+            allowed = fmaxl(allowed, exp2l(log2l(largestY) - kEarnedFloorBits - k * log2l(largestX)));
+        if (!(fabsl(correction[k].hi + correction[k].lo) <= allowed)) return Verdict::NotEarned;
+    }
+    return Verdict::Earned;
+}
+
 void SolveWeighted(WeightedFit& f, const WeightedFitRequest& request) {
     const int n = f.pointCount;
     const int m = f.coefCount;
@@ -249,8 +483,7 @@ void SolveWeighted(WeightedFit& f, const WeightedFitRequest& request) {
         for (int i = 0; i < h; ++i) v[i] = con.value[i].hi;
         con.Particular(v, cp);
     }
-    // The free directions: Q2's columns, or the unit vectors when nothing is held.
-    auto direction = [&](int q, int j) -> long double { return h ? con.q[h + q][j] : (q == j ? 1 : 0); };
+    auto direction = [&](int q, int j) { return Direction(con, q, j); };
 
     // The reduced columns sqrt(w) phi Q2, each scaled to about unit size,
     // and the right-hand side sqrt(w) (y - phi c_p).
@@ -303,92 +536,23 @@ void SolveWeighted(WeightedFit& f, const WeightedFitRequest& request) {
         c[j] = {sum, 0};
     }
 
-    // The refinement: the residual of the whitened problem in pairs of
-    // extended values from the exact u, its products with the scaled powers
-    // of u, projected onto the free directions and solved with the
-    // reduction's R; the constraints' own residual is taken up by the
-    // particular solution. The size of a correction measures the error of
-    // the iterate it was computed from.
-    long double size = 0;
-    for (int j = 0; j < m; ++j) size = fmaxl(size, fabsl(c[j].hi));
-    Wide best[kMaxCoefs];
-    long double bestCorrection[kMaxCoefs] = {};
-    long double bestError = HUGE_VALL;
-    for (int step = 0;; ++step) {
-        Wide scaledC[kMaxCoefs];
-        for (int j = 0; j < m; ++j) scaledC[j] = Scaled(c[j], -e[j]);
-        Wide g[kMaxCoefs] = {};
-        for (int i = 0; i < n; ++i) {
-            const Wide u = w.u[i];
-            Wide value = scaledC[m - 1];
-            for (int j = m - 2; j >= 0; --j) value = value * u + scaledC[j];
-            Wide r = (Wide{f.y[i] * yDown, 0} - value) * f.weight[i];
-            for (int j = 0; j < m; ++j) {
-                g[j] = g[j] + r;
-                r = r * u;
-            }
-        }
-        long double d[kMaxCoefs];
-        for (int q = 0; q < p; ++q) {
-            long double sum = 0;
-            for (int j = 0; j < m; ++j) sum += direction(q, j) * ldexpl(g[j].hi + g[j].lo, -e[j]);
-            d[q] = ldexpl(sum, -reducedExponent[q]);
-        }
-        w.qr.SolveRTransposed(d);
-        w.qr.SolveR(d);
-        long double dc[kMaxCoefs];
-        {
-            long double residual[kMaxCoefs];
-            for (int i = 0; i < h; ++i) {
-                Wide sum = con.value[i];
-                for (int j = 0; j < m; ++j) sum = sum - con.row[i][j] * c[j];
-                residual[i] = sum.hi + sum.lo;
-            }
-            con.Particular(residual, dc);
-        }
-        for (int j = 0; j < m; ++j)
-            for (int q = 0; q < p; ++q) dc[j] += direction(q, j) * ldexpl(d[q], -reducedExponent[q]);
-        long double error = 0;
-        for (int j = 0; j < m; ++j) error = fmaxl(error, fabsl(dc[j]));
-        if (!(error < bestError)) break;
-        bestError = error;
-        for (int j = 0; j < m; ++j) {
-            best[j] = c[j];
-            bestCorrection[j] = dc[j];
-        }
-        if (step == kMostRefinementSteps) break;
-        for (int j = 0; j < m; ++j) c[j] = c[j] + Wide{dc[j], 0};
-        if (error <= kNegligibleCorrection * size) {
-            for (int j = 0; j < m; ++j) best[j] = c[j];
-            break;
-        }
-    }
-
-    // The polynomial and its coefficients of x^k.
-    Wide coef[kMaxCoefs], correction[kMaxCoefs];
-    for (int j = 0; j < m; ++j) {
-        basis.b[j] = Scaled(best[j], e[m] - e[j]);
-        coef[j] = basis.b[j];
-        correction[j] = {ldexpl(bestCorrection[j], e[m] - e[j]), 0};
-    }
-    for (int j = m; j < kMaxCoefs; ++j) basis.b[j] = {};
-    MapBackToPowersOfX(coef, m, basis.centre, basis.exponent);
-    MapBackToPowersOfX(correction, m, basis.centre, basis.exponent);
-    long double largestX = 0, largestY = 0;
-    LargestMagnitudes(f, largestX, largestY);
-    for (int k = 0; k < m; ++k) {
-        if (BeyondDouble(coef[k].hi)) ThrowFloatingPoint(FloatingPointFault::Overflow);
-        if (request.held[k]) {
-            f.coef[k] = request.heldValue[k];
-            continue;
-        }
-        f.coef[k] = coef[k].hi + coef[k].lo;
-        // Earned: the last measured correction within 14 digits of the
-        // coefficient, or under the arithmetic's floor.
-        long double allowed = fabsl(f.coef[k]) * kEarnedRelative;
-        if (largestY > 0 && largestX > 0)
-            allowed = fmaxl(allowed, exp2l(log2l(largestY) - kEarnedFloorBits - k * log2l(largestX)));
-        if (!(fabsl(correction[k].hi + correction[k].lo) <= allowed)) {
+    const Refinement r{f, w, con, e, reducedExponent, n, m, p, h, yDown};
+    Refined refined;
+    // The residual's sums in pairs of doubles first; where they cannot take
+    // the values, or their refinement does not earn the digits, the sums in
+    // pairs of extended values from the same first solution, and their
+    // verdict. The flags the first attempt raised go with it.
+    std::fexcept_t flags;
+    std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
+    bool accepted = RefineInPairsOfDoubles(r, c, refined) && Judge(f, request, refined) == Verdict::Earned &&
+        !std::fetestexcept(kWatchedFloatingPointFlags);
+    if (!accepted) {
+        std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
+        RefineInPairsOfExtended(r, c, refined);
+        switch (Judge(f, request, refined)) {
+        case Verdict::Earned: break;
+        case Verdict::Overflow: ThrowFloatingPoint(FloatingPointFault::Overflow);
+        case Verdict::NotEarned:
             ClearFloatingPointFlags();
             throw FitRefusedError(FitRefusal::Conditioning, m);
         }
