@@ -51,8 +51,9 @@ struct Work {
     ExtendedQr qr;
     Wide u[kMaxPoints];
     long double root[kMaxPoints];  // sqrt(w)
-    // The reduced columns before they are scaled into the reduction.
-    long double reduced[kMaxCoefs][kMaxPoints];
+    // The reduced columns before they are scaled into the reduction, point
+    // by point: reduced[i][q] for point i and column q.
+    long double reduced[kMaxPoints][kMaxCoefs];
     // u, y scaled as its column, and the weights, for the refinement in
     // pairs of doubles.
     PairColumn uPair;
@@ -98,6 +99,8 @@ void BuildConstraints(const WeightedFitRequest& request, int m, const double cen
                       const int* columnExponent, Constraints& out) {
     out.m = m;
     out.count = 0;
+    // Nothing held: no constraint, and no map to build.
+    if (std::none_of(request.held, request.held + m, [](bool held) { return held; })) return;
     // Column j of the map from c to powers of x.
     Wide map[kMaxCoefs][kMaxCoefs];
     for (int j = 0; j < m; ++j) {
@@ -487,35 +490,52 @@ void SolveWeighted(WeightedFit& f, const WeightedFitRequest& request) {
 
     // The reduced columns sqrt(w) phi Q2, each scaled to about unit size,
     // and the right-hand side sqrt(w) (y - phi c_p).
+    // Scaling by a power of two is a multiplication as exact as ldexpl, and
+    // much quicker on every entry.
+    long double down[kMaxCoefs];
+    for (int j = 0; j < m; ++j) down[j] = ldexpl(1, -e[j]);
+    // Nothing held, the reduced row of a point is its scaled powers: quicker
+    // made again than stored and read back.
+    auto scaledPowers = [&](int i, long double* row) {
+        long double power = w.root[i];
+        for (int j = 0; j < m; ++j) {
+            row[j] = power * down[j];
+            power *= w.u[i].hi;
+        }
+    };
     int reducedExponent[kMaxCoefs];
     long double sums[kMaxCoefs] = {};
     for (int i = 0; i < n; ++i) {
         long double row[kMaxCoefs];
-        long double power = w.root[i];
-        for (int j = 0; j < m; ++j) {
-            row[j] = ldexpl(power, -e[j]);
-            power *= w.u[i].hi;
-        }
+        scaledPowers(i, row);
         for (int q = 0; q < p; ++q) {
             long double value = row[q];
             if (h) {
                 value = 0;
                 for (int j = 0; j < m; ++j) value += con.q[h + q][j] * row[j];
+                w.reduced[i][q] = value;
             }
-            w.reduced[q][i] = value;
             sums[q] += value * value;
         }
     }
+    long double reducedDown[kMaxCoefs];
     for (int q = 0; q < p; ++q) {
         reducedExponent[q] = sums[q] > 0 ? BinaryExponent(sqrtl(sums[q])) : 0;
-        const long double down = ldexpl(1, -reducedExponent[q]);
-        for (int i = 0; i < n; ++i) w.qr.column[q].Put(i, w.reduced[q][i] * down);
+        reducedDown[q] = ldexpl(1, -reducedExponent[q]);
     }
     for (int i = 0; i < n; ++i) {
-        long double power = 1, value = 0;
-        for (int j = 0; j < m; ++j) {
-            value += cp[j] * ldexpl(power, -e[j]);
-            power *= w.u[i].hi;
+        long double row[kMaxCoefs];
+        if (!h) scaledPowers(i, row);
+        const long double* reduced = h ? w.reduced[i] : row;
+        for (int q = 0; q < p; ++q) w.qr.column[q].Put(i, reduced[q] * reducedDown[q]);
+        // Nothing held, c_p is 0 and so is its value.
+        long double value = 0;
+        if (h) {
+            long double power = 1;
+            for (int j = 0; j < m; ++j) {
+                value += cp[j] * (power * down[j]);
+                power *= w.u[i].hi;
+            }
         }
         w.qr.column[p].Put(i, w.root[i] * (f.y[i] * yDown - value));
     }
