@@ -185,16 +185,25 @@ void CovarianceFromRowMap(WeightedFit& f) {
     const int p = f.freeCount;
     for (int k = 0; k < kMaxCoefs; ++k)
         for (int l = 0; l < kMaxCoefs; ++l) f.covariance[k][l] = 0;
+    // All rows at once, row by row innermost: each row takes the steps of
+    // MapBackToPowersOfX in its order, while the rows' chains of dependent
+    // operations overlap instead of waiting on each other.
+    Wide g[kMaxCoefs][kMaxCoefs];
+    for (int q = 0; q < p; ++q)
+        for (int j = 0; j < m; ++j)
+            g[q][j] = Scaled(Wide{ldexpl(f.rowMap[q][j], -f.columnExponent[j]), 0}, -f.basis.exponent * j);
+    const long double centre = f.basis.centre;
+    for (int i = 0; i + 1 < m; ++i) {
+        for (int j = m - 2; j >= i; --j)
+            for (int q = 0; q < p; ++q) g[q][j] = g[q][j] - g[q][j + 1] * centre;
+    }
     for (int q = 0; q < p; ++q) {
-        Wide g[kMaxCoefs];
-        for (int j = 0; j < m; ++j) g[j] = {ldexpl(f.rowMap[q][j], -f.columnExponent[j]), 0};
-        MapBackToPowersOfX(g, m, f.basis.centre, f.basis.exponent);
         for (int k = 0; k < m; ++k) {
             if (f.held[k]) continue;
-            const long double gk = g[k].hi + g[k].lo;
+            const long double gk = g[q][k].hi + g[q][k].lo;
             for (int l = 0; l < m; ++l) {
                 if (f.held[l]) continue;
-                f.covariance[k][l] += gk * (g[l].hi + g[l].lo);
+                f.covariance[k][l] += gk * (g[q][l].hi + g[q][l].lo);
             }
         }
     }
