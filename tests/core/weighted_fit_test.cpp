@@ -333,6 +333,30 @@ TEST(WeightedFit, EqualWeightsGiveTheUnweightedFit) {
     EXPECT_GT(compared, 0);
 }
 
+// Weights far below the range of doubles, every one scaled alike, change no
+// coefficient: such fits are refined in pairs of extended values, and give
+// the coefficients of the same weights at their usual size.
+TEST(WeightedFit, WeightsBeyondTheDoubleRangeGiveTheSameFit) {
+    SetupFloatingPointEnvironment();
+    int compared = 0;
+    for (const char* set : {"decades", "far"}) {
+        for (const WeightedCase& c : test::ReadWeightedCases(set)) {
+            SCOPED_TRACE(c.set + "/" + c.name);
+            auto t = std::make_unique<PointTable>();
+            auto request = std::make_unique<WeightedFitRequest>();
+            c.LoadInto(*t, *request);
+            auto usual = std::make_unique<WeightedFit>();
+            ASSERT_NO_THROW(FitWeighted(*t, *request, *usual));
+            for (long double& w : request->weight) w = ldexpl(w, -4000);
+            auto tiny = std::make_unique<WeightedFit>();
+            ASSERT_NO_THROW(FitWeighted(*t, *request, *tiny));
+            EXPECT_GE(SharedSignificantDigits(tiny->coef, usual->coef, t->CoefCount), kCoefficientDigits);
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 0);
+}
+
 // A point set aside is a row deleted: the same coefficients to the bit.
 TEST(WeightedFit, PointsSetAsideAreRowsDeleted) {
     SetupFloatingPointEnvironment();
