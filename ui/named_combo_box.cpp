@@ -1,5 +1,7 @@
 #include "ui/named_combo_box.h"
 
+#include "ui/read_only_text_accessible.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
@@ -13,7 +15,7 @@ namespace {
 // target, so the box is named here: its own name, and the chosen item's own
 // text as its text and its value (a number where the item reads as one).
 class NamedComboBoxAccessible : public QAccessibleWidget,
-                                public QAccessibleTextInterface,
+                                public ReadOnlyTextAccessible,
                                 public QAccessibleValueInterface {
 public:
     explicit NamedComboBoxAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
@@ -40,26 +42,8 @@ public:
         if (name == showMenuAction() || name == pressAction()) box()->showPopup();
     }
 
-    // The chosen item's text, read-only, the caret at its start.
-    QString text(int startOffset, int endOffset) const override {
-        return box()->currentText().mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return static_cast<int>(box()->currentText().size()); }
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* startOffset, int* endOffset) const override {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return {};
-    }
+    // The read-only text: the chosen item's own text.
+    QString readOnlyText() const override { return box()->currentText(); }
 
     QVariant currentValue() const override { return ItemNumber(box()->currentIndex()); }
     QVariant minimumValue() const override { return ItemNumber(0); }

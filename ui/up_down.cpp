@@ -1,5 +1,7 @@
 #include "ui/up_down.h"
 
+#include "ui/read_only_text_accessible.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QKeyEvent>
@@ -26,7 +28,7 @@ constexpr int kRepeatIntervalMs = 60;
 // position as the value the arrows step, and the two arrows as the increase
 // and decrease actions.
 class UpDownAccessible : public QAccessibleWidget,
-                         public QAccessibleTextInterface,
+                         public ReadOnlyTextAccessible,
                          public QAccessibleValueInterface {
 public:
     explicit UpDownAccessible(UpDown* control) : QAccessibleWidget(control, QAccessible::SpinBox) {}
@@ -47,26 +49,8 @@ public:
         return QAccessibleWidget::text(t);
     }
 
-    // The value text, read-only, the caret at its start.
-    QString text(int startOffset, int endOffset) const override {
-        return control()->valueText().mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return static_cast<int>(control()->valueText().size()); }
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* startOffset, int* endOffset) const override {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return {};
-    }
+    // The read-only text: what the position stands for.
+    QString readOnlyText() const override { return control()->valueText(); }
 
     QVariant currentValue() const override { return control()->position(); }
     QVariant maximumValue() const override { return control()->maximum(); }
