@@ -9,6 +9,7 @@
 #include "double_word.h"
 #include "extended_qr.h"
 #include "fp_environment.h"
+#include "power_map.h"
 #include "refinement_limits.h"
 #include "residual_moments.h"
 #include "triple_word.h"
@@ -138,17 +139,6 @@ void BuildColumns(const PointTable& t, Work& w, int* columnExponent) {
     }
 }
 
-// The pair nearest to an extended value.
-Pair ToPair(long double v) {
-    const double hi = static_cast<double>(v);
-    return {hi, static_cast<double>(v - hi)};
-}
-
-Pair ToPair(const Wide& v) {
-    const Pair hi = ToPair(v.hi);
-    return Pair{hi.hi, 0} + Pair{hi.lo, 0} + ToPair(v.lo);
-}
-
 long double LargestMagnitude(const long double* v, int m) {
     long double largest = 0;
     for (int j = 0; j < m; ++j) largest = fmaxl(largest, fabsl(v[j]));
@@ -260,25 +250,10 @@ void Refine(const PointTable& t, Work& w, const int* columnExponent, const long 
     }
 }
 
-// The coefficients c of u^j carried back to powers of x: first
-// q(s) = sum c_j (s 2^-e)^j, exactly, then p(x) = q(x - centre) by Horner's
-// shift. Word is a pair of extended values where the digits matter
-// (extended precision alone would lose them to the cancellation of a high
-// degree), three words for the solution of the wide reduction, whose terms
-// cancel further, a plain extended value for the map of the uncertainties.
-long double Scaled(long double v, int exponent) { return ldexpl(v, exponent); }
-Wide Scaled(const Wide& v, int exponent) { return {ldexpl(v.hi, exponent), ldexpl(v.lo, exponent)}; }
-TripleWord Scaled(const TripleWord& v, int exponent) {
-    return TripleWord{{ldexpl(v.v[0], exponent), ldexpl(v.v[1], exponent), ldexpl(v.v[2], exponent)}};
-}
-
+// The coefficients carried back to powers of x in the mapping's basis.
 template <typename Word>
 void MapBackToPowersOfX(Word* d, int m, const Mapping& map) {
-    for (int j = 0; j < m; ++j) d[j] = Scaled(d[j], -map.exponent * j);
-    const long double centre = map.centre;
-    for (int i = 0; i + 1 < m; ++i) {
-        for (int j = m - 2; j >= i; --j) d[j] = d[j] - d[j + 1] * centre;
-    }
+    zorvell::MapBackToPowersOfX(d, m, map.centre, map.exponent);
 }
 
 bool BeyondDouble(const Wide& v) { return BeyondDouble(v.hi); }

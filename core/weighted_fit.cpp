@@ -9,6 +9,7 @@
 #include "double_word.h"
 #include "extended_qr.h"
 #include "fp_environment.h"
+#include "power_map.h"
 #include "refinement_limits.h"
 #include "residual_moments.h"
 
@@ -30,18 +31,6 @@ int BinaryExponent(long double v) {
     int e = 0;
     frexpl(v, &e);
     return e;
-}
-
-Wide Scaled(const Wide& v, int exponent) { return {ldexpl(v.hi, exponent), ldexpl(v.lo, exponent)}; }
-
-// Coefficients of u^j, u = (x - centre) 2^-exponent, carried to powers of x
-// in pairs: first the division by 2^(exponent j), exact, then Horner's shift
-// by the centre.
-void MapBackToPowersOfX(Wide* d, int m, double centre, int exponent) {
-    for (int j = 0; j < m; ++j) d[j] = Scaled(d[j], -exponent * j);
-    for (int i = 0; i + 1 < m; ++i) {
-        for (int j = m - 2; j >= i; --j) d[j] = d[j] - d[j + 1] * static_cast<long double>(centre);
-    }
 }
 
 // "点 12 の重み".
@@ -334,17 +323,6 @@ void RefineInPairsOfExtended(const Refinement& r, const Wide* first, Refined& ou
             return true;
         },
         out);
-}
-
-// The pair of doubles nearest to an extended value, and to a pair of them.
-Pair ToPair(long double v) {
-    const double hi = static_cast<double>(v);
-    return {hi, static_cast<double>(v - hi)};
-}
-
-Pair ToPair(const Wide& v) {
-    const Pair hi = ToPair(v.hi);
-    return Pair{hi.hi, 0} + Pair{hi.lo, 0} + ToPair(v.lo);
 }
 
 // Whether a pair of doubles holds v exactly: an extended value has 64
