@@ -301,49 +301,37 @@ void Document::ChangeView(const ViewChanges& which, bool refit) {
 
 void Document::SetMargins(const MarginPositions& margins) {
     view_.options.margins = margins;
-    ViewChanges which;
-    which.margins = true;
-    ChangeView(which, true);
+    ChangeView({.margins = true}, true);
 }
 
 void Document::SetSolver(FitSolver solver) {
     history_->EndCellEdit();
     view_.solver = solver;
-    ViewChanges which;
-    which.solver = true;
-    ChangeView(which, true);
+    ChangeView({.solver = true}, true);
 }
 
 void Document::SetBands(bool on) {
     history_->EndCellEdit();
     view_.options.bands = on;
-    ViewChanges which;
-    which.bands = true;
-    ChangeView(which, true);
+    ChangeView({.bands = true}, true);
 }
 
 void Document::SetResiduals(bool on) {
     history_->EndCellEdit();
     view_.options.residuals = on;
-    ViewChanges which;
-    which.residuals = true;
-    ChangeView(which, true);
+    ChangeView({.residuals = true}, true);
 }
 
 void Document::Set3D(bool on) {
     if (view_.view3D == on) return;
     view_.view3D = on;
-    ViewChanges which;
-    which.view3D = true;
-    ChangeView(which, false);
+    ChangeView({.view3D = true}, false);
 }
 
 void Document::SetAngle3D(int angle) {
     if (view_.angle3D == angle) return;
     view_.angle3D = angle;
-    ViewChanges which;
-    which.angle3D = true;
-    ChangeView(which, false);
+    ChangeView({.angle3D = true}, false);
 }
 
 void Document::Replace(const WorkingState& state, bool recalculate) {
