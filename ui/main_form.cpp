@@ -26,11 +26,6 @@ namespace zorvell::ui {
 
 namespace {
 
-// How long the window waits after it is shown for the window manager to
-// tell the size of its frame: so many tries, so far apart.
-constexpr int kFrameWaitMilliseconds = 20;
-constexpr int kFrameWaitTries = 100;
-
 // The solver and the bands as the user left them in an earlier run; the
 // residual view starts off in every run, the chart flat.
 ViewState StartUpView() {
@@ -94,22 +89,19 @@ void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (placedAfterShow_) return;
     placedAfterShow_ = true;
-    // A window manager adds its frame only once the window is shown, and
-    // may take a while to tell its size; the layout's sizes are outer sizes,
-    // so the window is sized and placed again once the frame is known, as
-    // every 3D switch sizes it.
-    QTimer::singleShot(0, this, [this] { PlaceWithFrame(kFrameWaitTries); });
-}
-
-void TMainForm::PlaceWithFrame(int triesLeft) {
-    if (frameGeometry().size() == geometry().size()) {
-        if (triesLeft > 0)
-            QTimer::singleShot(kFrameWaitMilliseconds, this,
-                               [this, triesLeft] { PlaceWithFrame(triesLeft - 1); });
-        return;
-    }
-    setOuterSize({document_->view().view3D ? kWideWindowWidth : kNarrowWindowWidth, kLaidOutWindowHeight});
-    CentreOnScreen(this);
+    // A window manager adds its frame only once the window is shown; the
+    // layout's sizes are outer sizes, so size and place it again with the
+    // frame where it is known by then. One that tells it later leaves the
+    // laid-out size as the window's own; the 3D switch keeps to whichever
+    // it was (placedFrame_).
+    QTimer::singleShot(0, this, [this] {
+        const QSize frame = frameGeometry().size() - geometry().size();
+        if (frame.width() <= 0 || frame.height() <= 0) return;  // not told yet
+        placedFrame_ = frame;
+        resize(QSize(document_->view().view3D ? kWideWindowWidth : kNarrowWindowWidth, kLaidOutWindowHeight) -
+               frame);
+        CentreOnScreen(this);
+    });
 }
 
 }  // namespace zorvell::ui

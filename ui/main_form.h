@@ -255,7 +255,7 @@ private:
     bool exitConfirmed_ = false;  // Exit has asked already; the close event must not ask again
     std::unique_ptr<QPrinter> printer_;
     bool placedAfterShow_ = false;
-    void PlaceWithFrame(int triesLeft);  // once the window manager tells the frame
+    QSize placedFrame_{0, 0};  // the frame the window's laid-out size was given with
 
     // Controls.
     QToolBar* ToolBar1 = nullptr;

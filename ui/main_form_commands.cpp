@@ -76,7 +76,9 @@ void TMainForm::ShowViewSwitches(const ViewChanges& which) {
         chart_->Show3D(v.view3D, v.angle3D);
     }
     // The wide window shows the track bar's column right of the chart.
-    if (which.view3D) setOuterSize({v.view3D ? kWideWindowWidth : kNarrowWindowWidth, outerSize().height()});
+    // It keeps the frame its laid-out size was given with, and its height.
+    if (which.view3D)
+        resize((v.view3D ? kWideWindowWidth : kNarrowWindowWidth) - placedFrame_.width(), height());
 }
 
 void TMainForm::BuildEditMenu(QMenu* mnuEdit) {
